@@ -1,0 +1,68 @@
+#include "console/BoardRefresh.h"
+
+#include "console/DataIo.h"
+#include "platform/DateText.h"
+#include "settings/SettingsStore.h"
+
+namespace {
+
+// Writes `value` into the cell named by a list position (position + 1 = cell), unless the
+// position names no cell.
+void writeInfoCell(BoardRefresh &out, qint32 listPosition, const QVariant &value)
+{
+    if (listPosition >= 0 && listPosition < kBoardCells)
+        out.cells[size_t(listPosition)] = value;
+}
+
+} // namespace
+
+BoardRefresh computeBoardRefresh(int index, const DataIo &data, const SettingsStore &settings,
+                                 const ConsoleRefreshState &console, const QDateTime &now)
+{
+    const FareRow &row = data.row(index);
+    BoardRefresh out;
+
+    for (int k = qMax<int>(data.Kukan, 1); k <= kBoardCells; ++k) {
+        const int fare = row.col(k);
+        const int shown = (console.lateNight && fare != -1) ? 2 * fare : fare;
+        out.cells[size_t(k - 1)] = QVariant(shown);
+    }
+
+    // Information digits, in this order, each over what was written before.
+    if (settings.isChecked(Setting::InfoStopOrderOn)) {
+        const int order = settings.isChecked(Setting::InfoStopOrderFromZero) ? index - 1 : index;
+        writeInfoCell(out, settings.number(Setting::InfoStopOrderCell), QVariant(order));
+    }
+    if (settings.isChecked(Setting::InfoSeiriNumOn))
+        writeInfoCell(out, settings.number(Setting::InfoSeiriNumCell), QVariant(int(row.SeiriNum)));
+    if (settings.isChecked(Setting::InfoKeitoOn))
+        writeInfoCell(out, settings.number(Setting::InfoKeitoCell), QVariant(data.KeitoNo));
+    if (settings.isChecked(Setting::InfoColumnOn)) {
+        const qint32 column = settings.number(Setting::InfoColumnNo) + 1;
+        if (column >= 1 && column <= kFareColumns)
+            writeInfoCell(out, settings.number(Setting::InfoColumnCell), QVariant(int(row.col(column))));
+    }
+
+    if (settings.isSelected(Setting::DateModePrint))
+        out.dateText = DateText::systemDate(now);
+    else if (settings.isSelected(Setting::DateModeKeito))
+        out.dateText = console.keitoSetDate;
+    else
+        out.dateText = settings.text(Setting::FixedDate);
+
+    if (settings.isChecked(Setting::UseSeiriPrev)) {
+        TicketDrawArgs ticket;
+        ticket.plugInPath = settings.text(Setting::SeiriPlgPath);
+        ticket.stopName = row.Chimei;
+        ticket.dateText = out.dateText;
+        ticket.timeText = DateText::time(now);
+        ticket.routeNumber = data.KeitoNo.toInt(); // the entry holds at most five digits
+        ticket.seiriNum = row.SeiriNum;
+        ticket.stopPosition = qint16(index);
+        ticket.companyIndex = qint16(console.companyIndex);
+        out.ticket = ticket;
+    }
+
+    out.stopName = row.Chimei;
+    return out;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <optional>
+
+class DataIo;
+class SettingsStore;
+
+// What the console itself contributes to a refresh.
+struct ConsoleRefreshState
+{
+    QString keitoSetDate;  // date captured at the last route set
+    bool lateNight = false; // "深夜料金" ticked
+    int companyIndex = -1;  // company chosen for the ticket, -1 = none
+};
+
+// The arguments of the ticket drawing call, in its order (the drawing surface, the second
+// argument, is the console's preview picture).
+struct TicketDrawArgs
+{
+    QString plugInPath;
+    QString stopName;
+    QString dateText;
+    QString timeText;
+    qint32 routeNumber = 0;
+    qint16 seiriNum = 0;
+    qint16 stopPosition = 0;
+    qint16 companyIndex = -1;
+};
+
+// What one refresh puts on the board.
+struct BoardRefresh
+{
+    // cells[k - 1] is what board cell k = 1..60 receives: an integer fare or
+    // information digit, the route number as text, or nothing (the cell keeps what it shows).
+    std::array<std::optional<QVariant>, 60> cells;
+    // The ticket date of this refresh.
+    QString dateText;
+    // Set when the ticket preview is drawn; the preview is cleared in any case.
+    std::optional<TicketDrawArgs> ticket;
+    // The stop name for the strip.
+    QString stopName;
+};
+
+// Computes the refresh for row `index` (1..301) of the loaded route from the run state,
+// the settings and the console state at the moment of the call. A doubled fare is
+// computed in 32 bits (never wraps); an information digit whose cell or column setting
+// is out of range writes nothing. AppError for an index outside the table.
+BoardRefresh computeBoardRefresh(int index, const DataIo &data, const SettingsStore &settings,
+                                 const ConsoleRefreshState &console, const QDateTime &now);

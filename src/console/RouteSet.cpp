@@ -1,0 +1,165 @@
+#include "console/RouteSet.h"
+
+#include "console/DataIo.h"
+#include "console/Hy3File.h"
+#include "platform/AppError.h"
+#include "platform/DateText.h"
+#include "platform/Host.h"
+#include "settings/SettingsStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+RouteEntry entryFromKeypad(const QString &routeDisplay, const QString &sectionDisplay)
+{
+    return {routeDisplay, sectionDisplay.toInt()};
+}
+
+RouteEntry entryFromLists(const std::array<int, 5> &routeLists,
+                          const std::array<int, 3> &sectionLists)
+{
+    auto digits = [](const auto &lists) {
+        QString text;
+        for (int index : lists)
+            if (index >= 0 && index <= 9)
+                text += QChar(u'0' + index);
+        return text;
+    };
+    return {digits(routeLists), digits(sectionLists).toInt()};
+}
+
+QString routeNumberText(const QString &keitoNo)
+{
+    // The numeric value of the leading digits, written without leading zeros. Done on the
+    // text, so that no entry can overflow.
+    const QString trimmed = keitoNo.trimmed();
+    qsizetype end = 0;
+    while (end < trimmed.size() && trimmed.at(end).isDigit() && trimmed.at(end).unicode() < 128)
+        ++end;
+    QString digits = trimmed.left(end);
+    while (digits.size() > 1 && digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    return digits.isEmpty() ? QStringLiteral("0") : digits;
+}
+
+QString withTrailingSeparator(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        return folder;
+    return folder + u'/';
+}
+
+int clampKukan(int kukan)
+{
+    if (kukan <= 0)
+        return 1;
+    if (kukan >= kFareRows)
+        return kFareRows - 1;
+    return kukan;
+}
+
+namespace {
+
+void showMessage(const QString &text)
+{
+    host().messageBox(nullptr, text, Host::Buttons::Ok, Host::Icon::None);
+}
+
+// Reads the fare data file and checks it against the section. Returns the stops, or
+// shows the refusal and returns nothing. Failures other than the refusals are thrown.
+std::optional<std::vector<FareRow>> readFareFile(const QString &path, int kukan)
+{
+    const QString displayName = QFileInfo(path).fileName();
+    if (!QFileInfo::exists(path)) {
+        showMessage(RouteSetMessages::kNoData);
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(AppError::PathFileAccess,
+                       QStringLiteral("運賃データ「%1」を開けません（%2）。")
+                           .arg(path, file.errorString()));
+
+    const int count = Hy3File::readCount(file, displayName);
+    if (count == 0) {
+        showMessage(RouteSetMessages::kZeroCount);
+        return std::nullopt;
+    }
+    if (count - 1 < kukan) {
+        showMessage(RouteSetMessages::kSectionTooLarge);
+        return std::nullopt;
+    }
+    if (count > kFareRows)
+        throw AppError(AppError::SubscriptOutOfRange,
+                       QStringLiteral("運賃データ「%1」の停留所の数 %2 は多すぎます（%3 まで）。")
+                           .arg(displayName)
+                           .arg(count)
+                           .arg(kFareRows));
+    return Hy3File::readRecords(file, count, displayName);
+}
+
+} // namespace
+
+bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settings,
+              RouteSetHooks &hooks)
+{
+    const QString fareFolder = withTrailingSeparator(settings.text(Setting::FareDataDir));
+    const QString tapeFolder = withTrailingSeparator(settings.text(Setting::TapeDataDir));
+
+    hooks.playSnd(settings.text(Setting::SndKeitoFile), QStringLiteral("S1"), false, 0);
+
+    // The new route number and section take effect only with the new table, so that a
+    // refused or failed route set leaves the whole previous route in force.
+    const QString keitoNo = entry.keitoNo;
+    const qint16 kukan = qint16(clampKukan(entry.kukan));
+    const QString routeNumber = routeNumberText(keitoNo);
+
+    try {
+        hooks.loadTapeData(tapeFolder, routeNumber);
+
+        const auto stops = readFareFile(fareFolder + routeNumber + QStringLiteral(".hy3"), kukan);
+        if (!stops)
+            return false;
+
+        data.KeitoNo = keitoNo;
+        data.Kukan = kukan;
+        data.DataCount = qint16(stops->size());
+        data.CurIndex = qint16(data.Kukan - 1);
+        data.ClearFareTable();
+        for (size_t i = 0; i < stops->size(); ++i) {
+            const FareRow &stop = (*stops)[i];
+            const int r = int(i) + 1;
+            data.SetFareItem(r, 1, stop.Chimei);
+            data.SetFareItem(r, 2, stop.SeiriNum);
+            for (int j = 1; j <= kFareColumns; ++j)
+                data.SetFareItem(r, j + 2, stop.col(j));
+        }
+
+        hooks.setChimei(RouteSetMessages::kSettingUp);
+
+        // Lamp test: every segment lit, painted before the thread blocks.
+        for (int k = 1; k <= kBoardCells; ++k)
+            hooks.resetDegit(k, true);
+        host().doEvents();
+        host().sleep(kLampTestMs);
+        for (int k = 1; k <= kBoardCells; ++k)
+            hooks.setDegitValue(k, QVariant::fromValue<qint16>(0));
+
+        hooks.enableStepping();
+
+        const bool systemDate = settings.isSelected(Setting::DateModePrint)
+            || settings.isSelected(Setting::DateModeKeito);
+        hooks.setKeitoSetDate(systemDate ? DateText::systemDate(host().now())
+                                         : settings.text(Setting::FixedDate));
+
+        hooks.dispData(data.CurIndex + 1);
+        return true;
+    } catch (const AppError &error) {
+        showMessage(error.description());
+    } catch (const std::exception &error) {
+        showMessage(QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}

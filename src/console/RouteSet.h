@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <array>
+
+class DataIo;
+class SettingsStore;
+
+// What a route set drives outside the stop table. The console implements it with the
+// real board, strip, sounds and announcements; tests record the calls.
+class RouteSetHooks
+{
+public:
+    virtual ~RouteSetHooks() = default;
+
+    virtual void playSnd(const QString &path, const QString &tag, bool wait, int pauseMs) = 0;
+    // Reads the route's announcement file (folder with its trailing separator, route number text).
+    virtual void loadTapeData(const QString &folder, const QString &routeNumber) = 0;
+    virtual void setChimei(const QString &text) = 0;
+    // Board cell k = 1..60.
+    virtual void resetDegit(int k, bool lit) = 0;
+    virtual void setDegitValue(int k, const QVariant &value) = 0;
+    // Enables "データ戻し", "データ送り" and "表示消去".
+    virtual void enableStepping() = 0;
+    virtual void setKeitoSetDate(const QString &date) = 0;
+    virtual void dispData(int row) = 0;
+};
+
+// The route number and section as read from one of the two entry panels.
+struct RouteEntry
+{
+    QString keitoNo; // as entered, leading zeros kept
+    int kukan = 0;   // numeric value of the section entry, not yet clamped
+};
+
+// From the keypad panel: the captions of the route and section displays.
+RouteEntry entryFromKeypad(const QString &routeDisplay, const QString &sectionDisplay);
+
+// From the list panel: the selected index (0..9, -1 = none) of the five route lists
+// (highest digit first) and the three section lists (hundreds, tens, units).
+RouteEntry entryFromLists(const std::array<int, 5> &routeLists,
+                          const std::array<int, 3> &sectionLists);
+
+// The route number of the file name: the decimal form of the numeric value of the
+// entry, without leading zeros; "0" for an empty or all-zero entry.
+QString routeNumberText(const QString &keitoNo);
+
+// A folder text with the path separator appended, unless it is empty (bare file
+// names) or already ends in a separator.
+QString withTrailingSeparator(const QString &folder);
+
+// The section clamped to 1..300.
+int clampKukan(int kukan);
+
+// Sets the route: plays the route-set sound, loads the announcement data and the fare
+// data file, checks the section, runs the lamp test, enables stepping and shows the
+// start stop. Every refusal or failure is shown in a message box and leaves the
+// previous route in force. Returns true when the route was set.
+bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settings,
+              RouteSetHooks &hooks);
+
+// The texts of the route-set refusals.
+namespace RouteSetMessages {
+inline const QString kNoData = QStringLiteral("指定した系統のデータがありません...");
+inline const QString kZeroCount =
+    QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+inline const QString kSectionTooLarge =
+    QStringLiteral("指定した区間はデータの数よりも多いです...\r\n  解決法：正しい区間を入力して下さい.");
+inline const QString kSettingUp = QStringLiteral("系統選別中");
+} // namespace RouteSetMessages
+
+constexpr int kLampTestMs = 3000;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Shift-JIS (code page 932) is the text encoding of every data file the program reads
+// or writes. Conversion goes through Qt's ICU-backed "windows-31j" codec.
+namespace Cp932 {
+
+// The CP932 bytes of a text; a character without a CP932 form becomes "?".
+QByteArray encode(const QString &text);
+
+// The text that CP932 bytes read as; invalid bytes become U+FFFD, never a failure.
+QString decode(const QByteArray &bytes);
+
+// True when every character of the text has a CP932 form (it survives a round trip).
+bool canEncode(const QString &text);
+
+// Index of the first character without a CP932 form, or -1 when there is none.
+qsizetype firstUnencodable(const QString &text);
+
+} // namespace Cp932

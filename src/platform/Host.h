@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+
+class QWidget;
+
+// A date as the date chooser hands it back: eight 16-bit fields in the order of the
+// Windows SYSTEMTIME record (year, month, day of week, day, hour, minute, second, ms).
+struct SystemTime
+{
+    qint16 year = 0;
+    qint16 month = 0;
+    qint16 dayOfWeek = 0;
+    qint16 day = 0;
+    qint16 hour = 0;
+    qint16 minute = 0;
+    qint16 second = 0;
+    qint16 milliseconds = 0;
+};
+
+// The custom-colour table that the colour chooser shows and updates (kept in the settings file).
+using CustomColours = std::array<qint32, 17>;
+
+// Everything the program asks of the desktop it runs on: message boxes, blocking sleeps,
+// letting pending events run, the clock, the file manager and the chooser dialogs.
+// The program uses the Qt host; tests install a scripted host that records messages,
+// answers dialogs and runs a virtual clock, so no test waits in real time.
+class Host
+{
+public:
+    enum class Buttons { Ok, YesNo };
+    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Answer { Ok, Yes, No };
+
+    virtual ~Host() = default;
+
+    // A modal message box; returns the button pressed. An empty title means the program's title.
+    virtual Answer messageBox(QWidget *owner, const QString &text, Buttons buttons = Buttons::Ok,
+                              Icon icon = Icon::None, const QString &title = {}) = 0;
+    // Blocks the calling thread for `ms` milliseconds (no events run meanwhile).
+    virtual void sleep(int ms) = 0;
+    // Lets pending window events run once.
+    virtual void doEvents() = 0;
+    // The local date and time now.
+    virtual QDateTime now() const = 0;
+    // Milliseconds on a monotonic clock (virtual under tests), for measuring waits.
+    virtual qint64 monotonicMs() const = 0;
+    // Opens a folder in the desktop's file manager; false when that failed.
+    virtual bool openFolder(const QString &path) = 0;
+
+    // The chooser dialogs of the resource library (see ResourceLibrary.h for their contracts).
+    virtual QString chooseFile(QWidget *owner, const QString &filter, const QString &title) = 0;
+    virtual QString chooseFolder(QWidget *owner, const QString &title) = 0;
+    virtual bool chooseColour(QWidget *owner, quint32 &colour, CustomColours &custom) = 0;
+    virtual int cellFormat(QWidget *owner, qint16 digits, qint16 &zeroMode, qint16 &shift,
+                           qint16 &fillZero) = 0;
+    virtual void aboutBox(QWidget *owner, const QString &text) = 0;
+    virtual bool chooseDate(QWidget *owner, SystemTime &date) = 0;
+};
+
+// The host in force. The Qt host until another one is installed.
+Host &host();
+
+// Installs `h` as the host (nullptr restores the Qt host). The caller keeps ownership.
+void installHost(Host *h);
+
+// The program's title: its base name, the board's model number.
+QString appTitle();

@@ -1,0 +1,160 @@
+#include "platform/QtHost.h"
+
+#include "platform/CellFormatDialog.h"
+#include "platform/Colour.h"
+#include "platform/ResourceLibrary.h"
+
+#include <QCalendarWidget>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+Host *g_installed = nullptr;
+
+QMessageBox::Icon qtIcon(Host::Icon icon)
+{
+    switch (icon) {
+    case Host::Icon::None: return QMessageBox::NoIcon;
+    case Host::Icon::Information: return QMessageBox::Information;
+    case Host::Icon::Warning: return QMessageBox::Warning;
+    case Host::Icon::Critical: return QMessageBox::Critical;
+    case Host::Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Message texts join their lines with CR LF, as the data files do; Qt wants LF.
+QString plainLines(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+Host &host()
+{
+    static QtHost qtHost;
+    return g_installed ? *g_installed : qtHost;
+}
+
+void installHost(Host *h)
+{
+    g_installed = h;
+}
+
+QString appTitle()
+{
+    return QStringLiteral(FB207_BASE_NAME);
+}
+
+QtHost::QtHost()
+{
+    m_clock.start();
+}
+
+Host::Answer QtHost::messageBox(QWidget *owner, const QString &text, Buttons buttons, Icon icon,
+                                const QString &title)
+{
+    QMessageBox box(qtIcon(icon), title.isEmpty() ? appTitle() : title, plainLines(text),
+                    buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No)
+                                              : QMessageBox::Ok,
+                    owner);
+    const int pressed = box.exec();
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    return pressed == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void QtHost::sleep(int ms)
+{
+    if (ms > 0)
+        QThread::msleep(ulong(ms));
+}
+
+void QtHost::doEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+QDateTime QtHost::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+qint64 QtHost::monotonicMs() const
+{
+    return m_clock.elapsed();
+}
+
+bool QtHost::openFolder(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString QtHost::chooseFile(QWidget *owner, const QString &filter, const QString &title)
+{
+    return QFileDialog::getOpenFileName(owner, title, QString(), qtFileFilter(filter));
+}
+
+QString QtHost::chooseFolder(QWidget *owner, const QString &title)
+{
+    return QFileDialog::getExistingDirectory(owner, title);
+}
+
+bool QtHost::chooseColour(QWidget *owner, quint32 &colour, CustomColours &custom)
+{
+    // Qt's chooser has 16 custom slotCount; the table's 17th entry is kept as it is.
+    const int slotCount = qMin(QColorDialog::customCount(), int(custom.size()));
+    for (int i = 0; i < slotCount; ++i)
+        QColorDialog::setCustomColor(i, colourFromBgr(quint32(custom[size_t(i)])));
+    const QColor chosen = QColorDialog::getColor(colourFromBgr(colour), owner);
+    for (int i = 0; i < slotCount; ++i)
+        custom[size_t(i)] = qint32(bgrFromColour(QColorDialog::customColor(i)));
+    if (!chosen.isValid())
+        return false;
+    colour = bgrFromColour(chosen);
+    return true;
+}
+
+int QtHost::cellFormat(QWidget *owner, qint16 digits, qint16 &zeroMode, qint16 &shift,
+                       qint16 &fillZero)
+{
+    return runCellFormatDialog(owner, digits, zeroMode, shift, fillZero);
+}
+
+void QtHost::aboutBox(QWidget *owner, const QString &text)
+{
+    QMessageBox::about(owner, appTitle(), plainLines(text));
+}
+
+bool QtHost::chooseDate(QWidget *owner, SystemTime &date)
+{
+    QDialog dialog(owner);
+    dialog.setWindowTitle(QStringLiteral("日付の選択"));
+    auto *calendar = new QCalendarWidget(&dialog);
+    calendar->setSelectedDate(now().date());
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(calendar);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QDate chosen = calendar->selectedDate();
+    date.year = qint16(chosen.year());
+    date.month = qint16(chosen.month());
+    date.day = qint16(chosen.day());
+    date.dayOfWeek = qint16(chosen.dayOfWeek() % 7);
+    return true;
+}

@@ -1,0 +1,6 @@
+#include "settings/SettingsStore.h"
+
+PlainSettingsStore::PlainSettingsStore(const QDate &today)
+    : m_record(startupOptionRecord(today))
+{
+}

@@ -1,0 +1,96 @@
+#include "ScriptedHost.h"
+
+#include <QCoreApplication>
+
+namespace {
+Host *g_current = nullptr;
+}
+
+ScriptedHost::ScriptedHost()
+    : m_previous(g_current),
+      m_now(QDate(2026, 12, 18), QTime(9, 30, 0))
+{
+    g_current = this;
+    installHost(this);
+}
+
+ScriptedHost::~ScriptedHost()
+{
+    g_current = m_previous;
+    installHost(m_previous);
+}
+
+Host::Answer ScriptedHost::messageBox(QWidget *, const QString &text, Buttons buttons, Icon icon,
+                                      const QString &title)
+{
+    messages.append({text, buttons, icon, title});
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+}
+
+void ScriptedHost::sleep(int ms)
+{
+    sleeps.append(ms);
+    advance(ms);
+}
+
+void ScriptedHost::doEvents()
+{
+    ++doEventsCalls;
+    if (processRealEvents)
+        QCoreApplication::processEvents();
+    if (onDoEvents)
+        onDoEvents();
+}
+
+bool ScriptedHost::openFolder(const QString &path)
+{
+    openedFolders.append(path);
+    return true;
+}
+
+QString ScriptedHost::chooseFile(QWidget *, const QString &, const QString &title)
+{
+    dialogTitles.append(title);
+    return files.isEmpty() ? QString() : files.dequeue();
+}
+
+QString ScriptedHost::chooseFolder(QWidget *, const QString &title)
+{
+    dialogTitles.append(title);
+    return folders.isEmpty() ? QString() : folders.dequeue();
+}
+
+bool ScriptedHost::chooseColour(QWidget *, quint32 &colour, CustomColours &)
+{
+    if (colours.isEmpty())
+        return false;
+    colour = colours.dequeue();
+    return true;
+}
+
+int ScriptedHost::cellFormat(QWidget *, qint16 digits, qint16 &zeroMode, qint16 &shift,
+                             qint16 &fillZero)
+{
+    return cellFormatAnswer ? cellFormatAnswer(digits, zeroMode, shift, fillZero) : 0;
+}
+
+void ScriptedHost::aboutBox(QWidget *, const QString &text)
+{
+    aboutTexts.append(text);
+}
+
+bool ScriptedHost::chooseDate(QWidget *, SystemTime &date)
+{
+    if (dates.isEmpty())
+        return false;
+    date = dates.dequeue();
+    return true;
+}
+
+void ScriptedHost::advance(qint64 ms)
+{
+    m_monotonic += ms;
+    m_now = m_now.addMSecs(ms);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/Host.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+#include <functional>
+
+// A host for tests: records every message box, answers the dialogs from scripted
+// queues, and runs a virtual clock that sleep() advances at once (no real waiting).
+// It installs itself on construction and restores the previous host when destroyed.
+class ScriptedHost final : public Host
+{
+public:
+    struct Message
+    {
+        QString text;
+        Buttons buttons;
+        Icon icon;
+        QString title;
+    };
+
+    ScriptedHost();
+    ~ScriptedHost() override;
+
+    Answer messageBox(QWidget *owner, const QString &text, Buttons buttons, Icon icon,
+                      const QString &title) override;
+    void sleep(int ms) override;
+    void doEvents() override;
+    QDateTime now() const override { return m_now; }
+    qint64 monotonicMs() const override { return m_monotonic; }
+    bool openFolder(const QString &path) override;
+
+    QString chooseFile(QWidget *owner, const QString &filter, const QString &title) override;
+    QString chooseFolder(QWidget *owner, const QString &title) override;
+    bool chooseColour(QWidget *owner, quint32 &colour, CustomColours &custom) override;
+    int cellFormat(QWidget *owner, qint16 digits, qint16 &zeroMode, qint16 &shift,
+                   qint16 &fillZero) override;
+    void aboutBox(QWidget *owner, const QString &text) override;
+    bool chooseDate(QWidget *owner, SystemTime &date) override;
+
+    // Moves the virtual clock (date, time and monotonic milliseconds) forward.
+    void advance(qint64 ms);
+    void setNow(const QDateTime &now) { m_now = now; }
+
+    // What happened, in order.
+    QList<Message> messages;
+    QList<int> sleeps;               // each sleep's milliseconds
+    int doEventsCalls = 0;
+    QStringList openedFolders;
+    QStringList aboutTexts;
+    QStringList dialogTitles;        // titles of file and folder choosers, in order
+
+    // Scripted answers; an empty queue answers "cancelled" (or Yes/Ok for message boxes).
+    QQueue<Answer> answers;
+    QQueue<QString> files;
+    QQueue<QString> folders;
+    QQueue<quint32> colours;
+    QQueue<SystemTime> dates;
+    // Called instead of the cell-format dialog; none answers cancel.
+    std::function<int(qint16 digits, qint16 &zeroMode, qint16 &shift, qint16 &fillZero)> cellFormatAnswer;
+    // Called at each doEvents(), e.g. to let a test act while the code under test loops.
+    std::function<void()> onDoEvents;
+    // When set, doEvents() also runs the real Qt event loop once.
+    bool processRealEvents = false;
+
+private:
+    Host *m_previous = nullptr;
+    QDateTime m_now;
+    qint64 m_monotonic = 0;
+};
