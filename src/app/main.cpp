@@ -1,9 +1,9 @@
+#include "board/Form1.h"
+#include "board/Forms.h"
 #include "platform/Host.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 int main(int argc, char *argv[])
@@ -17,10 +17,8 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    QLabel placeholder(QStringLiteral("%1 運賃表示器シミュレーター").arg(appTitle()));
-    placeholder.setWindowTitle(appTitle());
-    placeholder.setMinimumSize(480, 120);
-    placeholder.setAlignment(Qt::AlignCenter);
-    placeholder.show();
+    // The board window is the start-up window; creating and showing it starts everything.
+    Forms forms;
+    forms.form1().show();
     return app.exec();
 }

@@ -1,0 +1,50 @@
+#include "board/Forms.h"
+
+#include "board/Form1.h"
+#include "console/DataIo.h"
+#include "console/frmCtl.h"
+#include "platform/Host.h"
+#include "settings/SettingsStore.h"
+
+Forms::Forms()
+    : m_data(std::make_unique<DataIo>()),
+      m_record(std::make_unique<SettingsRecord>()),
+      m_settings(std::make_unique<PlainSettingsStore>(host().now().date()))
+{
+}
+
+Forms::~Forms()
+{
+    // The console refers to the board; let it go first.
+    m_ctl.reset();
+    m_form1.reset();
+}
+
+Form1 &Forms::form1()
+{
+    if (!m_form1)
+        m_form1 = std::make_unique<Form1>(*this);
+    return *m_form1;
+}
+
+frmCtl &Forms::ctl()
+{
+    if (!m_ctl)
+        m_ctl = std::make_unique<frmCtl>(*this);
+    return *m_ctl;
+}
+
+SettingsStore &Forms::settings()
+{
+    return *m_settings;
+}
+
+DataIo &Forms::data()
+{
+    return *m_data;
+}
+
+SettingsRecord &Forms::record()
+{
+    return *m_record;
+}

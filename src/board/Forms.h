@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+class DataIo;
+class Form1;
+class frmCtl;
+class SettingsStore;
+struct SettingsRecord;
+
+// Owns the program's windows and module state, and creates each window on first use:
+// the start-up order of the windows depends on when each is first touched. Tests build a
+// fresh one for every case.
+class Forms
+{
+public:
+    Forms();
+    ~Forms();
+    Forms(const Forms &) = delete;
+    Forms &operator=(const Forms &) = delete;
+
+    Form1 &form1();
+    frmCtl &ctl();
+    // The live settings of sections 1 to 6.
+    SettingsStore &settings();
+    // The stop table and run state.
+    DataIo &data();
+    // The staging record between the settings' homes and the settings file.
+    SettingsRecord &record();
+
+private:
+    std::unique_ptr<DataIo> m_data;
+    std::unique_ptr<SettingsRecord> m_record;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<Form1> m_form1;
+    std::unique_ptr<frmCtl> m_ctl;
+};
