@@ -5,6 +5,7 @@
 #include "console/frmCtl.h"
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
+#include "sound/mdlM_Tape.h"
 
 Forms::Forms()
     : m_data(std::make_unique<DataIo>()),
@@ -18,6 +19,14 @@ Forms::~Forms()
     // The console refers to the board; let it go first.
     m_ctl.reset();
     m_form1.reset();
+    m_tape.reset();
+}
+
+mdlM_Tape &Forms::tape()
+{
+    if (!m_tape)
+        m_tape = std::make_unique<mdlM_Tape>(*this);
+    return *m_tape;
 }
 
 Form1 &Forms::form1()

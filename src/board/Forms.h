@@ -5,6 +5,7 @@
 class DataIo;
 class Form1;
 class frmCtl;
+class mdlM_Tape;
 class SettingsStore;
 struct SettingsRecord;
 
@@ -23,6 +24,8 @@ public:
     frmCtl &ctl();
     // The live settings of sections 1 to 6.
     SettingsStore &settings();
+    // The announcement table and speech engine.
+    mdlM_Tape &tape();
     // The stop table and run state.
     DataIo &data();
     // The staging record between the settings' homes and the settings file.
@@ -32,6 +35,7 @@ private:
     std::unique_ptr<DataIo> m_data;
     std::unique_ptr<SettingsRecord> m_record;
     std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<mdlM_Tape> m_tape;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<frmCtl> m_ctl;
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+class Forms;
+class QWidget;
+
+// One line of an announcement file.
+struct TapeRow
+{
+    QString text;        // the words to speak
+    qint16 fareFlag = 0; // 1: the fare display steps with this line
+    qint16 sndFlag = 0;  // 1..3: the pre-announcement sound to play
+};
+
+// The console's announcement frame as the announcement module drives it.
+class TapeFrame
+{
+public:
+    virtual ~TapeFrame() = default;
+    virtual void setTapeFrameEnabled(bool enabled) = 0;
+    virtual void setTapeFrameCaption(const QString &caption) = 0;
+    virtual void setTapeButtonsEnabled(bool enabled) = 0;
+};
+
+// The announcement table, its position and the speech engine.
+class mdlM_Tape
+{
+public:
+    explicit mdlM_Tape(Forms &forms);
+    ~mdlM_Tape();
+
+    // Starts the speech engine and enables the frame when it is available.
+    void InitTape(TapeFrame &frame);
+    // Reads folder + route number + "tp.csv" (folder with its trailing separator).
+    void LoadTapeData(const QString &folder, const QString &routeNumber);
+    void TapeNext();
+    void TapeBack();
+    qint16 GetTapeFareFlag(int position) const;
+    qint16 GetTapeSndFlag(int position) const;
+    int GetTapePos() const { return m_position; }
+    int GetTapeCount() const { return int(m_rows.size()); }
+    void SpeakTape(int position);
+    void StopTape();
+    void ShowTapeDlg(QWidget *owner);
+    void ReleaseTape();
+    bool speechAvailable() const { return m_speechAvailable; }
+
+private:
+    Forms &m_forms;
+    TapeFrame *m_frame = nullptr;
+    std::vector<TapeRow> m_rows;
+    int m_position = 0;
+    bool m_speechAvailable = false;
+};
+
+// True when `path` names an existing file.
+bool FileExists(const QString &path);
