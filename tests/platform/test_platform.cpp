@@ -1,0 +1,144 @@
+#include "platform/ByteString.h"
+#include "platform/Colour.h"
+#include "platform/Cp932.h"
+#include "platform/ResourceLibrary.h"
+
+#include "ScriptedHost.h"
+
+#include <QTest>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cp932Bytes_data();
+    void cp932Bytes();
+    void unencodableCharacters();
+    void lenB_data();
+    void lenB();
+    void midB_data();
+    void midB();
+    void fileFilter();
+    void colourByteOrder();
+    void dialogsGoThroughTheHost();
+};
+
+void TestPlatform::cp932Bytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("wave dash") << QStringLiteral("～") << QByteArray("\x81\x60");
+    QTest::newRow("circled one") << QStringLiteral("①") << QByteArray("\x87\x40");
+    QTest::newRow("half-width kana") << QStringLiteral("ｱ") << QByteArray("\xB1");
+    QTest::newRow("station") << QStringLiteral("駅") << QByteArray("\x89\x77");
+    QTest::newRow("ascii") << QStringLiteral("A1") << QByteArray("A1");
+}
+
+void TestPlatform::cp932Bytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(Cp932::encode(text), bytes);
+    QCOMPARE(Cp932::decode(bytes), text);
+    QVERIFY(Cp932::canEncode(text));
+}
+
+void TestPlatform::unencodableCharacters()
+{
+    QCOMPARE(Cp932::firstUnencodable(QStringLiteral("市役所前")), -1);
+    QCOMPARE(Cp932::firstUnencodable(QStringLiteral("駅前😀")), 2);
+    QCOMPARE(Cp932::firstUnencodable(QStringLiteral("한")), 0);
+    QVERIFY(!Cp932::canEncode(QStringLiteral("Ω駅é")));
+}
+
+void TestPlatform::lenB_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("full-width") << QStringLiteral("市役所前") << 8;
+    QTest::newRow("mixed") << QStringLiteral("JR駅") << 4;
+    QTest::newRow("half-width kana") << QStringLiteral("ﾊﾞｽ") << 3;
+}
+
+void TestPlatform::lenB()
+{
+    QFETCH(QString, text);
+    QFETCH(int, bytes);
+    QCOMPARE(LenB_ASCII(text), bytes);
+}
+
+void TestPlatform::midB_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("slice");
+    const QString name = QStringLiteral("市役所前");
+    QTest::newRow("first cell") << name << 1 << 2 << QStringLiteral("市");
+    QTest::newRow("last cell") << name << 7 << 2 << QStringLiteral("前");
+    QTest::newRow("fewer at the end") << name << 7 << 4 << QStringLiteral("前");
+    QTest::newRow("past the end") << name << 9 << 2 << QString();
+    QTest::newRow("two half-width in a cell") << QStringLiteral("AB駅") << 1 << 2 << QStringLiteral("AB");
+    // A slice that starts inside a double-byte character reads its trail byte as whatever it is.
+    QTest::newRow("cut double-byte") << QStringLiteral("A駅") << 1 << 2
+                                     << Cp932::decode(QByteArray("A\x89"));
+    QTest::newRow("zero count") << name << 1 << 0 << QString();
+}
+
+void TestPlatform::midB()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(int, count);
+    QFETCH(QString, slice);
+    QCOMPARE(MidB_ASCII(text, start, count), slice);
+}
+
+void TestPlatform::fileFilter()
+{
+    const QString filter = QStringLiteral("整理券プラグイン(*.4SP)") + QChar(u'\0') + QStringLiteral("*.4SP")
+        + QChar(u'\0') + QStringLiteral("画像") + QChar(u'\0') + QStringLiteral("*.bmp;*.jpg")
+        + QChar(u'\0') + QChar(u'\0');
+    QCOMPARE(qtFileFilter(filter),
+             QStringLiteral("整理券プラグイン(*.4SP) (*.4SP);;画像 (*.bmp *.jpg)"));
+}
+
+void TestPlatform::colourByteOrder()
+{
+    // Red sits in the low byte.
+    QCOMPARE(colourFromBgr(0x72D2F8), QColor(248, 210, 114));
+    QCOMPARE(bgrFromColour(QColor(255, 192, 128)), quint32(0x80C0FF));
+}
+
+void TestPlatform::dialogsGoThroughTheHost()
+{
+    ScriptedHost scripted;
+    scripted.files.enqueue(QStringLiteral("/data/route.4SP"));
+    QCOMPARE(Kd3FileDlg(nullptr, 0, QString(), QString(), QStringLiteral("プラグインの選択")),
+             QStringLiteral("/data/route.4SP"));
+    QCOMPARE(Kd3FileDlg(nullptr, 0, QString(), QString(), QStringLiteral("again")), QString());
+    QCOMPARE(scripted.dialogTitles, (QStringList{QStringLiteral("プラグインの選択"), QStringLiteral("again")}));
+
+    quint32 colour = 0x123456;
+    CustomColours custom{};
+    QCOMPARE(Kd3ChooseColor(nullptr, colour, custom), 0);
+    QCOMPARE(colour, quint32(0x123456));
+    scripted.colours.enqueue(0xABCDEF);
+    QCOMPARE(Kd3ChooseColor(nullptr, colour, custom), 1);
+    QCOMPARE(colour, quint32(0xABCDEF));
+
+    qint16 zeroMode = 1, shift = 0, fillZero = 2;
+    QCOMPARE(Call_dlg100(nullptr, 4, zeroMode, shift, fillZero), 0);
+    QCOMPARE(zeroMode, qint16(1));
+
+    SystemTime date;
+    QCOMPARE(Call_dlg111(nullptr, date), 0);
+    scripted.dates.enqueue(SystemTime{2027, 4, 0, 1});
+    QCOMPARE(Call_dlg111(nullptr, date), 1);
+    QCOMPARE(date.day, qint16(1));
+}
+
+QTEST_GUILESS_MAIN(TestPlatform)
+#include "test_platform.moc"
