@@ -8,4 +8,4 @@ if [[ ! -f "$build/build.ninja" ]]; then
 fi
 # Ninja prints only "no work to do" when nothing changed; keep that out of the way.
 out=$(cmake --build "$build" 2>&1) || { echo "$out" >&2; exit 1; }
-grep -v -e '^ninja: no work to do' -e '^\[' <<<"$out" >&2 || true
+grep -v -e '^ninja: no work to do' -e '^\[' -e '^-- ' -e '^Re-running CMake' <<<"$out" >&2 || true

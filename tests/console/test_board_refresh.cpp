@@ -1,0 +1,182 @@
+#include "console/BoardRefresh.h"
+#include "console/DataIo.h"
+#include "settings/SettingsStore.h"
+
+#include <QTest>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 18), QTime(23, 59, 58));
+
+QVariant cell(const BoardRefresh &refresh, int k)
+{
+    const auto &value = refresh.cells[size_t(k - 1)];
+    return value ? *value : QVariant(QStringLiteral("<untouched>"));
+}
+
+} // namespace
+
+class TestBoardRefresh : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void faresFromTheSection_data();
+    void faresFromTheSection();
+    void informationDigits();
+    void informationDigitsOutOfRange();
+    void dateModes_data();
+    void dateModes();
+    void ticketCall();
+    void stopName();
+
+private:
+    DataIo m_data;
+    std::unique_ptr<PlainSettingsStore> m_settings;
+    ConsoleRefreshState m_console;
+};
+
+void TestBoardRefresh::init()
+{
+    m_data = DataIo();
+    for (int k = 1; k <= kFareColumns; ++k)
+        m_data.SetFareItem(2, k + 2, 100 + 50 * (k - 1));
+    m_data.SetFareItem(2, 1, QStringLiteral("市役所前"));
+    m_data.SetFareItem(2, 2, 7);
+    m_data.SetFareItem(2, 5, -1);     // Col(3) = -1
+    m_data.SetFareItem(2, 6, 20000);  // Col(4) doubles beyond 16 bits
+    m_data.SetFareItem(2, 152, 3);    // Col(150)
+    m_data.KeitoNo = QStringLiteral("00012");
+    m_data.Kukan = 1;
+    m_data.DataCount = 5;
+    m_settings = std::make_unique<PlainSettingsStore>(kNow.date());
+    m_console = ConsoleRefreshState{QStringLiteral("12-17-2026"), false, -1};
+}
+
+void TestBoardRefresh::faresFromTheSection_data()
+{
+    QTest::addColumn<int>("kukan");
+    QTest::addColumn<bool>("lateNight");
+    QTest::addColumn<QVariantList>("cells1to5"); // what cells 1..5 receive
+    QTest::addColumn<QVariant>("cell60");
+    const QVariant untouched(QStringLiteral("<untouched>"));
+    QTest::newRow("section 1") << 1 << false << QVariantList{100, 150, -1, 20000, 300} << QVariant(3050);
+    QTest::newRow("late night doubles, -1 stays") << 1 << true << QVariantList{200, 300, -1, 40000, 600}
+                                                  << QVariant(6100);
+    QTest::newRow("section 4 leaves cells below") << 4 << false
+                                                  << QVariantList{untouched, untouched, untouched, 20000, 300}
+                                                  << QVariant(3050);
+    QTest::newRow("section 61: no fare cell") << 61 << false
+                                              << QVariantList{untouched, untouched, untouched, untouched, untouched}
+                                              << untouched;
+}
+
+void TestBoardRefresh::faresFromTheSection()
+{
+    QFETCH(int, kukan);
+    QFETCH(bool, lateNight);
+    QFETCH(QVariantList, cells1to5);
+    QFETCH(QVariant, cell60);
+    m_data.Kukan = qint16(kukan);
+    m_console.lateNight = lateNight;
+    const BoardRefresh refresh = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow);
+    for (int k = 1; k <= 5; ++k)
+        QCOMPARE(cell(refresh, k), cells1to5[k - 1]);
+    QCOMPARE(cell(refresh, 60), cell60);
+}
+
+void TestBoardRefresh::informationDigits()
+{
+    // All four aimed at cell 2: the last one in order wins; each replaces the fare there.
+    m_settings->setNumber(Setting::InfoStopOrderOn, 1);
+    m_settings->setNumber(Setting::InfoStopOrderCell, 0);
+    m_settings->setNumber(Setting::InfoStopOrderFromZero, 1);
+    m_settings->setNumber(Setting::InfoSeiriNumOn, 1);
+    m_settings->setNumber(Setting::InfoSeiriNumCell, 1);
+    m_settings->setNumber(Setting::InfoKeitoOn, 1);
+    m_settings->setNumber(Setting::InfoKeitoCell, 59);
+    m_settings->setNumber(Setting::InfoColumnOn, 1);
+    m_settings->setNumber(Setting::InfoColumnNo, 149);
+    m_settings->setNumber(Setting::InfoColumnCell, 1);
+    m_data.Kukan = 61;
+    BoardRefresh refresh = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow);
+    QCOMPARE(cell(refresh, 1), QVariant(1));            // stop order from 0 on row 2
+    QCOMPARE(cell(refresh, 2), QVariant(3));            // Col(150) over the ticket number
+    QCOMPARE(cell(refresh, 60), QVariant(QStringLiteral("00012"))); // route as entered
+    QCOMPARE(cell(refresh, 60).typeId(), QMetaType::QString);
+
+    m_settings->setNumber(Setting::InfoStopOrderFromZero, 0);
+    m_settings->setNumber(Setting::InfoColumnOn, 0);
+    refresh = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow);
+    QCOMPARE(cell(refresh, 1), QVariant(2));
+    QCOMPARE(cell(refresh, 2), QVariant(7));
+}
+
+void TestBoardRefresh::informationDigitsOutOfRange()
+{
+    m_data.Kukan = 61;
+    m_settings->setNumber(Setting::InfoSeiriNumOn, 1);
+    m_settings->setNumber(Setting::InfoSeiriNumCell, 60);
+    m_settings->setNumber(Setting::InfoColumnOn, 1);
+    m_settings->setNumber(Setting::InfoColumnNo, 150);
+    m_settings->setNumber(Setting::InfoKeitoOn, 1);
+    m_settings->setNumber(Setting::InfoKeitoCell, -1);
+    const BoardRefresh refresh = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow);
+    for (const auto &value : refresh.cells)
+        QVERIFY(!value.has_value());
+}
+
+void TestBoardRefresh::dateModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("at print") << 0 << "12-18-2026";
+    QTest::newRow("at route set") << 1 << "12-17-2026";
+    QTest::newRow("fixed") << 2 << "2027/01/02";
+}
+
+void TestBoardRefresh::dateModes()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, date);
+    const Setting modes[] = {Setting::DateModePrint, Setting::DateModeKeito, Setting::DateModeFixed};
+    for (int i = 0; i < 3; ++i)
+        m_settings->setNumber(modes[i], i == mode ? -1 : 0);
+    m_settings->setText(Setting::FixedDate, QStringLiteral("2027/01/02"));
+    m_settings->setNumber(Setting::UseSeiriPrev, 1);
+    const BoardRefresh refresh = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow);
+    QCOMPARE(refresh.dateText, date);
+    QCOMPARE(refresh.ticket->dateText, date);
+}
+
+void TestBoardRefresh::ticketCall()
+{
+    QVERIFY(!computeBoardRefresh(2, m_data, *m_settings, m_console, kNow).ticket);
+
+    m_settings->setNumber(Setting::UseSeiriPrev, 1);
+    m_settings->setText(Setting::SeiriPlgPath, QStringLiteral("/plugins/city.4SP"));
+    m_console.companyIndex = 2;
+    const auto ticket = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow).ticket;
+    QVERIFY(ticket);
+    QCOMPARE(ticket->plugInPath, QStringLiteral("/plugins/city.4SP"));
+    QCOMPARE(ticket->stopName, QStringLiteral("市役所前"));
+    QCOMPARE(ticket->timeText, QStringLiteral("23:59:58"));
+    QCOMPARE(ticket->routeNumber, 12);
+    QCOMPARE(ticket->seiriNum, qint16(7));
+    QCOMPARE(ticket->stopPosition, qint16(2));
+    QCOMPARE(ticket->companyIndex, qint16(2));
+
+    m_data.KeitoNo.clear();
+    QCOMPARE(computeBoardRefresh(2, m_data, *m_settings, m_console, kNow).ticket->routeNumber, 0);
+}
+
+void TestBoardRefresh::stopName()
+{
+    QCOMPARE(computeBoardRefresh(2, m_data, *m_settings, m_console, kNow).stopName,
+             QStringLiteral("市役所前"));
+    QCOMPARE(computeBoardRefresh(301, m_data, *m_settings, m_console, kNow).stopName, QString());
+}
+
+QTEST_GUILESS_MAIN(TestBoardRefresh)
+#include "test_board_refresh.moc"
