@@ -1,30 +1,180 @@
 #include "sound/mdlM_Tape.h"
 
+#include "board/Forms.h"
+#include "platform/OsInfo.h"
+#include "settings/SettingsStore.h"
+#include "sound/SpeechEngine.h"
+#include "sound/TapeFile.h"
+#include "sound/mdlSndAPI.h"
+
 #include <QFileInfo>
 
-// Stand-in until announcements land: no speech engine, so the frame stays disabled.
+#include <array>
 
-mdlM_Tape::mdlM_Tape(Forms &forms) : m_forms(forms) {}
+namespace {
 
-mdlM_Tape::~mdlM_Tape() = default;
+const QString kUsable = QStringLiteral("音合使用可");
+const QString kUnusable = QStringLiteral("音合使用不可");
+const QString kDialogTitle = QStringLiteral("音声の調節");
+const QString kForwardChannel = QStringLiteral("S3");
+const QString kBackChannel = QStringLiteral("S2");
+
+// The system on which announcements stay off.
+bool isExcludedSystem()
+{
+    return GetOsInfo() == QStringLiteral("Windows Vista");
+}
+
+// Sound flags 1, 2 and 3 select these pre-announcement slots.
+constexpr std::array<Setting, 3> kFlagSounds = {Setting::PreSndFile1, Setting::PreSndFile2,
+                                                Setting::PreSndFile3};
+
+} // namespace
+
+mdlM_Tape::mdlM_Tape(Forms &forms)
+    : m_forms(forms), m_speechFactory(makeSpeechEngine), m_playSound(PlaySnd)
+{
+}
+
+mdlM_Tape::~mdlM_Tape()
+{
+    ReleaseTape();
+}
 
 void mdlM_Tape::InitTape(TapeFrame &frame)
 {
     m_frame = &frame;
-    m_speechAvailable = false;
-    frame.setTapeFrameCaption(QStringLiteral("音合使用不可"));
-    frame.setTapeFrameEnabled(false);
+    if (!isExcludedSystem()) {
+        m_speech = m_speechFactory ? m_speechFactory() : nullptr;
+        if (m_speech && m_speech->start()) {
+            frame.setTapeFrameEnabled(true);
+            frame.setTapeFrameCaption(kUsable);
+            m_speechAvailable = true;
+            return;
+        }
+        m_speech.reset();
+    }
+    disableSpeech();
 }
 
-void mdlM_Tape::LoadTapeData(const QString &, const QString &) {}
-void mdlM_Tape::TapeNext() {}
-void mdlM_Tape::TapeBack() {}
-qint16 mdlM_Tape::GetTapeFareFlag(int) const { return 0; }
-qint16 mdlM_Tape::GetTapeSndFlag(int) const { return 0; }
-void mdlM_Tape::SpeakTape(int) {}
-void mdlM_Tape::StopTape() {}
-void mdlM_Tape::ShowTapeDlg(QWidget *) {}
-void mdlM_Tape::ReleaseTape() {}
+void mdlM_Tape::disableSpeech()
+{
+    m_speechAvailable = false;
+    if (m_frame) {
+        m_frame->setTapeFrameCaption(kUnusable);
+        m_frame->setTapeFrameEnabled(false);
+    }
+}
+
+void mdlM_Tape::LoadTapeData(const QString &folder, const QString &routeNumber)
+{
+    if (isExcludedSystem())
+        return;
+    TapeFileRead read = loadTapeFile(tapeFileName(folder, routeNumber));
+    if (read.table) {
+        m_rows = std::move(*read.table);
+        m_position = 0;
+    }
+    if (read.error != TapeFileError::None) {
+        if (m_frame)
+            m_frame->setTapeFrameEnabled(false);
+        return;
+    }
+    if (m_speechAvailable && m_frame) {
+        m_frame->setTapeFrameEnabled(true);
+        m_frame->setTapeButtonsEnabled(true);
+    }
+    m_position = 0;
+}
+
+void mdlM_Tape::TapeNext()
+{
+    ++m_position;
+    if (m_position > GetTapeCount()) {
+        m_position = GetTapeCount();
+        return;
+    }
+    playPreSound(true, kForwardChannel);
+    SpeakTape(m_position);
+}
+
+void mdlM_Tape::TapeBack()
+{
+    --m_position;
+    if (m_position < 1) {
+        m_position = 1;
+        return;
+    }
+    playPreSound(false, kBackChannel);
+    SpeakTape(m_position);
+}
+
+void mdlM_Tape::playPreSound(bool forward, const QString &tag)
+{
+    const SettingsStore &settings = m_forms.settings();
+    // Forward, the "always" choice plays one sound for every row; back, only the flag counts.
+    std::optional<Setting> slot;
+    if (forward && settings.isSelected(Setting::PreSndAlways)) {
+        slot = Setting::PreSndFile;
+    } else {
+        const int flag = GetTapeSndFlag(m_position);
+        if (flag >= 1 && flag <= int(kFlagSounds.size()))
+            slot = kFlagSounds[size_t(flag - 1)];
+    }
+    if (slot && m_playSound)
+        m_playSound(settings.text(*slot), tag, settings.isSelected(Setting::PreSndSync), 0);
+}
+
+const TapeRow *mdlM_Tape::row(int position) const
+{
+    if (position < 1 || position > GetTapeCount())
+        return nullptr;
+    return &m_rows[size_t(position - 1)];
+}
+
+qint16 mdlM_Tape::GetTapeFareFlag(int position) const
+{
+    const TapeRow *r = row(position);
+    return r ? r->fareFlag : 0;
+}
+
+qint16 mdlM_Tape::GetTapeSndFlag(int position) const
+{
+    const TapeRow *r = row(position);
+    return r ? r->sndFlag : 0;
+}
+
+void mdlM_Tape::SpeakTape(int position)
+{
+    if (!m_speech)
+        return;
+    m_speech->stop();
+    const TapeRow *r = row(position);
+    if (!r)
+        return;
+    m_speech->speak(r->text);
+    if (m_speech->state() == SpeechEngine::Failed)
+        m_speech->stop();
+}
+
+void mdlM_Tape::StopTape()
+{
+    if (m_speech)
+        m_speech->stop();
+}
+
+void mdlM_Tape::ShowTapeDlg(QWidget *owner)
+{
+    if (m_speech)
+        m_speech->showSettings(owner, kDialogTitle);
+}
+
+void mdlM_Tape::ReleaseTape()
+{
+    if (m_speech)
+        m_speech->stop();
+    m_speech.reset();
+}
 
 bool FileExists(const QString &path)
 {

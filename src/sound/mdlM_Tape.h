@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class Forms;
 class QWidget;
+class SpeechEngine;
 
 // One line of an announcement file.
 struct TapeRow
@@ -29,6 +32,10 @@ public:
 class mdlM_Tape
 {
 public:
+    using SpeechFactory = std::function<std::unique_ptr<SpeechEngine>()>;
+    using SoundPlayer = std::function<void(const QString &path, const QString &tag, bool wait,
+                                           int pauseMs)>;
+
     explicit mdlM_Tape(Forms &forms);
     ~mdlM_Tape();
 
@@ -48,12 +55,30 @@ public:
     void ReleaseTape();
     bool speechAvailable() const { return m_speechAvailable; }
 
+    // The row at `position` (1..N), or none.
+    const TapeRow *row(int position) const;
+    // The engine in use, or none when speech is unavailable or released.
+    SpeechEngine *speech() const { return m_speech.get(); }
+
+    // What InitTape creates its engine with (the Japanese engine unless replaced) and
+    // what plays the pre-announcement sounds (PlaySnd unless replaced). Tests put
+    // recording stand-ins here.
+    void setSpeechFactory(SpeechFactory factory) { m_speechFactory = std::move(factory); }
+    void setSoundPlayer(SoundPlayer player) { m_playSound = std::move(player); }
+
 private:
+    void disableSpeech();
+    // The pre-announcement sound before the row at the position, or none.
+    void playPreSound(bool forward, const QString &tag);
+
     Forms &m_forms;
     TapeFrame *m_frame = nullptr;
     std::vector<TapeRow> m_rows;
     int m_position = 0;
     bool m_speechAvailable = false;
+    std::unique_ptr<SpeechEngine> m_speech;
+    SpeechFactory m_speechFactory;
+    SoundPlayer m_playSound;
 };
 
 // True when `path` names an existing file.
