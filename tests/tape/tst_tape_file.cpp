@@ -1,7 +1,10 @@
 #include "platform/Cp932.h"
 #include "sound/TapeFile.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(TapeFileError)
 
@@ -27,6 +30,7 @@ private slots:
     void reads();
     void refusesHugeFiles();
     void nameIsFolderRouteAndSuffix();
+    void demoRouteReads();
 };
 
 void TestTapeFile::reads_data()
@@ -92,6 +96,23 @@ void TestTapeFile::nameIsFolderRouteAndSuffix()
     QCOMPARE(tapeFileName(QStringLiteral("/data/tape/"), QStringLiteral("12")),
              QStringLiteral("/data/tape/12tp.csv"));
     QCOMPARE(loadTapeFile(QStringLiteral("/nonexistent/12tp.csv")).error, TapeFileError::Missing);
+}
+
+// The demo route has 30 stops: from the first, 29 lines step the fares to the last.
+void TestTapeFile::demoRouteReads()
+{
+    QFile source(qEnvironmentVariable("FB207_TEST_DATA")
+                 + QStringLiteral("/../../data/demo/tape/12tp.csv"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(source.readAll()).replace(u'\n', QStringLiteral("\r\n"));
+    QVERIFY(Cp932::canEncode(text));
+    const TapeFileRead read = readTapeFile(Cp932::encode(text));
+    QCOMPARE(read.error, TapeFileError::None);
+    const auto steps = std::count_if(read.table->begin(), read.table->end(),
+                                     [](const TapeRow &r) { return r.fareFlag == 1; });
+    QCOMPARE(steps, 29);
+    QVERIFY(std::all_of(read.table->begin(), read.table->end(),
+                        [](const TapeRow &r) { return !r.text.isEmpty(); }));
 }
 
 QTEST_GUILESS_MAIN(TestTapeFile)

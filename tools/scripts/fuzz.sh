@@ -17,7 +17,7 @@ out=$(cmake --build "$build" --target fuzz_all 2>&1) || { echo "$out" >&2; exit 
 export QT_QPA_PLATFORM=offscreen
 status=0
 for target in "$build"/fuzz/fuzz_*; do
-    [[ -x "$target" ]] || continue
+    [[ -f "$target" && -x "$target" ]] || continue  # skip automoc folders
     name=$(basename "$target")
     corpus="$build/corpus/$name"
     mkdir -p "$corpus"
