@@ -253,8 +253,9 @@ void M_Degit::DrawDegit()
     p.setFont(fit.font);
     const QFontMetricsF metrics(fit.font);
     auto drawAt = [&](int position, QChar c) {
-        const qreal x = position * width + (width - metrics.horizontalAdvance(c)) / 2;
-        p.drawText(QPointF(x, fit.baseline), QString(c));
+        // Whole pixels keep every position's glyph identical and crisp.
+        const int x = position * width + qRound((width - metrics.horizontalAdvance(c)) / 2);
+        p.drawText(QPoint(x, fit.baseline), QString(c));
     };
 
     // Every position shows an unlit 8 (positions past the surface are not drawn).
