@@ -1,43 +1,94 @@
 #include "board/Form1.h"
 
 #include "board/Forms.h"
+#include "board/PanelLayout.h"
+#include "board/mdl207_000.h"
+#include "console/frmCtl.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
+#include "platform/Colour.h"
+#include "platform/DateText.h"
+#include "platform/Faces.h"
 #include "platform/Host.h"
 #include "settings/SettingsRecord.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
-// Minimal stand-in until the board layout lands: the controls exist, in a simple grid.
+#include <cmath>
 
-Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent), m_forms(forms)
+using namespace PanelLayout;
+
+namespace {
+
+// The client rectangle with its four corner pixels cut off.
+QRegion roundedRegion(const QRect &r)
+{
+    QRegion region(r);
+    for (const QPoint &corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+        region -= QRegion(corner.x(), corner.y(), 1, 1);
+    return region;
+}
+
+// Re-enables a window when the scope ends, also when a dialog call fails.
+struct EnableAgain
+{
+    QWidget *window;
+    ~EnableAgain() { window->setEnabled(true); }
+};
+
+} // namespace
+
+Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+    m_forms(forms)
 {
     setWindowTitle(appTitle());
-    resize(690, 317);
-    for (int k = 0; k <= 60; ++k) {
-        m_degit[size_t(k)] = new M_Degit(this);
-        m_lblSeiriNum[size_t(k)] = new QLabel(this);
+    setFixedSize(px(kBoardWidth), px(kBoardHeight));
+
+    for (int k = 0; k <= kCells; ++k) {
+        auto *label = new QLabel(this);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_NoMousePropagation);
+        auto *digits = new M_Degit(this);
+        digits->setAttribute(Qt::WA_NoMousePropagation);
         if (k == 0) {
-            m_degit[0]->hide();
-            m_lblSeiriNum[0]->hide();
-            continue;
+            Faces::apply(label, QStringLiteral("ＭＳ Ｐゴシック"), 11.25, true);
+            label->setGeometry(kInfoLabel);
+            digits->move(kInfoDegit.topLeft());
+            label->hide();
+            digits->hide();
+        } else {
+            Faces::apply(label, QStringLiteral("M_NumC2"), 9.75);
+            label->setGeometry(labelRect(k));
+            digits->move(degitRect(k).topLeft());
         }
-        const int row = (k - 1) / 10, col = (k - 1) % 10;
-        m_degit[size_t(k)]->move(102 + col * 58, 44 + row * 38);
-        m_lblSeiriNum[size_t(k)]->setGeometry(102 + col * 58, 30 + row * 38, 52, 16);
-        m_lblSeiriNum[size_t(k)]->setText(QString::number(k));
+        m_lblSeiriNum[size_t(k)] = label;
+        m_degit[size_t(k)] = digits;
+        setSeiriNumColor(k, 0xFFFFFF);
+        connect(digits, &M_Degit::DblClick, this, [this, k] { Degit_DblClick(k); });
     }
-    for (auto &d : m_timeDegit) {
-        d = new M_Degit(this);
-        d->setKeta(2);
-        d->hide();
+    for (size_t i = 0; i < m_timeDegit.size(); ++i) {
+        auto *clock = new M_Degit(this);
+        clock->setKeta(2);
+        clock->move(kTimeDegit[i].topLeft());
+        clock->hide();
+        m_timeDegit[i] = clock;
     }
     m_chimeiCtl = new ChimeiCtl_B(this);
-    m_chimeiCtl->move(29, 62);
+    m_chimeiCtl->setGeometry(kChimei);
+    m_chimeiCtl->setForeColor(0x0080C0FF);
+    m_chimeiCtl->setAppearance(0);
+    m_chimeiCtl->setAttribute(Qt::WA_NoMousePropagation);
+
     m_timer1 = new QTimer(this);
     m_timer1->setInterval(1000);
+    connect(m_timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    m_timer1->start();
 }
 
 Form1::~Form1() = default;
@@ -48,17 +99,113 @@ void Form1::setPicture(const QImage &picture)
     update();
 }
 
+quint32 Form1::seiriNumColor(int k) const
+{
+    return bgrFromColour(lblSeiriNum(k)->palette().color(QPalette::WindowText));
+}
+
+void Form1::setSeiriNumColor(int k, quint32 colour)
+{
+    QLabel *label = lblSeiriNum(k);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colourFromBgr(colour));
+    label->setPalette(pal);
+}
+
+// The region was handed to the window system with the window; nothing to release here.
 void Form1::DeleteRgn() {}
 
 void Form1::GetFormInfo(SettingsRecord &record) const
 {
-    record.BoardPos.BoardLeft = x() * 15;
-    record.BoardPos.BoardTop = y() * 15;
+    record.BoardPos.BoardLeft = x() * kTwipsPerPixel;
+    record.BoardPos.BoardTop = y() * kTwipsPerPixel;
 }
 
 void Form1::SetFormInfo(const SettingsRecord &record)
 {
-    move(record.BoardPos.BoardLeft / 15, record.BoardPos.BoardTop / 15);
+    move(int(std::lround(record.BoardPos.BoardLeft / double(kTwipsPerPixel))),
+         int(std::lround(record.BoardPos.BoardTop / double(kTwipsPerPixel))));
+}
+
+void Form1::GetFormInfo() const
+{
+    GetFormInfo(m_forms.record());
+}
+
+void Form1::SetFormInfo()
+{
+    SetFormInfo(m_forms.record());
+}
+
+void Form1::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+
+    InitDegits(*this);
+    InitPanel(m_forms);
+    // The options dialog would be loaded here; until it exists the settings store of
+    // Forms is the live store and there is nothing to load.
+
+    frmCtl &ctl = m_forms.ctl();
+    ctl.show();
+    ctl.raise();
+
+    move(0, 0);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect whole = screen->geometry();
+        const QSize console = ctl.frameGeometry().size();
+        ctl.move(whole.x() + whole.width() - console.width(),
+                 whole.y() + whole.height() - console.height());
+    }
+
+    setMask(roundedRegion(rect()));
+    update();
+
+    // The settings file (LoadIni) is read here once it exists; it ends by SetFormInfo.
+}
+
+void Form1::Form_MouseDown(Qt::MouseButton button, const QPoint &globalPos)
+{
+    if (button != Qt::LeftButton)
+        return;
+    // The window system moves the window as if its title bar were dragged; where it
+    // cannot, the board follows the mouse itself until the button is released.
+    if (QWindow *window = windowHandle(); window && window->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = globalPos - pos();
+}
+
+void Form1::Timer1_Timer()
+{
+    const QString now = DateText::time(host().now());
+    TimeDegit(0)->setValue(now.mid(0, 2).toInt());
+    TimeDegit(1)->setValue(now.mid(3, 2).toInt());
+}
+
+void Form1::Degit_DblClick(int k)
+{
+    M_Degit *cell = Degit(k);
+    if (!cell->UserSet())
+        return;
+    QWidget &console = m_forms.ctl();
+    console.setEnabled(false);
+    const EnableAgain enableAgain{&console};
+
+    if (cell->ShowSetDlg() != 1)
+        return;
+    const qint16 zeroMode = cell->ZeroMode(), shift = cell->Shift(), fillZero = cell->FillZero();
+    for (int i = 1; i <= kCells; ++i) {
+        M_Degit *d = Degit(i);
+        const QVariant value = d->Value();
+        d->setShift(shift);
+        d->setFillZero(fillZero);
+        d->setZeroMode(zeroMode);
+        d->setValue(value);
+    }
 }
 
 void Form1::paintEvent(QPaintEvent *)
@@ -66,4 +213,27 @@ void Form1::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     p.drawImage(0, 0, m_picture);
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Form_Load();
+}
+
+void Form1::mousePressEvent(QMouseEvent *event)
+{
+    Form_MouseDown(event->button(), event->globalPosition().toPoint());
+}
+
+void Form1::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
@@ -13,7 +14,8 @@ class QTimer;
 struct SettingsRecord;
 
 // The fare board: a borderless picture of the real board with 60 cells of ticket number
-// and fare, the stop-name strip and a hidden clock. The program's start-up window.
+// and fare, the stop-name strip and a hidden clock. The program's start-up window: the
+// first time it is shown it runs the program's start-up (Form_Load).
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -37,12 +39,33 @@ public:
     const QImage &Picture() const { return m_picture; }
     void setPicture(const QImage &picture);
 
+    // Text colour (0x00BBGGRR) of ticket-number label k.
+    quint32 seiriNumColor(int k) const;
+    void setSeiriNumColor(int k, quint32 colour);
+
     void DeleteRgn();
+    // Board position (twips) into or out of the record; without an argument, the record
+    // of the settings file.
     void GetFormInfo(SettingsRecord &record) const;
     void SetFormInfo(const SettingsRecord &record);
+    void GetFormInfo() const;
+    void SetFormInfo();
+
+    // The program's start-up; runs once (showing the board runs it if nobody did).
+    void Form_Load();
+    // A mouse button went down on the board's picture: the left one drags the window.
+    void Form_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
+    // The clock: hour and minute of the host's time into TimeDegit(0) and (1).
+    void Timer1_Timer();
+    // A double-click on fare cell k: the format dialog, its result applied to all cells.
+    void Degit_DblClick(int k);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     Forms &m_forms;
@@ -53,4 +76,8 @@ private:
     QTimer *m_timer1 = nullptr;
     std::array<QImage, 3> m_imgRes;
     QImage m_picture;
+    bool m_loaded = false;
+    // Manual drag where the window system cannot move the window itself.
+    bool m_dragging = false;
+    QPoint m_dragOffset;
 };

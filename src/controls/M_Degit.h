@@ -1,17 +1,38 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QString>
 #include <QVariant>
 #include <QWidget>
+
+#include <utility>
 
 // A row of seven-segment digits: every position shows an unlit 8 in the base colour,
 // and the characters of the value are lit over them, right-aligned.
 // Properties follow the names of the board's design: getter X(), setter setX().
+// The control draws into an image of its own and repaints from it; it draws afresh only
+// when a drawing property or the value is set, after the format dialog and at creation.
 class M_Degit : public QWidget
 {
     Q_OBJECT
 
 public:
+    // One size class: glyph size in points, width of one position and height, in pixels.
+    struct SizeClass
+    {
+        qreal pointSize;
+        int positionWidth;
+        int height;
+    };
+    // The size class of a DegitSize value (anything but 1-3 is class 0).
+    static const SizeClass &sizeClass(int degitSize);
+    // The face name of a DegitStyle value: 1 "M_DegitB", 2 "M_DegitC", else "M_DegitA".
+    static QString faceName(int degitStyle);
+
+    // Saved properties in their order, each stored only when it differs from its default.
+    using SavedState = QList<std::pair<QString, QVariant>>;
+
     explicit M_Degit(QWidget *parent = nullptr);
 
     // Runs the cell-format dialog; stores what it hands back and returns its result.
@@ -46,6 +67,12 @@ public:
     quint32 BackColor() const { return m_backColor; }
     void setBackColor(quint32 colour);
 
+    // The properties that differ from their defaults, in saving order.
+    SavedState writeProperties() const;
+    // Assigns saved properties directly (missing ones get their defaults): no setter
+    // rules, no resize, no drawing.
+    void readProperties(const SavedState &state);
+
     // What the digits show now (for tests and screenshots).
     const QImage &surface() const { return m_surface; }
 
@@ -58,6 +85,7 @@ protected:
 
 private:
     void DrawDegit();
+    void resizeToKeta();
 
     quint32 m_baseForeColor = 0x969696;
     quint32 m_degitForeColor = 0x72D2F8;

@@ -1,0 +1,239 @@
+#include "DegitReader.h"
+#include "ScriptedHost.h"
+
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "console/frmCtl.h"
+#include "controls/M_Degit.h"
+#include "settings/SettingsRecord.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QtTest>
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startUp();
+    void formInfoInTwips();
+    void doubleClickWithoutUserSetDoesNothing();
+    void confirmedFormatAppliesToAllCells();
+    void cancelledFormatChangesOnlyTheCell();
+    void clock_data();
+    void clock();
+    void drag_data();
+    void drag();
+};
+
+void TestForm1::startUp()
+{
+    ScriptedHost host;
+    Forms forms;
+    Form1 &board = forms.form1();
+    board.move(200, 100);
+    board.show();
+
+    // Showing the board ran the start-up: cells blank, labels numbered in white, picture set.
+    QCOMPARE(board.pos(), QPoint(0, 0));
+    QCOMPARE(shownText(*board.Degit(1)), QStringLiteral("    "));
+    QCOMPARE(board.Degit(60)->DegitStyle(), 1);
+    QVERIFY(board.lblSeiriNum(1)->isVisible());
+    QCOMPARE(board.lblSeiriNum(60)->text(), QStringLiteral("６０"));
+    QCOMPARE(board.seiriNumColor(60), 0xFFFFFFu);
+    QCOMPARE(board.Picture().size(), QSize(691, 317));
+    QCOMPARE(board.imgRes(1), board.imgRes(0));
+    QCOMPARE(board.imgRes(2), board.imgRes(0));
+    QCOMPARE(board.size(), QSize(690, 317));
+    QVERIFY(board.windowFlags() & Qt::FramelessWindowHint);
+
+    // The console is shown in the bottom-right corner of the screen.
+    frmCtl &ctl = forms.ctl();
+    QVERIFY(ctl.isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
+
+    // The region cuts the corner pixels only.
+    const QRegion mask = board.mask();
+    QVERIFY(!mask.contains(QPoint(0, 0)));
+    QVERIFY(!mask.contains(QPoint(689, 316)));
+    QVERIFY(mask.contains(QPoint(1, 0)));
+    QVERIFY(mask.contains(QPoint(688, 316)));
+
+    // A second showing does not start again.
+    board.move(50, 60);
+    board.hide();
+    board.show();
+    QCOMPARE(board.pos(), QPoint(50, 60));
+}
+
+void TestForm1::formInfoInTwips()
+{
+    ScriptedHost host;
+    Forms forms;
+    Form1 &board = forms.form1();
+    forms.record().BoardPos.BoardLeft = 1500;
+    forms.record().BoardPos.BoardTop = 757;
+    board.SetFormInfo();
+    QCOMPARE(board.pos(), QPoint(100, 50));
+    board.move(33, 44);
+    board.GetFormInfo();
+    QCOMPARE(forms.record().BoardPos.BoardLeft, 495);
+    QCOMPARE(forms.record().BoardPos.BoardTop, 660);
+}
+
+void TestForm1::doubleClickWithoutUserSetDoesNothing()
+{
+    ScriptedHost host;
+    int asked = 0;
+    host.cellFormatAnswer = [&](qint16, qint16 &, qint16 &shift, qint16 &) {
+        ++asked;
+        shift = 1;
+        return 1;
+    };
+    Forms forms;
+    Form1 &board = forms.form1();
+    board.Degit(7)->setUserSet(false);
+    board.Degit(7)->setValue(120);
+    board.Degit_DblClick(7);
+    QCOMPARE(asked, 0);
+    QVERIFY(forms.ctl().isEnabled());
+    QCOMPARE(shownText(*board.Degit(7)), QStringLiteral(" 120"));
+}
+
+void TestForm1::confirmedFormatAppliesToAllCells()
+{
+    ScriptedHost host;
+    Forms forms;
+    Form1 &board = forms.form1();
+    bool consoleEnabledDuringDialog = true;
+    qint16 offered = 0;
+    host.cellFormatAnswer = [&](qint16 digits, qint16 &zeroMode, qint16 &shift, qint16 &fillZero) {
+        consoleEnabledDuringDialog = forms.ctl().isEnabled();
+        offered = digits;
+        zeroMode = 1;
+        shift = 1;
+        fillZero = 0;
+        return 1;
+    };
+    board.show(); // starts up, which blanks the cells
+    for (int i = 1; i <= 60; ++i)
+        board.Degit(i)->setValue(i * 10);
+    board.Degit(3)->setValue(0);
+
+    // A real double-click on cell 7 opens the dialog.
+    QTest::mouseDClick(board.Degit(7), Qt::LeftButton);
+
+    QCOMPARE(offered, qint16(4));
+    QVERIFY(!consoleEnabledDuringDialog);
+    QVERIFY(forms.ctl().isEnabled());
+    for (int i = 1; i <= 60; ++i) {
+        QCOMPARE(board.Degit(i)->Shift(), 1);
+        QCOMPARE(board.Degit(i)->ZeroMode(), 1);
+        QCOMPARE(board.Degit(i)->Value(), QVariant(i == 3 ? 0 : i * 10));
+    }
+    QCOMPARE(shownText(*board.Degit(1)), QStringLiteral(" 10 "));
+    QCOMPARE(shownText(*board.Degit(3)), QStringLiteral("  0 "));
+    QCOMPARE(shownText(*board.Degit(60)), QStringLiteral("600 "));
+}
+
+void TestForm1::cancelledFormatChangesOnlyTheCell()
+{
+    ScriptedHost host;
+    host.cellFormatAnswer = [](qint16, qint16 &zeroMode, qint16 &, qint16 &fillZero) {
+        zeroMode = 1;
+        fillZero = 3;
+        return 0;
+    };
+    Forms forms;
+    Form1 &board = forms.form1();
+    board.Degit(7)->setValue(5);
+    board.Degit(8)->setValue(5);
+    board.Degit_DblClick(7);
+
+    QVERIFY(forms.ctl().isEnabled());
+    QCOMPARE(board.Degit(7)->FillZero(), 3);
+    QCOMPARE(board.Degit(7)->ZeroMode(), 1);
+    QCOMPARE(shownText(*board.Degit(7)), QStringLiteral(" 005"));
+    QCOMPARE(board.Degit(8)->FillZero(), 0);
+    QCOMPARE(shownText(*board.Degit(8)), QStringLiteral("   5"));
+}
+
+void TestForm1::clock_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QString>("hourShown");
+    QTest::addColumn<QString>("minuteShown");
+
+    QTest::newRow("09:05") << QTime(9, 5, 30) << 9 << 5 << " 9" << " 5";
+    QTest::newRow("10:00") << QTime(10, 0, 0) << 10 << 0 << "10" << "  ";
+    QTest::newRow("00:59") << QTime(0, 59, 59) << 0 << 59 << "  " << "59";
+    QTest::newRow("23:40") << QTime(23, 40, 1) << 23 << 40 << "23" << "40";
+}
+
+void TestForm1::clock()
+{
+    QFETCH(QTime, time);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(QString, hourShown);
+    QFETCH(QString, minuteShown);
+
+    ScriptedHost host;
+    host.setNow(QDateTime(QDate(2024, 4, 1), time));
+    Forms forms;
+    Form1 &board = forms.form1();
+    QCOMPARE(board.Timer1()->interval(), 1000);
+    board.Timer1_Timer();
+    QCOMPARE(board.TimeDegit(0)->Value().toInt(), hour);
+    QCOMPARE(board.TimeDegit(1)->Value().toInt(), minute);
+    QCOMPARE(shownText(*board.TimeDegit(0)), hourShown);
+    QCOMPARE(shownText(*board.TimeDegit(1)), minuteShown);
+}
+
+void TestForm1::drag_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("onLabel");
+    QTest::addColumn<QPoint>("moved");
+
+    QTest::newRow("left on the picture") << Qt::LeftButton << false << QPoint(40, 25);
+    QTest::newRow("right on the picture") << Qt::RightButton << false << QPoint(0, 0);
+    QTest::newRow("left on a label") << Qt::LeftButton << true << QPoint(0, 0);
+}
+
+void TestForm1::drag()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, onLabel);
+    QFETCH(QPoint, moved);
+
+    ScriptedHost host;
+    Forms forms;
+    Form1 &board = forms.form1();
+    board.show();
+    board.move(100, 100);
+    const QPoint start = board.pos();
+
+    QWidget *target = onLabel ? static_cast<QWidget *>(board.lblSeiriNum(12)) : &board;
+    const QPoint local(5, 5);
+    const QPoint global = target->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    // The window follows the mouse (the offscreen platform cannot move it itself).
+    QMouseEvent drag(QEvent::MouseMove, local + QPoint(40, 25), global + QPoint(40, 25),
+                     Qt::NoButton, button, Qt::NoModifier);
+    QApplication::sendEvent(target, &drag);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global + QPoint(40, 25), button,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+
+    QCOMPARE(board.pos() - start, moved);
+}
+
+QTEST_MAIN(TestForm1)
+#include "test_form1.moc"

@@ -1,0 +1,340 @@
+#include "DegitReader.h"
+#include "ScriptedHost.h"
+
+#include "controls/DegitText.h"
+#include "controls/M_Degit.h"
+#include "platform/Colour.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <functional>
+
+class TestMDegit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shows_data();
+    void shows();
+    void setterRules_data();
+    void setterRules();
+    void sizeClasses_data();
+    void sizeClasses();
+    void redrawsOnlyOnDrawingProperties_data();
+    void redrawsOnlyOnDrawingProperties();
+    void valueIsKeptAsGiven();
+    void resetDegit();
+    void savedState();
+    void restoreAssignsDirectly();
+    void showSetDlgStoresWhatTheDialogHandsBack();
+    void doubleClickRaisesDblClick();
+    void fillZeroText_data();
+    void fillZeroText();
+};
+
+void TestMDegit::shows_data()
+{
+    QTest::addColumn<int>("keta");
+    QTest::addColumn<int>("zeroMode");
+    QTest::addColumn<int>("fillZero");
+    QTest::addColumn<int>("shift");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("leading digit dropped") << 4 << 0 << 0 << 0 << QVariant(12345) << "2345";
+    QTest::newRow("two positions") << 2 << 0 << 0 << 0 << QVariant(123) << "23";
+    QTest::newRow("plain") << 4 << 0 << 0 << 0 << QVariant(210) << " 210";
+    QTest::newRow("fill 3") << 4 << 0 << 3 << 0 << QVariant(5) << " 005";
+    QTest::newRow("fill negative") << 4 << 0 << 2 << 0 << QVariant(-5) << " -05";
+    QTest::newRow("fill rounds") << 4 << 0 << 1 << 0 << QVariant(2.5) << "   3";
+    QTest::newRow("fill numeric text") << 4 << 0 << 3 << 0 << QVariant(QStringLiteral("7")) << " 007";
+    QTest::newRow("shift 1") << 4 << 0 << 0 << 1 << QVariant(123) << "123 ";
+    QTest::newRow("shift cuts left") << 4 << 0 << 0 << 2 << QVariant(123) << "23  ";
+    QTest::newRow("text kept") << 4 << 0 << 0 << 0 << QVariant(QStringLiteral("0120")) << "0120";
+    QTest::newRow("single space") << 4 << 1 << 0 << 0 << QVariant(QStringLiteral(" ")) << "    ";
+    QTest::newRow("mode 0, 0") << 4 << 0 << 0 << 0 << QVariant(0) << "    ";
+    QTest::newRow("mode 0, text 0") << 4 << 0 << 2 << 0 << QVariant(QStringLiteral("0")) << "    ";
+    QTest::newRow("mode 0, empty") << 4 << 0 << 0 << 0 << QVariant(QString()) << "    ";
+    QTest::newRow("mode 0, -1") << 4 << 0 << 0 << 0 << QVariant(-1) << "  -1";
+    QTest::newRow("mode 1, 0") << 4 << 1 << 0 << 0 << QVariant(0) << "   0";
+    QTest::newRow("mode 1, empty") << 4 << 1 << 0 << 0 << QVariant(QString()) << "   0";
+    QTest::newRow("mode 1, fill 2") << 4 << 1 << 2 << 0 << QVariant(0) << "  00";
+    QTest::newRow("mode 2, -1") << 4 << 2 << 0 << 0 << QVariant(-1) << "   0";
+    QTest::newRow("mode 2, text -1") << 4 << 2 << 0 << 0 << QVariant(QStringLiteral("-1")) << "   0";
+    QTest::newRow("mode 2, 0") << 4 << 2 << 0 << 0 << QVariant(0) << "    ";
+    QTest::newRow("mode 3, -1") << 4 << 3 << 0 << 0 << QVariant(-1) << "   0";
+    QTest::newRow("mode 3, 0") << 4 << 3 << 0 << 0 << QVariant(0) << "   0";
+    QTest::newRow("mode 3, empty") << 4 << 3 << 0 << 0 << QVariant(QString()) << "   0";
+    QTest::newRow("mode 3, 5") << 4 << 3 << 0 << 0 << QVariant(5) << "   5";
+    QTest::newRow("mode 3, shift 1") << 4 << 3 << 0 << 1 << QVariant(-1) << "  0 ";
+}
+
+void TestMDegit::shows()
+{
+    QFETCH(int, keta);
+    QFETCH(int, zeroMode);
+    QFETCH(int, fillZero);
+    QFETCH(int, shift);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+
+    M_Degit d;
+    d.setKeta(qint16(keta));
+    d.setZeroMode(qint16(zeroMode));
+    d.setFillZero(qint16(fillZero));
+    d.setShift(qint16(shift));
+    d.setValue(value);
+    QCOMPARE(shownText(d), shown);
+}
+
+void TestMDegit::setterRules_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<int>("keta");
+    QTest::addColumn<int>("input");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("Keta 0") << "Keta" << 4 << 0 << 4;
+    QTest::newRow("Keta 16") << "Keta" << 2 << 16 << 4;
+    QTest::newRow("Keta 15") << "Keta" << 4 << 15 << 15;
+    QTest::newRow("Keta 1") << "Keta" << 4 << 1 << 1;
+    QTest::newRow("FillZero 6") << "FillZero" << 4 << 6 << 4;
+    QTest::newRow("FillZero 3") << "FillZero" << 4 << 3 << 3;
+    QTest::newRow("FillZero -1 kept") << "FillZero" << 4 << -1 << -1;
+    QTest::newRow("Shift 9") << "Shift" << 4 << 9 << 3;
+    QTest::newRow("Shift 5, Keta 2") << "Shift" << 2 << 5 << 1;
+    QTest::newRow("Shift -2") << "Shift" << 4 << -2 << 0;
+    QTest::newRow("ZeroMode 7") << "ZeroMode" << 4 << 7 << 0;
+    QTest::newRow("ZeroMode 4") << "ZeroMode" << 4 << 4 << 0;
+    QTest::newRow("ZeroMode 3") << "ZeroMode" << 4 << 3 << 3;
+    QTest::newRow("ZeroMode -1 kept") << "ZeroMode" << 4 << -1 << -1;
+    QTest::newRow("DegitSize 5") << "DegitSize" << 4 << 5 << 0;
+    QTest::newRow("DegitSize -1") << "DegitSize" << 4 << -1 << 0;
+    QTest::newRow("DegitSize 3") << "DegitSize" << 4 << 3 << 3;
+}
+
+void TestMDegit::setterRules()
+{
+    QFETCH(QString, property);
+    QFETCH(int, keta);
+    QFETCH(int, input);
+    QFETCH(int, stored);
+
+    using Setter = void (M_Degit::*)(qint16);
+    using Getter = qint16 (M_Degit::*)() const;
+    const QHash<QString, std::pair<Setter, Getter>> accessors{
+        {"Keta", {&M_Degit::setKeta, &M_Degit::Keta}},
+        {"FillZero", {&M_Degit::setFillZero, &M_Degit::FillZero}},
+        {"Shift", {&M_Degit::setShift, &M_Degit::Shift}},
+        {"ZeroMode", {&M_Degit::setZeroMode, &M_Degit::ZeroMode}},
+        {"DegitSize", {&M_Degit::setDegitSize, &M_Degit::DegitSize}},
+    };
+    M_Degit d;
+    d.setKeta(qint16(keta));
+    const auto [set, get] = accessors.value(property);
+    (d.*set)(qint16(input));
+    QCOMPARE(int((d.*get)()), stored);
+}
+
+void TestMDegit::sizeClasses_data()
+{
+    QTest::addColumn<int>("degitSize");
+    QTest::addColumn<int>("keta");
+    QTest::addColumn<QSize>("pixels");
+    QTest::addColumn<qreal>("pointSize");
+
+    QTest::newRow("class 0") << 0 << 4 << QSize(52, 20) << 18.0;
+    QTest::newRow("out of range is class 0") << 5 << 4 << QSize(52, 20) << 18.0;
+    QTest::newRow("class 1") << 1 << 4 << QSize(68, 26) << 24.0;
+    QTest::newRow("class 2, three positions") << 2 << 3 << QSize(57, 29) << 27.0;
+    QTest::newRow("class 3") << 3 << 2 << QSize(22, 15) << 14.0;
+    QTest::newRow("Keta 16 gives four") << 0 << 16 << QSize(52, 20) << 18.0;
+}
+
+void TestMDegit::sizeClasses()
+{
+    QFETCH(int, degitSize);
+    QFETCH(int, keta);
+    QFETCH(QSize, pixels);
+    QFETCH(qreal, pointSize);
+
+    M_Degit d;
+    d.setDegitSize(qint16(degitSize));
+    d.setKeta(qint16(keta));
+    d.setValue(88888);
+    QCOMPARE(d.size(), pixels);
+    QCOMPARE(d.surface().size(), pixels);
+    QCOMPARE(M_Degit::sizeClass(d.DegitSize()).pointSize, pointSize);
+    // Every position is lit as an 8 and no glyph leaves its position.
+    QCOMPARE(shownText(d), QString(d.Keta(), u'8'));
+}
+
+void TestMDegit::redrawsOnlyOnDrawingProperties_data()
+{
+    QTest::addColumn<std::function<void(M_Degit &)>>("change");
+    QTest::addColumn<bool>("redraws");
+
+    using F = std::function<void(M_Degit &)>;
+    QTest::newRow("BaseForeColor") << F([](M_Degit &d) { d.setBaseForeColor(0x0000FF); }) << true;
+    QTest::newRow("DegitForeColor") << F([](M_Degit &d) { d.setDegitForeColor(0x00FF00); }) << true;
+    QTest::newRow("BackColor") << F([](M_Degit &d) { d.setBackColor(0x000000); }) << true;
+    QTest::newRow("DegitStyle") << F([](M_Degit &d) { d.setDegitStyle(2); }) << true;
+    QTest::newRow("Keta") << F([](M_Degit &d) { d.setKeta(3); }) << true;
+    QTest::newRow("DegitSize") << F([](M_Degit &d) { d.setDegitSize(1); }) << true;
+    QTest::newRow("FillZero") << F([](M_Degit &d) { d.setFillZero(3); }) << false;
+    QTest::newRow("Shift") << F([](M_Degit &d) { d.setShift(1); }) << false;
+    QTest::newRow("ZeroMode") << F([](M_Degit &d) { d.setZeroMode(0); }) << false;
+}
+
+void TestMDegit::redrawsOnlyOnDrawingProperties()
+{
+    QFETCH(std::function<void(M_Degit &)>, change);
+    QFETCH(bool, redraws);
+
+    M_Degit d;
+    d.setZeroMode(1);
+    d.setValue(0);
+    const QImage before = d.surface();
+    change(d);
+    QCOMPARE(d.surface() != before, redraws);
+    // Every change shows by the next drawing at the latest.
+    d.setValue(d.Value());
+    QVERIFY(d.surface() != before);
+}
+
+void TestMDegit::valueIsKeptAsGiven()
+{
+    M_Degit d;
+    d.setFillZero(4);
+    d.setValue(QStringLiteral("0120"));
+    QCOMPARE(d.Value().typeId(), int(QMetaType::QString));
+    QCOMPARE(d.Value().toString(), QStringLiteral("0120"));
+    d.setValue(QVariant::fromValue(qint16(7)));
+    QCOMPARE(d.Value().typeId(), int(QMetaType::Short));
+    QCOMPARE(shownText(d), QStringLiteral("0007"));
+}
+
+void TestMDegit::resetDegit()
+{
+    M_Degit d;
+    d.setFillZero(2);
+    d.setShift(1);
+    d.setZeroMode(3);
+    d.setValue(5);
+
+    d.ResetDegit(true);
+    QCOMPARE(shownText(d), QStringLiteral("8888"));
+    QCOMPARE(d.Value(), QVariant(QStringLiteral("8888")));
+    QCOMPARE(d.FillZero(), 2);
+    QCOMPARE(d.Shift(), 1);
+    QCOMPARE(d.ZeroMode(), 3);
+
+    d.ResetDegit(false);
+    QCOMPARE(shownText(d), QStringLiteral("    "));
+    QCOMPARE(d.Value(), QVariant(QString()));
+    // The rules are back in force at the next drawing: the empty text shows 0 under mode 3.
+    d.setValue(d.Value());
+    QCOMPARE(shownText(d), QStringLiteral(" 00 "));
+}
+
+void TestMDegit::savedState()
+{
+    M_Degit d;
+    QVERIFY(d.writeProperties().isEmpty());
+
+    d.setKeta(2);
+    d.setValue(QStringLiteral("0"));
+    d.setUserSet(false);
+    d.setBackColor(0x808080); // its default: not stored
+    const M_Degit::SavedState state = d.writeProperties();
+    QCOMPARE(state.size(), 3);
+    QCOMPARE(state[0].first, QStringLiteral("Keta"));
+    QCOMPARE(state[0].second.toInt(), 2);
+    QCOMPARE(state[1].first, QStringLiteral("Value"));
+    QCOMPARE(state[1].second, QVariant(QStringLiteral("0")));
+    QCOMPARE(state[2].first, QStringLiteral("UserSet"));
+    QCOMPARE(state[2].second.toBool(), false);
+
+    M_Degit copy;
+    copy.readProperties(state);
+    QCOMPARE(copy.writeProperties(), state);
+}
+
+void TestMDegit::restoreAssignsDirectly()
+{
+    M_Degit d;
+    d.setValue(42);
+    const QImage before = d.surface();
+    d.readProperties({{QStringLiteral("Shift"), 9}, {QStringLiteral("Keta"), 20},
+                      {QStringLiteral("DegitForeColor"), 0x0000FFu}});
+    QCOMPARE(d.Shift(), 9);
+    QCOMPARE(d.Keta(), 20);
+    QCOMPARE(d.DegitForeColor(), 0x0000FFu);
+    // Missing keys take their defaults.
+    QCOMPARE(d.Value(), QVariant(0));
+    // No resize, no drawing.
+    QCOMPARE(d.size(), QSize(52, 20));
+    QCOMPARE(d.surface(), before);
+}
+
+void TestMDegit::showSetDlgStoresWhatTheDialogHandsBack()
+{
+    ScriptedHost host;
+    qint16 offeredDigits = 0;
+    host.cellFormatAnswer = [&](qint16 digits, qint16 &zeroMode, qint16 &shift, qint16 &fillZero) {
+        offeredDigits = digits;
+        zeroMode = 7; // outside the setter's range: stored as it comes
+        shift = 0;
+        fillZero = 3;
+        return 0;
+    };
+    M_Degit d;
+    d.setKeta(3);
+    d.setValue(5);
+    QCOMPARE(d.ShowSetDlg(), 0);
+    QCOMPARE(offeredDigits, qint16(3));
+    QCOMPARE(d.ZeroMode(), 7);
+    QCOMPARE(d.FillZero(), 3);
+    QCOMPARE(shownText(d), QStringLiteral("005"));
+}
+
+void TestMDegit::doubleClickRaisesDblClick()
+{
+    M_Degit d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QSignalSpy spy(&d, &M_Degit::DblClick);
+    QTest::mouseDClick(&d, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestMDegit::fillZeroText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("fillZero");
+    QTest::addColumn<QVariant>("result");
+
+    QTest::newRow("5, 2") << QVariant(5) << 2 << QVariant(QStringLiteral("05"));
+    QTest::newRow("0, 2") << QVariant(0) << 2 << QVariant(QStringLiteral("00"));
+    QTest::newRow("-5, 2") << QVariant(-5) << 2 << QVariant(QStringLiteral("-05"));
+    QTest::newRow("-0.4 rounds to 0") << QVariant(-0.4) << 2 << QVariant(QStringLiteral("00"));
+    QTest::newRow("wider than fill") << QVariant(1234) << 2 << QVariant(QStringLiteral("1234"));
+    QTest::newRow("numeric text with blanks") << QVariant(QStringLiteral(" 12 ")) << 3
+                                              << QVariant(QStringLiteral("012"));
+    QTest::newRow("other text untouched") << QVariant(QStringLiteral("1a")) << 3
+                                          << QVariant(QStringLiteral("1a"));
+    QTest::newRow("fill 0 untouched") << QVariant(5) << 0 << QVariant(5);
+    QTest::newRow("negative fill only rounds") << QVariant(2.6) << -1 << QVariant(QStringLiteral("3"));
+}
+
+void TestMDegit::fillZeroText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(int, fillZero);
+    QFETCH(QVariant, result);
+    QCOMPARE(DegitText::applyFillZero(value, fillZero), result);
+}
+
+QTEST_MAIN(TestMDegit)
+#include "test_m_degit.moc"
