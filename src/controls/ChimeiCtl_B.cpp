@@ -1,37 +1,333 @@
 #include "controls/ChimeiCtl_B.h"
 
+#include "controls/ChimeiLayout.h"
+#include "controls/DotFont.h"
 #include "platform/Colour.h"
+#include "platform/Host.h"
 
+#include <QFrame>
 #include <QPainter>
+#include <QTimer>
 
-// Minimal stand-in until the dot-matrix drawing lands: shows the name as plain text.
+#include <cmath>
+
+using namespace ChimeiLayout;
+
+namespace {
+
+constexpr QSize kControlSize(35, 192);
+constexpr QSize kViewportSize(36, 192);
+constexpr QSize kFlatViewportSize(35, 185);
+constexpr QSize kRaisedViewportSize(37, 195);
+constexpr int kStripWidth = 37;
+constexpr int kCellLeft = 2;
+constexpr int kCanvasSize = 16;
+constexpr int kDotSpacing = 2;
+constexpr qint64 kStepUs = 1'000'000 / ChimeiCtl_B::kScrollStepsPerSecond;
+
+// The properties in the order they are saved, with their saved defaults and the values of
+// the fare board's strip.
+struct Properties
+{
+    quint32 BackColor;
+    quint32 ForeColor;
+    qint16 Speed;
+    qint32 ScrollStartWait;
+    qint16 Mode;
+    qint16 Appearance;
+    qint16 FontMode;
+    bool FontBold;
+};
+
+constexpr Properties kSavedDefaults{0x808080, 0x00BEFF, 5, 1500, 2, 1, 0, false};
+constexpr Properties kBoardStrip{0x808080, 0x80C0FF, 5, 1500, 2, 0, 0, false};
+
+QVariantMap toSaved(const Properties &p)
+{
+    const Properties &d = kSavedDefaults;
+    QVariantMap saved;
+    auto put = [&saved](const char *key, auto value, auto fallback) {
+        if (value != fallback)
+            saved.insert(QLatin1String(key), QVariant::fromValue(value));
+    };
+    put("BackColor", p.BackColor, d.BackColor);
+    put("ForeColor", p.ForeColor, d.ForeColor);
+    put("Speed", p.Speed, d.Speed);
+    put("ScrollStartWait", p.ScrollStartWait, d.ScrollStartWait);
+    put("Mode", p.Mode, d.Mode);
+    put("Appearance", p.Appearance, d.Appearance);
+    put("FontMode", p.FontMode, d.FontMode);
+    put("FontBold", p.FontBold, d.FontBold);
+    return saved;
+}
+
+Properties fromSaved(const QVariantMap &saved)
+{
+    const Properties &d = kSavedDefaults;
+    auto get = [&saved](const char *key, auto fallback) {
+        const QVariant v = saved.value(QLatin1String(key));
+        return v.isValid() ? v.value<decltype(fallback)>() : fallback;
+    };
+    return {get("BackColor", d.BackColor),   get("ForeColor", d.ForeColor),
+            get("Speed", d.Speed),           get("ScrollStartWait", d.ScrollStartWait),
+            get("Mode", d.Mode),             get("Appearance", d.Appearance),
+            get("FontMode", d.FontMode),     get("FontBold", d.FontBold)};
+}
+
+// The viewport: shows the strip at its current top, clipped to the inside of its edge.
+class ChimeiViewport final : public QFrame
+{
+public:
+    explicit ChimeiViewport(ChimeiCtl_B *ctl) : QFrame(ctl), m_ctl(ctl) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect inner = contentsRect();
+        p.fillRect(inner, colourFromBgr(m_ctl->BackColor()));
+        // Only the rows of the strip that are in view: a long name's strip is tall.
+        const QImage &strip = m_ctl->Picture1();
+        const int top = m_ctl->stripTop();
+        const int first = qMax(0, -top);
+        const int last = qMin(strip.height(), inner.height() - top);
+        if (last > first) {
+            p.setClipRect(inner);
+            p.drawImage(QPoint(inner.left(), inner.top() + top + first), strip,
+                        QRect(0, first, qMin(strip.width(), inner.width()), last - first));
+            p.setClipping(false);
+        }
+        drawFrame(&p);
+    }
+
+private:
+    ChimeiCtl_B *m_ctl;
+};
+
+} // namespace
 
 ChimeiCtl_B::ChimeiCtl_B(QWidget *parent) : QWidget(parent)
 {
-    resize(35, 192);
+    resize(kControlSize);
+    setAutoFillBackground(true);
+    m_viewport = new ChimeiViewport(this);
+    m_viewport->setGeometry(QRect(QPoint(0, 0), kViewportSize));
+    applyAppearance();
+    m_canvas = QImage(kCanvasSize, kCanvasSize, QImage::Format_RGB32);
+    m_canvas.fill(Qt::white);
+    clearStrip(kViewportHeight);
+
+    m_frameTimer = new QTimer(this);
+    m_frameTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_B::advanceScroll);
+
+    DotFont::shared().reportMissing(nullptr);
 }
+
+ChimeiCtl_B::~ChimeiCtl_B() = default;
 
 void ChimeiCtl_B::setBackColor(quint32 colour)
 {
     m_backColor = colour;
-    update();
+    clearStrip(m_strip.height());
 }
 
-void ChimeiCtl_B::DrawDot16(int, int, quint32) {}
+void ChimeiCtl_B::Refresh()
+{
+    m_viewport->update();
+}
+
+void ChimeiCtl_B::DrawDot16(int x, int y, const QString &c)
+{
+    m_canvas.fill(Qt::white);
+    if (c.isEmpty())
+        return;
+    const GlyphRule rule = glyphRule(c, m_fontMode);
+    m_canvasBold = m_fontBold;
+    DotFont::shared().draw(m_canvas, rule.text, faceFor(m_fontMode, rule.text), m_canvasBold,
+                           rule.dx, rule.dy);
+
+    // Every exactly black canvas pixel lights one dot; grey would not, but the faces are
+    // drawn without smoothing, so there is none.
+    const QRgb dot = colourFromBgr(m_foreColor).rgb();
+    for (int a = 0; a < kCanvasSize; ++a) {
+        for (int b = 0; b < kCanvasSize; ++b) {
+            if ((m_canvas.pixel(a, b) & 0xFFFFFF) != 0)
+                continue;
+            const int px = x + kDotSpacing * (rule.transposed ? b : a);
+            const int py = y + kDotSpacing * (rule.transposed ? a : b);
+            if (m_strip.valid(px, py))
+                m_strip.setPixel(px, py, dot);
+        }
+    }
+    m_viewport->update();
+}
 
 void ChimeiCtl_B::SetChimei(const QString &text)
 {
     m_text = text;
-    update();
+    // Whatever scrolled before stops here; a long name starts its own scroll below.
+    m_phase = Phase::Stopped;
+    m_frameTimer->stop();
+
+    if (text.isEmpty()) {
+        clearStrip(kViewportHeight);
+        moveStrip(0);
+        return;
+    }
+    const ChimeiPlan plan = planChimei(text, m_mode);
+    clearStrip(plan.layout.stripHeight);
+    // A long name waits below the viewport, so that it enters from the bottom.
+    moveStrip(plan.layout.scrolls ? kViewportHeight : 0);
+    for (int i = 1; i <= plan.slices.size(); ++i)
+        DrawDot16(kCellLeft, cellTop(plan.layout, i), plan.slices.at(i - 1));
+    m_canvas.fill(Qt::white);
+
+    if (plan.layout.scrolls) {
+        const qint64 nowUs = host().monotonicMs() * 1000;
+        startPause(Phase::FirstPause, nowUs);
+        scheduleTimer(nowUs);
+    }
 }
 
-void ChimeiCtl_B::paintEvent(QPaintEvent *)
+void ChimeiCtl_B::setAppearance(qint16 value)
 {
-    QPainter p(this);
-    p.fillRect(rect(), colourFromBgr(m_backColor));
-    p.setPen(colourFromBgr(m_foreColor));
-    QString vertical;
-    for (QChar c : m_text)
-        vertical += c + QStringLiteral("\n");
-    p.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop, vertical);
+    m_appearance = value;
+    applyAppearance();
+    clearStrip(m_strip.height());
+    m_viewport->resize(value == 0 ? kFlatViewportSize : kRaisedViewportSize);
+}
+
+void ChimeiCtl_B::setFontBold(bool value)
+{
+    m_fontBold = value;
+    m_canvasBold = value;
+}
+
+QVariantMap ChimeiCtl_B::writeProperties() const
+{
+    return toSaved({m_backColor, m_foreColor, m_speed, m_scrollStartWait, m_mode, m_appearance,
+                    m_fontMode, m_fontBold});
+}
+
+void ChimeiCtl_B::readProperties(const QVariantMap &saved)
+{
+    const Properties p = fromSaved(saved);
+    m_backColor = p.BackColor;
+    clearStrip(m_strip.height());
+    m_foreColor = p.ForeColor;
+    m_speed = p.Speed;
+    m_scrollStartWait = p.ScrollStartWait;
+    m_mode = p.Mode;
+    // The edge changes; the viewport keeps its size.
+    m_appearance = p.Appearance;
+    applyAppearance();
+    m_fontMode = p.FontMode;
+    setFontBold(p.FontBold);
+}
+
+QVariantMap ChimeiCtl_B::boardProperties()
+{
+    return toSaved(kBoardStrip);
+}
+
+void ChimeiCtl_B::advanceScroll()
+{
+    const qint64 nowUs = host().monotonicMs() * 1000;
+    for (;;) {
+        switch (m_phase) {
+        case Phase::Stopped:
+            m_frameTimer->stop();
+            return;
+        case Phase::FirstPause:
+        case Phase::Pause:
+            if (nowUs < m_clockUs) {
+                scheduleTimer(nowUs);
+                return;
+            }
+            if (m_phase == Phase::FirstPause) {
+                // A speed of 0 would never end the pass.
+                if (m_speed == 0)
+                    m_speed = 1;
+                m_position = kViewportHeight;
+                moveStrip(kViewportHeight);
+            }
+            // Steps count from the end of the pause.
+            m_phase = Phase::Moving;
+            break;
+        case Phase::Moving: {
+            m_clockUs = qMax(m_clockUs, nowUs - qint64(kMaxCatchUpMs) * 1000);
+            int top = m_stripTop;
+            bool passEnded = false;
+            while (m_clockUs + kStepUs <= nowUs) {
+                m_clockUs += kStepUs;
+                m_position -= m_speed / 200.0;
+                // The strip stands at whole pixels; a runaway position (negative Speed) is
+                // held at a size an int can hold.
+                top = int(std::clamp(std::round(m_position), -1e9, 1e9));
+                // Out over the top with a viewport's height of background after the last
+                // cell: back below the viewport, and pause before the next pass.
+                if (top + m_strip.height() <= -kViewportHeight) {
+                    m_position = kViewportHeight;
+                    top = kViewportHeight;
+                    startPause(Phase::Pause, m_clockUs);
+                    passEnded = true;
+                    break;
+                }
+            }
+            moveStrip(top);
+            if (!passEnded) {
+                scheduleTimer(nowUs);
+                return;
+            }
+            break;
+        }
+        }
+    }
+}
+
+void ChimeiCtl_B::clearStrip(int height)
+{
+    m_strip = QImage(kStripWidth, height, QImage::Format_RGB32);
+    m_strip.fill(colourFromBgr(m_backColor));
+    m_viewport->update();
+}
+
+void ChimeiCtl_B::moveStrip(int top)
+{
+    if (top == m_stripTop)
+        return;
+    m_stripTop = top;
+    m_viewport->update();
+}
+
+void ChimeiCtl_B::startPause(Phase phase, qint64 fromUs)
+{
+    m_phase = phase;
+    // A negative wait counts as none.
+    m_clockUs = fromUs + qint64(qMax(0, m_scrollStartWait)) * 1000;
+}
+
+// While the strip moves, a frame timer; during a pause one wake-up at its end; else nothing.
+void ChimeiCtl_B::scheduleTimer(qint64 nowUs)
+{
+    int interval = kFrameMs;
+    if (m_phase == Phase::Stopped) {
+        m_frameTimer->stop();
+        return;
+    }
+    if (m_phase != Phase::Moving)
+        interval = int(qMax<qint64>(1, (m_clockUs - nowUs + 999) / 1000));
+    if (!m_frameTimer->isActive() || m_frameTimer->interval() != interval)
+        m_frameTimer->start(interval);
+}
+
+void ChimeiCtl_B::applyAppearance()
+{
+    if (m_appearance == 0) {
+        m_viewport->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_viewport->setLineWidth(1);
+    } else {
+        m_viewport->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    }
 }

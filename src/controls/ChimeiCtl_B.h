@@ -1,45 +1,93 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 
-// The vertical stop-name strip: text drawn as 16 x 16-dot characters, long names scrolled.
+class QFrame;
+class QTimer;
+
+// The vertical stop-name strip of the fare board: the name is written top to bottom in cells
+// of 16 x 16 dots, dots two pixels apart; names of up to six cells stand centred, longer ones
+// are drawn on a taller strip that moves up through the viewport, pass after pass.
+//
+// Three surfaces: Picture2 is the viewport (36 x 192, background BackColor) that shows and
+// clips Picture1, the strip image carrying the dots; Picture3 is the 16 x 16 glyph canvas a
+// cell is drawn into before its black pixels become dots.
+//
 // Properties follow the names of the board's design: getter X(), setter setX().
 class ChimeiCtl_B : public QWidget
 {
     Q_OBJECT
 
 public:
+    // Scroll pace: steps of Speed/200 pixel each, at this many steps per second, so that the
+    // board's Speed 5 moves a name by 50 pixels (25 dots, about one and a half characters) a
+    // second. The steps due are run once per frame of kFrameMs.
+    static constexpr int kScrollStepsPerSecond = 2000;
+    static constexpr int kFrameMs = 16;
+    // After a stall of the event loop the strip resumes where it stood instead of jumping:
+    // at most this much time is caught up in one frame.
+    static constexpr int kMaxCatchUpMs = 100;
+
     explicit ChimeiCtl_B(QWidget *parent = nullptr);
+    ~ChimeiCtl_B() override;
 
     quint32 BackColor() const { return m_backColor; }
     void setBackColor(quint32 colour);
     quint32 ForeColor() const { return m_foreColor; }
     void setForeColor(quint32 colour) { m_foreColor = colour; }
-    void Refresh() { update(); }
+    void Refresh();
     qint16 Speed() const { return m_speed; }
     void setSpeed(qint16 value) { m_speed = value; }
     qint32 ScrollStartWait() const { return m_scrollStartWait; }
     void setScrollStartWait(qint32 value) { m_scrollStartWait = value; }
-    void DrawDot16(int x, int y, quint32 colour);
-    // Shows `text` on the strip (scrolling it when it is long); an empty text clears it.
+    // Lights the dots of the cell text `c` with the cell's top-left at (x, y) of the strip,
+    // over what is already there.
+    void DrawDot16(int x, int y, const QString &c);
+    // Shows `text` on the strip; an empty text leaves it blank. A name of seven cells or more
+    // starts scrolling and the call returns at once; every call ends the scroll running before.
     void SetChimei(const QString &text);
     qint16 Mode() const { return m_mode; }
     void setMode(qint16 value) { m_mode = value; }
     qint16 Appearance() const { return m_appearance; }
-    void setAppearance(qint16 value) { m_appearance = value; }
+    void setAppearance(qint16 value);
     qint16 FontMode() const { return m_fontMode; }
     void setFontMode(qint16 value) { m_fontMode = value; }
     bool FontBold() const { return m_fontBold; }
-    void setFontBold(bool value) { m_fontBold = value; }
+    void setFontBold(bool value);
 
-    // The name last set (for tests).
+    // Saved state: the properties by their keys, values equal to a key's default left out.
+    QVariantMap writeProperties() const;
+    // Applies saved state; a missing key takes its default. Nothing is drawn.
+    void readProperties(const QVariantMap &saved);
+    // The saved state of the fare board's strip.
+    static QVariantMap boardProperties();
+
+    // The name last set.
     const QString &chimei() const { return m_text; }
+    // The surfaces, for the board's own drawing and for tests.
+    const QImage &Picture1() const { return m_strip; }
+    QFrame *Picture2() const { return m_viewport; }
+    const QImage &Picture3() const { return m_canvas; }
+    // Top edge of the strip in the viewport (0 at rest; 192 below it).
+    int stripTop() const { return m_stripTop; }
+    bool isScrolling() const { return m_phase != Phase::Stopped; }
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
+    // Runs the scroll steps due by the host's clock. The frame timer calls it; tests call it
+    // after moving the virtual clock.
+    void advanceScroll();
 
 private:
+    enum class Phase { Stopped, FirstPause, Pause, Moving };
+
+    void clearStrip(int height);
+    void moveStrip(int top);
+    void startPause(Phase phase, qint64 fromUs);
+    void scheduleTimer(qint64 nowUs);
+    void applyAppearance();
+
     quint32 m_backColor = 0x404040;
     quint32 m_foreColor = 0x0080C0FF;
     qint16 m_speed = 5;
@@ -49,4 +97,17 @@ private:
     qint16 m_fontMode = 0;
     bool m_fontBold = false;
     QString m_text;
+
+    QFrame *m_viewport = nullptr;
+    QImage m_strip;
+    QImage m_canvas;
+    bool m_canvasBold = false;
+    int m_stripTop = 0;
+
+    // Scroll state: the strip's exact position, the phase, and the clock (in microseconds of
+    // the host's monotonic clock) up to which steps have been run or the pause lasts.
+    Phase m_phase = Phase::Stopped;
+    double m_position = 0;
+    qint64 m_clockUs = 0;
+    QTimer *m_frameTimer = nullptr;
 };

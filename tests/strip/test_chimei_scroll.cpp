@@ -1,0 +1,205 @@
+#include "controls/ChimeiCtl_B.h"
+#include "platform/Colour.h"
+
+#include "ScriptedHost.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kSeven = QStringLiteral("市民病院前東口");   // 224-pixel strip, 608-pixel pass
+constexpr int kStepsPerMs = ChimeiCtl_B::kScrollStepsPerSecond / 1000;
+
+} // namespace
+
+class TestChimeiScroll : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void passAndPause();
+    void speedZeroBecomesOne();
+    void noWaitReentersAtOnce();
+    void newNameEndsScroll_data();
+    void newNameEndsScroll();
+    void speedChangeTakesEffectAtOnce();
+    void faceChangesWaitForNextName();
+    void backColourBlanksMovingStrip();
+    void stallDoesNotJump();
+
+private:
+    // Lets `ms` of virtual time pass, a frame at a time, as the frame timer would.
+    void run(int ms);
+
+    ScriptedHost *m_host = nullptr;
+    ChimeiCtl_B *m_ctl = nullptr;
+};
+
+void TestChimeiScroll::init()
+{
+    m_host = new ScriptedHost;
+    m_ctl = new ChimeiCtl_B;
+}
+
+void TestChimeiScroll::cleanup()
+{
+    delete m_ctl;
+    delete m_host;
+}
+
+void TestChimeiScroll::run(int ms)
+{
+    while (ms > 0) {
+        const int step = qMin(ms, ChimeiCtl_B::kFrameMs);
+        m_host->advance(step);
+        m_ctl->advanceScroll();
+        ms -= step;
+    }
+}
+
+void TestChimeiScroll::passAndPause()
+{
+    m_ctl->setSpeed(200); // one pixel per step
+    m_ctl->setScrollStartWait(1500);
+    m_ctl->SetChimei(kSeven);
+    QCOMPARE(m_ctl->Picture1().height(), 224);
+    QVERIFY(m_ctl->isScrolling());
+
+    // The pause before the first pass: the viewport shows only background.
+    run(1499);
+    QCOMPARE(m_ctl->stripTop(), 192);
+    run(1);
+    QCOMPARE(m_ctl->stripTop(), 192);
+    run(100);
+    QCOMPARE(m_ctl->stripTop(), 192 - 100 * kStepsPerMs);
+
+    // 608 steps make the pass: 192 in, 224 through, 192 of background after the last cell.
+    run(304 - 100 - 1);
+    QCOMPARE(m_ctl->stripTop(), 192 - 606);
+    run(1);
+    QCOMPARE(m_ctl->stripTop(), 192);
+
+    // Pause again, then the next pass from below.
+    run(1499);
+    QCOMPARE(m_ctl->stripTop(), 192);
+    run(2);
+    QCOMPARE(m_ctl->stripTop(), 192 - kStepsPerMs);
+}
+
+void TestChimeiScroll::speedZeroBecomesOne()
+{
+    m_ctl->setSpeed(0);
+    m_ctl->setScrollStartWait(200);
+    m_ctl->SetChimei(kSeven);
+    QCOMPARE(m_ctl->Speed(), 0);
+    run(200);
+    QCOMPARE(m_ctl->Speed(), 1);
+    // 1/200 pixel per step: 200 steps move the strip by one pixel.
+    run(200 / kStepsPerMs);
+    QCOMPARE(m_ctl->stripTop(), 191);
+}
+
+void TestChimeiScroll::noWaitReentersAtOnce()
+{
+    m_ctl->setSpeed(2000); // ten pixels per step
+    m_ctl->setScrollStartWait(0);
+    m_ctl->SetChimei(kSeven);
+    // Step 61 ends the pass at 192 - 610 <= -416; step 62 already moves again.
+    run(61 / kStepsPerMs);
+    QCOMPARE(m_ctl->stripTop(), 192 - 600);
+    run(1);
+    QCOMPARE(m_ctl->stripTop(), 182);
+}
+
+void TestChimeiScroll::newNameEndsScroll_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("short name stands centred") << QStringLiteral("駅") << 0 << false;
+    QTest::newRow("empty name leaves it blank") << QString() << 0 << false;
+    QTest::newRow("long name starts its own scroll") << QStringLiteral("中央郵便局前北口") << 192 << true;
+}
+
+void TestChimeiScroll::newNameEndsScroll()
+{
+    QFETCH(QString, next);
+    QFETCH(int, top);
+    QFETCH(bool, scrolls);
+
+    m_ctl->setSpeed(200);
+    m_ctl->setScrollStartWait(1000);
+    m_ctl->SetChimei(kSeven);
+    run(1100);
+    QVERIFY(m_ctl->stripTop() < 0);
+
+    m_ctl->SetChimei(next);
+    const QImage drawn = m_ctl->Picture1();
+    QCOMPARE(m_ctl->stripTop(), top);
+    QCOMPARE(m_ctl->isScrolling(), scrolls);
+    // Half a second on: a still name has not moved; a new long one is still in its pause.
+    run(500);
+    QCOMPARE(m_ctl->stripTop(), top);
+    QCOMPARE(m_ctl->Picture1(), drawn);
+}
+
+void TestChimeiScroll::speedChangeTakesEffectAtOnce()
+{
+    m_ctl->setSpeed(200);
+    m_ctl->setScrollStartWait(0);
+    m_ctl->SetChimei(kSeven);
+    run(10);
+    QCOMPARE(m_ctl->stripTop(), 192 - 10 * kStepsPerMs);
+    m_ctl->setSpeed(400);
+    run(10);
+    QCOMPARE(m_ctl->stripTop(), 192 - 10 * kStepsPerMs - 20 * kStepsPerMs);
+}
+
+void TestChimeiScroll::faceChangesWaitForNextName()
+{
+    m_ctl->setScrollStartWait(0);
+    m_ctl->SetChimei(kSeven);
+    const QImage drawn = m_ctl->Picture1();
+    m_ctl->setFontMode(1);
+    m_ctl->setFontBold(true);
+    m_ctl->setMode(0);
+    run(50);
+    QCOMPARE(m_ctl->Picture1(), drawn);
+    m_ctl->SetChimei(kSeven);
+    QVERIFY(m_ctl->Picture1() != drawn);
+}
+
+void TestChimeiScroll::backColourBlanksMovingStrip()
+{
+    m_ctl->setSpeed(200);
+    m_ctl->setScrollStartWait(0);
+    m_ctl->SetChimei(kSeven);
+    run(100);
+    m_ctl->setBackColor(0x203040);
+    run(10);
+    const QImage strip = m_ctl->Picture1();
+    QCOMPARE(strip.height(), 224);
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            QCOMPARE(QColor(strip.pixel(x, y)), colourFromBgr(0x203040));
+    QCOMPARE(m_ctl->stripTop(), 192 - 110 * kStepsPerMs);
+}
+
+void TestChimeiScroll::stallDoesNotJump()
+{
+    // Three seconds without a frame (the event loop was blocked): the strip carries on from
+    // where it stood, catching up no more than one frame's limit.
+    m_ctl->setSpeed(200);
+    m_ctl->setScrollStartWait(0);
+    m_ctl->SetChimei(kSeven);
+    run(20);
+    const int before = m_ctl->stripTop();
+    m_host->advance(3000);
+    m_ctl->advanceScroll();
+    QCOMPARE(m_ctl->stripTop(), before - ChimeiCtl_B::kMaxCatchUpMs * kStepsPerMs);
+}
+
+QTEST_MAIN(TestChimeiScroll)
+#include "test_chimei_scroll.moc"

@@ -1,0 +1,391 @@
+#include "controls/ChimeiCtl_B.h"
+#include "controls/DotFont.h"
+#include "platform/Colour.h"
+
+#include "ScriptedHost.h"
+
+#include <QFrame>
+#include <QTest>
+
+namespace {
+
+constexpr quint32 kBack = 0x404040;
+constexpr quint32 kFore = 0x0080C0FF;
+
+// A lit dot of one cell: column a, row b of its 16 x 16 dots.
+struct Dot
+{
+    int a;
+    int b;
+};
+
+// The lit dots of the cell whose top is `top` (dots sit at x = 2 + 2a, y = top + 2b).
+QList<Dot> cellDots(const QImage &strip, int top)
+{
+    const QRgb fore = colourFromBgr(kFore).rgb();
+    QList<Dot> dots;
+    for (int b = 0; b < 16; ++b)
+        for (int a = 0; a < 16; ++a)
+            if (strip.valid(2 + 2 * a, top + 2 * b) && strip.pixel(2 + 2 * a, top + 2 * b) == fore)
+                dots.append({a, b});
+    return dots;
+}
+
+// Rows of the strip holding at least one lit dot.
+QList<int> litRows(const QImage &strip)
+{
+    const QRgb back = colourFromBgr(kBack).rgb();
+    QList<int> rows;
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < strip.width(); ++x)
+            if (strip.pixel(x, y) != back) {
+                rows.append(y);
+                break;
+            }
+    return rows;
+}
+
+QRect bounds(const QList<Dot> &dots)
+{
+    QRect r;
+    for (const Dot &d : dots)
+        r |= QRect(d.a, d.b, 1, 1);
+    return r;
+}
+
+} // namespace
+
+class TestChimeiStrip : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void cellsSitInTheirRows_data();
+    void cellsSitInTheirRows();
+    void blackPixelsBecomeDots();
+    void characterForms_data();
+    void characterForms();
+    void gothicNudge();
+    void mixedFaces_data();
+    void mixedFaces();
+    void boldThickens();
+    void halfWidthOverFullWidth();
+    void emptyNameAndBackColourBlank();
+    void appearanceErasesAndResizes();
+    void viewportShowsStrip();
+    void savedState();
+    void missingFontsAreReported();
+
+private:
+    QImage stripOf(const QString &name, int fontMode = 0, int mode = 2, bool bold = false);
+
+    ScriptedHost *m_host = nullptr;
+    ChimeiCtl_B *m_ctl = nullptr;
+};
+
+void TestChimeiStrip::init()
+{
+    m_host = new ScriptedHost;
+    m_ctl = new ChimeiCtl_B;
+}
+
+void TestChimeiStrip::cleanup()
+{
+    delete m_ctl;
+    delete m_host;
+}
+
+QImage TestChimeiStrip::stripOf(const QString &name, int fontMode, int mode, bool bold)
+{
+    m_ctl->setFontMode(qint16(fontMode));
+    m_ctl->setMode(qint16(mode));
+    m_ctl->setFontBold(bold);
+    m_ctl->SetChimei(name);
+    return m_ctl->Picture1();
+}
+
+void TestChimeiStrip::cellsSitInTheirRows_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("cellTops");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("stripTop");
+
+    QTest::newRow("one, centred") << QStringLiteral("駅") << 2 << QList<int>{80} << 192 << 0;
+    QTest::newRow("two, Mode 2") << QStringLiteral("駅前") << 2 << QList<int>{48, 112} << 192 << 0;
+    QTest::newRow("two, Mode 1") << QStringLiteral("駅前") << 1 << QList<int>{32, 128} << 192 << 0;
+    QTest::newRow("six fill the strip")
+        << QStringLiteral("中央郵便局前") << 2 << QList<int>{0, 32, 64, 96, 128, 160} << 192 << 0;
+    // A long name waits below the viewport to enter from the bottom.
+    QTest::newRow("seven scroll")
+        << QStringLiteral("市民病院前東口") << 2 << QList<int>{0, 32, 64, 96, 128, 160, 192}
+        << 224 << 192;
+    QTest::newRow("fifteen bytes, last byte below the strip")
+        << QStringLiteral("市民病院前東口A") << 2 << QList<int>{0, 32, 64, 96, 128, 160, 192}
+        << 224 << 192;
+}
+
+void TestChimeiStrip::cellsSitInTheirRows()
+{
+    QFETCH(QString, name);
+    QFETCH(int, mode);
+    QFETCH(QList<int>, cellTops);
+    QFETCH(int, height);
+    QFETCH(int, stripTop);
+
+    const QImage strip = stripOf(name, 0, mode);
+    QCOMPARE(strip.height(), height);
+    QCOMPARE(m_ctl->stripTop(), stripTop);
+    for (int top : cellTops)
+        QVERIFY2(!cellDots(strip, top).isEmpty(), qPrintable(QString::number(top)));
+    for (int y : litRows(strip)) {
+        const bool inCell = std::any_of(cellTops.begin(), cellTops.end(),
+                                        [y](int top) { return y >= top && y < top + 32; });
+        QVERIFY2(inCell, qPrintable(QStringLiteral("lit row %1").arg(y)));
+    }
+}
+
+void TestChimeiStrip::blackPixelsBecomeDots()
+{
+    const QImage strip = stripOf(QStringLiteral("駅"));
+    const QRgb back = colourFromBgr(kBack).rgb();
+    const QRgb fore = colourFromBgr(kFore).rgb();
+    // Only the dot grid lights, in exactly the dot colour: every dot keeps a background
+    // pixel to its right and below it.
+    for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+            const QRgb px = strip.pixel(x, y);
+            if (px == back)
+                continue;
+            QCOMPARE(px, fore);
+            QVERIFY(x >= 2 && x % 2 == 0 && y >= 80 && y < 112 && y % 2 == 0);
+        }
+    }
+    // Row 1 of the 16-dot Gothic 駅: dots in columns 2-8 and 10-14.
+    QList<int> row1;
+    for (const Dot &d : cellDots(strip, 80))
+        if (d.b == 1)
+            row1.append(d.a);
+    QCOMPARE(row1, (QList<int>{2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}));
+}
+
+void TestChimeiStrip::characterForms_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("long vowel is a vertical stroke") << QStringLiteral("ー") << "stroke";
+    QTest::newRow("arrow points down") << QStringLiteral("→") << "down";
+    QTest::newRow("bracket opens downward") << QStringLiteral("（") << "arch";
+    QTest::newRow("full stop in the upper right") << QStringLiteral("。") << "corner";
+    QTest::newRow("comma in the upper right") << QStringLiteral("、") << "corner";
+}
+
+void TestChimeiStrip::characterForms()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, form);
+    const QList<Dot> dots = cellDots(stripOf(name), 80);
+    QVERIFY(!dots.isEmpty());
+    const QRect box = bounds(dots);
+    auto rowDots = [&dots](int b) {
+        QList<int> as;
+        for (const Dot &d : dots)
+            if (d.b == b)
+                as.append(d.a);
+        return as;
+    };
+
+    if (form == "stroke") {
+        QVERIFY(box.width() <= 2);
+        QVERIFY(box.height() >= 12);
+    } else if (form == "down") {
+        // A vertical shaft whose widest row, the head, is in its lower half.
+        QVERIFY(box.height() > box.width());
+        int widest = box.top();
+        for (int b = box.top(); b <= box.bottom(); ++b)
+            if (rowDots(b).size() > rowDots(widest).size())
+                widest = b;
+        QVERIFY2(widest > box.center().y(), qPrintable(QString::number(widest)));
+    } else if (form == "arch") {
+        // Wider than tall; the top row lies in the middle, the bottom row holds both ends.
+        QVERIFY(box.width() > box.height());
+        const QList<int> top = rowDots(box.top());
+        const QList<int> bottom = rowDots(box.bottom());
+        QVERIFY(*std::min_element(bottom.begin(), bottom.end()) < top.first());
+        QVERIFY(*std::max_element(bottom.begin(), bottom.end()) > top.last());
+    } else if (form == "corner") {
+        QVERIFY2(box.left() >= 8 && box.bottom() < 8,
+                 qPrintable(QStringLiteral("%1,%2").arg(box.left()).arg(box.bottom())));
+    }
+}
+
+void TestChimeiStrip::gothicNudge()
+{
+    // 申 sits one dot column further right with the Gothic rule than with Mincho: its frame's
+    // left edge and its long middle stroke (the fullest column) both move by one.
+    auto columns = [this](int fontMode) {
+        const QList<Dot> dots = cellDots(stripOf(QStringLiteral("申"), fontMode), 80);
+        QList<int> perColumn(16);
+        for (const Dot &d : dots)
+            ++perColumn[d.a];
+        const int fullest = int(std::max_element(perColumn.begin(), perColumn.end()) - perColumn.begin());
+        return QPoint(bounds(dots).left(), fullest);
+    };
+    const QPoint gothic = columns(0);
+    const QPoint mincho = columns(1);
+    QCOMPARE(gothic, mincho + QPoint(1, 1));
+}
+
+void TestChimeiStrip::mixedFaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sameAsMode");
+    QTest::addColumn<int>("otherMode");
+    QTest::newRow("kanji in Gothic") << QStringLiteral("駅") << 0 << 1;
+    QTest::newRow("kana in Mincho") << QStringLiteral("え") << 1 << 0;
+}
+
+void TestChimeiStrip::mixedFaces()
+{
+    QFETCH(QString, name);
+    QFETCH(int, sameAsMode);
+    QFETCH(int, otherMode);
+    const QImage mixed = stripOf(name, 2);
+    QCOMPARE(mixed, stripOf(name, sameAsMode));
+    QVERIFY(mixed != stripOf(name, otherMode));
+}
+
+void TestChimeiStrip::boldThickens()
+{
+    const QList<Dot> regular = cellDots(stripOf(QStringLiteral("駅")), 80);
+    const QList<Dot> bold = cellDots(stripOf(QStringLiteral("駅"), 0, 2, true), 80);
+    QVERIFY(bold.size() > regular.size());
+}
+
+void TestChimeiStrip::halfWidthOverFullWidth()
+{
+    // Three bytes: the half-width character lands on the same centred cell.
+    const QImage alone = stripOf(QStringLiteral("駅"));
+    const QImage both = stripOf(QStringLiteral("駅A"));
+    QVERIFY(both != alone);
+    for (int y : litRows(both))
+        QVERIFY(y >= 80 && y < 112);
+    // Half-width characters draw side by side in one cell: ｱｲ has dots in both halves.
+    const QRect pair = bounds(cellDots(stripOf(QStringLiteral("ｱｲ")), 80));
+    QVERIFY(pair.left() < 8 && pair.right() >= 8);
+}
+
+void TestChimeiStrip::emptyNameAndBackColourBlank()
+{
+    auto allOf = [](const QImage &image, quint32 colour) {
+        const QRgb c = colourFromBgr(colour).rgb();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != c)
+                    return false;
+        return true;
+    };
+    stripOf(QStringLiteral("中央郵便局前"));
+    QVERIFY(!allOf(m_ctl->Picture1(), kBack));
+    m_ctl->SetChimei(QString());
+    QVERIFY(allOf(m_ctl->Picture1(), kBack));
+    QCOMPARE(m_ctl->stripTop(), 0);
+
+    stripOf(QStringLiteral("駅"));
+    m_ctl->setBackColor(0x102030);
+    QVERIFY(allOf(m_ctl->Picture1(), 0x102030));
+}
+
+void TestChimeiStrip::appearanceErasesAndResizes()
+{
+    QCOMPARE(m_ctl->size(), QSize(35, 192));
+    QCOMPARE(m_ctl->Picture2()->size(), QSize(36, 192));
+    const QImage before = stripOf(QStringLiteral("駅"));
+    m_ctl->setAppearance(0);
+    QVERIFY(litRows(m_ctl->Picture1()).isEmpty());
+    QCOMPARE(m_ctl->Picture2()->size(), QSize(35, 185));
+    m_ctl->setAppearance(1);
+    QCOMPARE(m_ctl->Picture2()->size(), QSize(37, 195));
+    QCOMPARE(stripOf(QStringLiteral("駅")), before);
+}
+
+void TestChimeiStrip::viewportShowsStrip()
+{
+    // The board's strip: flat edge, the strip drawn inside it.
+    m_ctl->readProperties(ChimeiCtl_B::boardProperties());
+    m_ctl->setBackColor(kBack);
+    m_ctl->setForeColor(kFore);
+    const QImage strip = stripOf(QStringLiteral("駅"));
+    const QImage shown = m_ctl->grab().toImage();
+    const QPoint inner = m_ctl->Picture2()->contentsRect().topLeft();
+    QCOMPARE(inner, QPoint(1, 1));
+    int lit = 0;
+    for (const Dot &d : cellDots(strip, 80)) {
+        QCOMPARE(shown.pixel(inner + QPoint(2 + 2 * d.a, 80 + 2 * d.b)), strip.pixel(2 + 2 * d.a, 80 + 2 * d.b));
+        ++lit;
+    }
+    QVERIFY(lit > 20);
+    QCOMPARE(QColor(shown.pixel(inner + QPoint(3, 81))), colourFromBgr(kBack));
+}
+
+void TestChimeiStrip::savedState()
+{
+    // A fresh control differs from the saved defaults in its colours only.
+    QCOMPARE(m_ctl->writeProperties(),
+             (QVariantMap{{"BackColor", QVariant::fromValue(quint32(0x404040))},
+                          {"ForeColor", QVariant::fromValue(quint32(0x0080C0FF))}}));
+    QCOMPARE(ChimeiCtl_B::boardProperties(),
+             (QVariantMap{{"ForeColor", QVariant::fromValue(quint32(0x80C0FF))},
+                          {"Appearance", QVariant::fromValue(qint16(0))}}));
+
+    // Missing keys restore their defaults.
+    m_ctl->readProperties({});
+    QCOMPARE(m_ctl->BackColor(), 0x808080u);
+    QCOMPARE(m_ctl->ForeColor(), 0x00BEFFu);
+    QCOMPARE(m_ctl->Appearance(), 1);
+
+    // Every property survives a round trip; restoring Appearance keeps the viewport's size.
+    m_ctl->setSpeed(40);
+    m_ctl->setScrollStartWait(0);
+    m_ctl->setMode(0);
+    m_ctl->setFontMode(3);
+    m_ctl->setFontBold(true);
+    ChimeiCtl_B copy;
+    QVariantMap saved = m_ctl->writeProperties();
+    saved.insert("Appearance", QVariant::fromValue(qint16(0)));
+    copy.readProperties(saved);
+    QCOMPARE(copy.Speed(), 40);
+    QCOMPARE(copy.ScrollStartWait(), 0);
+    QCOMPARE(copy.Mode(), 0);
+    QCOMPARE(copy.FontMode(), 3);
+    QCOMPARE(copy.FontBold(), true);
+    QCOMPARE(copy.Appearance(), 0);
+    QCOMPARE(copy.Picture2()->size(), QSize(36, 192));
+    QCOMPARE(copy.Picture2()->contentsRect().topLeft(), QPoint(1, 1));
+}
+
+void TestChimeiStrip::missingFontsAreReported()
+{
+    DotFont font(DotFontFiles{});
+    QCOMPARE(font.missingFiles().size(), 8);
+    font.reportMissing(nullptr);
+    font.reportMissing(nullptr);
+    QCOMPARE(m_host->messages.size(), 1);
+    QVERIFY(m_host->messages.first().text.contains(QStringLiteral("フォントが見つかりません")));
+
+    // Not a blank strip: the desktop's face still gives dots.
+    QImage canvas(16, 16, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    font.draw(canvas, QStringLiteral("駅"), DotFace::Gothic, false, 0, 0);
+    int black = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            black += (canvas.pixel(x, y) & 0xFFFFFF) == 0;
+    QVERIFY(black > 20);
+}
+
+QTEST_MAIN(TestChimeiStrip)
+#include "test_chimei_strip.moc"
