@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace ChimeiLayout;
@@ -132,6 +133,16 @@ void ChimeiCtl_B::setBackColor(quint32 colour)
     clearStrip(m_strip.height());
 }
 
+void ChimeiCtl_B::setSpeed(qint16 value)
+{
+    // Steps already due ran at the old speed; the wake-up follows the new one.
+    if (m_phase == Phase::Moving)
+        advanceScroll();
+    m_speed = value;
+    if (m_phase == Phase::Moving)
+        scheduleTimer(host().monotonicMs() * 1000);
+}
+
 void ChimeiCtl_B::Refresh()
 {
     m_viewport->update();
@@ -181,7 +192,6 @@ void ChimeiCtl_B::SetChimei(const QString &text)
     moveStrip(plan.layout.scrolls ? kViewportHeight : 0);
     for (int i = 1; i <= plan.slices.size(); ++i)
         DrawDot16(kCellLeft, cellTop(plan.layout, i), plan.slices.at(i - 1));
-    m_canvas.fill(Qt::white);
 
     if (plan.layout.scrolls) {
         const qint64 nowUs = host().monotonicMs() * 1000;
@@ -308,16 +318,24 @@ void ChimeiCtl_B::startPause(Phase phase, qint64 fromUs)
     m_clockUs = fromUs + qint64(qMax(0, m_scrollStartWait)) * 1000;
 }
 
-// While the strip moves, a frame timer; during a pause one wake-up at its end; else nothing.
+// While the strip moves, a wake-up per frame, or less often when the strip needs longer
+// than a frame to reach its next whole pixel; during a pause one wake-up at its end.
 void ChimeiCtl_B::scheduleTimer(qint64 nowUs)
 {
-    int interval = kFrameMs;
     if (m_phase == Phase::Stopped) {
         m_frameTimer->stop();
         return;
     }
-    if (m_phase != Phase::Moving)
-        interval = int(qMax<qint64>(1, (m_clockUs - nowUs + 999) / 1000));
+    qint64 dueUs = qint64(kFrameMs) * 1000;
+    if (m_phase != Phase::Moving) {
+        dueUs = m_clockUs - nowUs;
+    } else if (m_speed > 0) {
+        const double perStep = m_speed / 200.0;
+        const double toNextPixel = m_position - (m_stripTop - 0.5);
+        const qint64 steps = qint64(toNextPixel / perStep) + 1;
+        dueUs = qMax(dueUs, steps * kStepUs - (nowUs - m_clockUs));
+    }
+    const int interval = int(std::clamp<qint64>((dueUs + 999) / 1000, 1, 60'000));
     if (!m_frameTimer->isActive() || m_frameTimer->interval() != interval)
         m_frameTimer->start(interval);
 }

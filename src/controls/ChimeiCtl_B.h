@@ -40,7 +40,7 @@ public:
     void setForeColor(quint32 colour) { m_foreColor = colour; }
     void Refresh();
     qint16 Speed() const { return m_speed; }
-    void setSpeed(qint16 value) { m_speed = value; }
+    void setSpeed(qint16 value);
     qint32 ScrollStartWait() const { return m_scrollStartWait; }
     void setScrollStartWait(qint32 value) { m_scrollStartWait = value; }
     // Lights the dots of the cell text `c` with the cell's top-left at (x, y) of the strip,
