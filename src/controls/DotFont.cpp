@@ -89,8 +89,9 @@ DotFont::DotFont(const DotFontFiles &files) : m_faces(std::make_unique<Faces>())
         const QString &path = paths[size_t(s)];
         FT_Face face = nullptr;
         const bool outline = s == OutlineGothic || s == OutlineMincho;
+        const QByteArray file = QFile::encodeName(path);
         bool ok = !path.isEmpty() && QFile::exists(path)
-                  && FT_New_Face(m_faces->library, QFile::encodeName(path).constData(), 0, &face) == 0;
+                  && FT_New_Face(m_faces->library, file.constData(), 0, &face) == 0;
         if (ok && outline) {
             ok = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0
                  && FT_Set_Pixel_Sizes(face, 0, kEm) == 0;

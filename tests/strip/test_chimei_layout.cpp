@@ -125,24 +125,29 @@ void TestChimeiLayout::glyphRules_data()
     QTest::addColumn<int>("dy");
     QTest::addColumn<bool>("transposed");
 
-    QTest::newRow("long vowel") << QStringLiteral("ー") << 0 << QStringLiteral("丨") << 0 << 0 << false;
-    QTest::newRow("申 Gothic") << QStringLiteral("申") << 0 << QStringLiteral("申") << 1 << 0 << false;
-    QTest::newRow("申 kanji Gothic") << QStringLiteral("申") << 2 << QStringLiteral("申") << 1 << 0 << false;
-    QTest::newRow("申 Mincho") << QStringLiteral("申") << 1 << QStringLiteral("申") << 0 << 0 << false;
-    QTest::newRow("山 kanji Mincho") << QStringLiteral("山") << 3 << QStringLiteral("山") << 0 << 0 << false;
-    QTest::newRow("山 alnum Gothic") << QStringLiteral("山") << 4 << QStringLiteral("山") << 0 << 0 << false;
-    QTest::newRow("山 out of range") << QStringLiteral("山") << 9 << QStringLiteral("山") << 0 << 0 << false;
-    QTest::newRow("bracket") << QStringLiteral("（") << 0 << QStringLiteral("（") << 0 << 0 << true;
-    QTest::newRow("corner bracket") << QStringLiteral("」") << 1 << QStringLiteral("」") << 0 << 0 << true;
-    QTest::newRow("wave dash") << QStringLiteral("～") << 0 << QStringLiteral("～") << 0 << 0 << true;
-    QTest::newRow("arrow") << QStringLiteral("→") << 0 << QStringLiteral("→") << 0 << 0 << true;
-    QTest::newRow("double arrow") << QStringLiteral("⇔") << 0 << QStringLiteral("⇔") << 0 << 0 << true;
-    QTest::newRow("full stop") << QStringLiteral("。") << 0 << QStringLiteral("。") << 10 << -10 << false;
-    QTest::newRow("comma") << QStringLiteral("、") << 1 << QStringLiteral("、") << 10 << -10 << false;
-    QTest::newRow("plain kanji") << QStringLiteral("駅") << 0 << QStringLiteral("駅") << 0 << 0 << false;
+    auto row = [](const char *name, const char16_t *cell, int fontMode, const char16_t *text,
+                  int dx, int dy, bool transposed) {
+        QTest::newRow(name) << QString::fromUtf16(cell) << fontMode << QString::fromUtf16(text)
+                            << dx << dy << transposed;
+    };
+    row("long vowel", u"ー", 0, u"丨", 0, 0, false);
+    row("申 Gothic", u"申", 0, u"申", 1, 0, false);
+    row("申 kanji Gothic", u"申", 2, u"申", 1, 0, false);
+    row("申 Mincho", u"申", 1, u"申", 0, 0, false);
+    row("山 kanji Mincho", u"山", 3, u"山", 0, 0, false);
+    row("山 alphanumerics rule", u"山", 4, u"山", 0, 0, false);
+    row("山 out of range", u"山", 9, u"山", 0, 0, false);
+    row("bracket", u"（", 0, u"（", 0, 0, true);
+    row("corner bracket", u"」", 1, u"」", 0, 0, true);
+    row("wave dash", u"～", 0, u"～", 0, 0, true);
+    row("arrow", u"→", 0, u"→", 0, 0, true);
+    row("double arrow", u"⇔", 0, u"⇔", 0, 0, true);
+    row("full stop", u"。", 0, u"。", 10, -10, false);
+    row("comma", u"、", 1, u"、", 10, -10, false);
+    row("plain kanji", u"駅", 0, u"駅", 0, 0, false);
     // Rules compare whole cell texts: a pair of half-width characters never matches.
-    QTest::newRow("half-width pair") << QStringLiteral("()") << 0 << QStringLiteral("()") << 0 << 0 << false;
-    QTest::newRow("half-width bar") << QStringLiteral("ｰ") << 0 << QStringLiteral("ｰ") << 0 << 0 << false;
+    row("half-width pair", u"()", 0, u"()", 0, 0, false);
+    row("half-width bar", u"ｰ", 0, u"ｰ", 0, 0, false);
 }
 
 void TestChimeiLayout::glyphRules()

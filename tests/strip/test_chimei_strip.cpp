@@ -231,8 +231,8 @@ void TestChimeiStrip::gothicNudge()
         QList<int> perColumn(16);
         for (const Dot &d : dots)
             ++perColumn[d.a];
-        const int fullest = int(std::max_element(perColumn.begin(), perColumn.end()) - perColumn.begin());
-        return QPoint(bounds(dots).left(), fullest);
+        const auto fullest = std::max_element(perColumn.begin(), perColumn.end());
+        return QPoint(bounds(dots).left(), int(fullest - perColumn.begin()));
     };
     const QPoint gothic = columns(0);
     const QPoint mincho = columns(1);
@@ -324,7 +324,8 @@ void TestChimeiStrip::viewportShowsStrip()
     QCOMPARE(inner, QPoint(1, 1));
     int lit = 0;
     for (const Dot &d : cellDots(strip, 80)) {
-        QCOMPARE(shown.pixel(inner + QPoint(2 + 2 * d.a, 80 + 2 * d.b)), strip.pixel(2 + 2 * d.a, 80 + 2 * d.b));
+        const QPoint dot(2 + 2 * d.a, 80 + 2 * d.b);
+        QCOMPARE(shown.pixel(inner + dot), strip.pixel(dot));
         ++lit;
     }
     QVERIFY(lit > 20);
