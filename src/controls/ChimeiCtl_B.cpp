@@ -110,7 +110,6 @@ private:
 ChimeiCtl_B::ChimeiCtl_B(QWidget *parent) : QWidget(parent)
 {
     resize(kControlSize);
-    setAutoFillBackground(true);
     m_viewport = new ChimeiViewport(this);
     m_viewport->setGeometry(QRect(QPoint(0, 0), kViewportSize));
     applyAppearance();
