@@ -81,8 +81,9 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     }
     m_chimeiCtl = new ChimeiCtl_B(this);
     m_chimeiCtl->setGeometry(kChimei);
-    m_chimeiCtl->setForeColor(0x0080C0FF);
-    m_chimeiCtl->setAppearance(0);
+    // The strip is restored with the board's values (flat edge, orange dots) like a saved
+    // control: no resize, no drawing.
+    m_chimeiCtl->readProperties(ChimeiCtl_B::boardProperties());
     m_chimeiCtl->setAttribute(Qt::WA_NoMousePropagation);
 
     m_timer1 = new QTimer(this);
