@@ -124,10 +124,10 @@ void AudioEngine::close(const QString &channel)
     std::shared_ptr<Voice> old;
     {
         std::lock_guard lock(m_mutex);
+        pump();
         auto it = m_channels.find(channel);
         if (it == m_channels.end())
             return;
-        pump();
         old = std::move(it->voice);
         m_channels.erase(it);
         m_mixer->remove(old);
@@ -138,10 +138,10 @@ void AudioEngine::close(const QString &channel)
 void AudioEngine::playFromStart(const QString &channel)
 {
     std::lock_guard lock(m_mutex);
+    pump();
     auto it = m_channels.find(channel);
     if (it == m_channels.end())
         return;
-    pump();
     std::lock_guard mixing(m_mixer->lock());
     it->voice->playFromStart();
 }
@@ -149,10 +149,10 @@ void AudioEngine::playFromStart(const QString &channel)
 void AudioEngine::stop(const QString &channel)
 {
     std::lock_guard lock(m_mutex);
+    pump();
     auto it = m_channels.find(channel);
     if (it == m_channels.end())
         return;
-    pump();
     it->voice->stop();
 }
 
@@ -174,10 +174,10 @@ void AudioEngine::waitUntilEnded(const QString &channel)
 AudioEngine::ChannelState AudioEngine::channelState(const QString &channel)
 {
     std::lock_guard lock(m_mutex);
+    pump();
     auto it = m_channels.find(channel);
     if (it == m_channels.end())
         return {};
-    pump();
     const Voice &v = *it->voice;
     return {true, v.isPlaying(), it->path, toMs(v.positionFrames()), toMs(v.lengthFrames())};
 }
@@ -185,6 +185,7 @@ AudioEngine::ChannelState AudioEngine::channelState(const QString &channel)
 QStringList AudioEngine::openChannels()
 {
     std::lock_guard lock(m_mutex);
+    pump();
     QStringList names = m_channels.keys();
     names.sort();
     return names;
@@ -211,9 +212,9 @@ void AudioEngine::stopPcm()
 {
     std::shared_ptr<Voice> old;
     std::lock_guard lock(m_mutex);
+    pump();
     if (!m_speech)
         return;
-    pump();
     m_mixer->remove(m_speech);
     old = std::move(m_speech);
 }
@@ -221,9 +222,9 @@ void AudioEngine::stopPcm()
 bool AudioEngine::pcmPlaying()
 {
     std::lock_guard lock(m_mutex);
+    pump();
     if (!m_speech)
         return false;
-    pump();
     return m_speech->isPlaying();
 }
 

@@ -40,7 +40,7 @@ public:
             quietLogs();
             m_settings = new_fluid_settings();
             fluid_settings_setnum(m_settings, "synth.sample-rate", kSynthRate);
-            fluid_settings_setnum(m_settings, "synth.gain", 0.6);
+            fluid_settings_setnum(m_settings, "synth.gain", 1.0);
             fluid_settings_setint(m_settings, "synth.threadsafe-api", 0);
         }
         fluid_synth_t *s = new_fluid_synth(m_settings);
