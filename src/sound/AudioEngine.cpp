@@ -11,7 +11,9 @@
 #include <QMediaDevices>
 #include <QThread>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 namespace {
 
@@ -21,6 +23,8 @@ constexpr int kWaitSliceMs = 10;
 // How much longer than the sound's length a wait may take before it gives up.
 constexpr int kWaitGraceMs = 1000;
 constexpr int kNullRate = 48000;
+// How long a worker thread waits for the program's thread to start the output.
+constexpr int kStartTimeoutMs = 2000;
 
 void stopAtExit()
 {
@@ -51,8 +55,21 @@ void AudioEngine::ensureStarted()
             if (m_output)
                 return;
         }
-        // Device discovery belongs to the program's thread (speech may arrive first).
-        QMetaObject::invokeMethod(app, [this] { ensureStarted(); }, Qt::BlockingQueuedConnection);
+        // Device discovery belongs to the program's thread (speech may arrive first from
+        // a worker). Should that thread not answer, carry on with the null output.
+        auto started = std::make_shared<std::promise<void>>();
+        std::future<void> done = started->get_future();
+        QMetaObject::invokeMethod(app, [this, started] {
+            ensureStarted();
+            started->set_value();
+        }, Qt::QueuedConnection);
+        if (done.wait_for(std::chrono::milliseconds(kStartTimeoutMs)) == std::future_status::ready)
+            return;
+        std::lock_guard lock(m_mutex);
+        if (!m_output) {
+            m_mixer = std::make_unique<Mixer>(kNullRate);
+            m_output = std::make_unique<NullOutput>(*m_mixer);
+        }
         return;
     }
     std::lock_guard lock(m_mutex);
@@ -142,8 +159,11 @@ void AudioEngine::playFromStart(const QString &channel)
     auto it = m_channels.find(channel);
     if (it == m_channels.end())
         return;
-    std::lock_guard mixing(m_mixer->lock());
-    it->voice->playFromStart();
+    {
+        std::lock_guard mixing(m_mixer->lock());
+        it->voice->playFromStart();
+    }
+    m_output->wake();
 }
 
 void AudioEngine::stop(const QString &channel)
@@ -206,6 +226,7 @@ void AudioEngine::playPcm(std::vector<qint16> samples, int sampleRate)
         m_speech->playFromStart();
     }
     m_mixer->add(m_speech);
+    m_output->wake();
 }
 
 void AudioEngine::stopPcm()
@@ -246,6 +267,11 @@ void AudioEngine::shutdown()
     dropAll();
     m_output.reset();
     m_mixer.reset();
+}
+
+void AudioEngine::start()
+{
+    ensureStarted();
 }
 
 Mixer &AudioEngine::mixer()

@@ -54,6 +54,9 @@ public:
     // Replaces the output by a null output at `sampleRate` (closing every channel), for
     // tests and benchmarks; the returned output stays valid until the next replacement.
     NullOutput &startNullOutput(int sampleRate = 48000);
+    // Starts the output now rather than with the first sound; best called from the
+    // program's thread, which owns device discovery.
+    void start();
     // Stops the output thread (at program end); the next sound starts a new output.
     void shutdown();
     // The mixer of the running output (starting it when needed).

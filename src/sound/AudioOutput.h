@@ -14,6 +14,8 @@ public:
     // Lets an output that runs on the program's clock catch up with it; called by the
     // engine before it answers or changes anything. Device outputs run by themselves.
     virtual void pump() {}
+    // A voice started: an output that paused while idle starts pulling again.
+    virtual void wake() {}
     // True once the device gave up (unplugged, server gone); the engine then goes silent.
     virtual bool failed() const { return false; }
 };

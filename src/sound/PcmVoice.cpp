@@ -20,6 +20,11 @@ public:
 
 PcmVoice &speechVoice()
 {
-    static SpeechVoice voice;
-    return voice;
+    // Speech may be synthesised on a worker; the output is started here, on the thread
+    // that first asks for the voice (normally the program's own, when speech is set up).
+    static SpeechVoice *voice = [] {
+        AudioEngine::instance().start();
+        return new SpeechVoice;
+    }();
+    return *voice;
 }

@@ -5,14 +5,15 @@
 #include <QAudioSink>
 #include <QIODevice>
 #include <QThread>
+#include <QTimer>
 
 #include <vector>
 
 namespace {
 
-// About 40 ms of sound queued at the device: short enough that a key click follows
-// the key, long enough that a busy desktop does not make it stutter.
-constexpr int kBufferMs = 40;
+// After this long with nothing playing the stream is paused, so an idle program
+// costs no CPU; the next sound resumes it.
+constexpr int kIdlePauseMs = 2000;
 
 // The device QAudioSink reads from: every read is a fresh slice of the mix.
 class MixerDevice final : public QIODevice
@@ -57,15 +58,19 @@ public:
         : m_mixer(mixer), m_device(device), m_format(format), m_failed(failed)
     {
         setObjectName(QStringLiteral("audio output"));
+        m_wakeTarget.moveToThread(this);
     }
 
 protected:
     void run() override
     {
         MixerDevice source(m_mixer, m_format);
-        source.open(QIODevice::ReadOnly);
+        // Unbuffered: each read mixes exactly what the sink asks for, one period, instead
+        // of QIODevice filling its own 16 KiB buffer ahead of time.
+        source.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        // The sink keeps the backend's own buffer size: with PulseAudio in Qt 6.4, smaller
+        // requests can leave the stream stalled after its first period.
         QAudioSink sink(m_device, m_format);
-        sink.setBufferSize(m_format.bytesForDuration(kBufferMs * 1000));
         QObject::connect(&sink, &QAudioSink::stateChanged, &sink, [&](QAudio::State state) {
             if (state == QAudio::StoppedState && sink.error() != QAudio::NoError)
                 m_failed = true;
@@ -73,8 +78,28 @@ protected:
         sink.start(&source);
         if (sink.error() != QAudio::NoError)
             m_failed = true;
+
+        QTimer idle;
+        idle.setInterval(kIdlePauseMs);
+        QObject::connect(&idle, &QTimer::timeout, &sink, [&] {
+            if (!m_mixer.anyPlaying() && sink.state() != QAudio::SuspendedState)
+                sink.suspend();
+        });
+        idle.start();
+        m_sink = &sink;
         exec();
+        m_sink = nullptr;
         sink.stop();
+    }
+
+public:
+    // Resumes a paused stream; called from any thread, runs in this one.
+    void wake()
+    {
+        QMetaObject::invokeMethod(&m_wakeTarget, [this] {
+            if (m_sink && m_sink->state() == QAudio::SuspendedState)
+                m_sink->resume();
+        }, Qt::QueuedConnection);
     }
 
 private:
@@ -82,6 +107,9 @@ private:
     QAudioDevice m_device;
     QAudioFormat m_format;
     std::atomic<bool> &m_failed;
+    // Lives in the output thread; only that thread touches m_sink.
+    QObject m_wakeTarget;
+    QAudioSink *m_sink = nullptr;
 };
 
 } // namespace
@@ -103,6 +131,11 @@ QtAudioOutput::QtAudioOutput(Mixer &mixer, const QAudioDevice &device, const QAu
     : m_thread(std::make_unique<OutputThread>(mixer, device, format, m_failed))
 {
     m_thread->start(QThread::TimeCriticalPriority);
+}
+
+void QtAudioOutput::wake()
+{
+    static_cast<OutputThread *>(m_thread.get())->wake();
 }
 
 QtAudioOutput::~QtAudioOutput()

@@ -23,6 +23,7 @@ public:
     ~QtAudioOutput() override;
 
     bool failed() const override { return m_failed; }
+    void wake() override;
 
 private:
     std::unique_ptr<QThread> m_thread;
