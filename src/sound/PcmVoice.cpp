@@ -1,20 +1,30 @@
 #include "sound/PcmVoice.h"
 
+#include "sound/AudioEngine.h"
+
 namespace {
 
-// Silent stand-in until the audio engine lands.
-class NullVoice final : public PcmVoice
+// The speech voice of the engine's mixer; it plays beside the channels' sounds.
+class SpeechVoice final : public PcmVoice
 {
 public:
-    void play(std::vector<qint16>, int) override {}
-    void stop() override {}
-    bool isPlaying() const override { return false; }
+    void play(std::vector<qint16> samples, int sampleRate) override
+    {
+        AudioEngine::instance().playPcm(std::move(samples), sampleRate);
+    }
+    void stop() override { AudioEngine::instance().stopPcm(); }
+    bool isPlaying() const override { return AudioEngine::instance().pcmPlaying(); }
 };
 
 } // namespace
 
 PcmVoice &speechVoice()
 {
-    static NullVoice voice;
-    return voice;
+    // Speech may be synthesised on a worker; the output is started here, on the thread
+    // that first asks for the voice (normally the program's own, when speech is set up).
+    static SpeechVoice *voice = [] {
+        AudioEngine::instance().start();
+        return new SpeechVoice;
+    }();
+    return *voice;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 // A voice of the mixer that plays mono 16-bit PCM handed to it, used by speech.
+// Its members may be called from any thread.
 class PcmVoice
 {
 public:

@@ -1,0 +1,50 @@
+#include "sound/AudioOutput.h"
+
+#include "platform/Host.h"
+#include "sound/Mixer.h"
+
+namespace {
+// Above this much unheard time in one go, voices jump instead of being mixed.
+constexpr qint64 kMaxMixedMs = 1000;
+constexpr int kChunkFrames = 1024;
+} // namespace
+
+NullOutput::NullOutput(Mixer &mixer)
+    : m_mixer(mixer),
+      m_startMs(host().monotonicMs())
+{
+}
+
+void NullOutput::pump()
+{
+    const qint64 elapsed = host().monotonicMs() - m_startMs;
+    if (elapsed < 0) {
+        // A different host (another clock) took over: start counting afresh.
+        m_startMs = host().monotonicMs();
+        m_consumed = 0;
+        return;
+    }
+    const qint64 target = elapsed * m_mixer.outputRate() / 1000;
+    qint64 due = target - m_consumed;
+    if (due <= 0)
+        return;
+    m_consumed = target;
+    if (!m_mixer.anyPlaying()) {
+        if (m_capture)
+            m_captured.insert(m_captured.end(), size_t(2 * due), 0.0f);
+        return;
+    }
+    const qint64 mixLimit = kMaxMixedMs * m_mixer.outputRate() / 1000;
+    if (!m_capture && due > mixLimit) {
+        m_mixer.advance(due - mixLimit);
+        due = mixLimit;
+    }
+    float chunk[2 * kChunkFrames];
+    while (due > 0) {
+        const int n = int(std::min<qint64>(due, kChunkFrames));
+        m_mixer.mix(chunk, n);
+        if (m_capture)
+            m_captured.insert(m_captured.end(), chunk, chunk + 2 * n);
+        due -= n;
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sound/AudioOutput.h"
+
+#include <QAudioDevice>
+#include <QAudioFormat>
+
+#include <atomic>
+#include <memory>
+
+class Mixer;
+class QThread;
+
+// The mixed stream on a real device through QAudioSink, which pulls from the mixer in
+// a thread of its own, so a blocking wait on the program's thread cannot starve it.
+class QtAudioOutput final : public AudioOutput
+{
+public:
+    // The format the device is fed: its preferred rate, stereo, float when it takes it.
+    static QAudioFormat formatFor(const QAudioDevice &device);
+
+    QtAudioOutput(Mixer &mixer, const QAudioDevice &device, const QAudioFormat &format);
+    ~QtAudioOutput() override;
+
+    bool failed() const override { return m_failed; }
+    void wake() override;
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    std::atomic<bool> m_failed{false};
+};
