@@ -6,6 +6,10 @@
 // File and console helpers of hy3tool. Failures are AppErrors with a message for the user.
 namespace ToolIo {
 
+// Exit status of a command line that names no known command, and the AppError number
+// that carries such a mistake up to main().
+constexpr int kUsageError = 2;
+
 // The whole file; AppError when it is missing, unreadable or larger than `limit` bytes.
 QByteArray readFile(const QString &path, qsizetype limit);
 

@@ -1,5 +1,6 @@
 // hy3tool: makes and checks the board's fare data files (".hy3").
 #include "FareCommands.h"
+#include "GtfsCommand.h"
 #include "ToolIo.h"
 
 #include "platform/AppError.h"
@@ -9,13 +10,17 @@
 
 namespace {
 
+using ToolIo::kUsageError;
+
 const QString kUsage = QStringLiteral(
     "使い方 / usage:\n"
     "  hy3tool pack IN.csv OUT.hy3   CSV (name,ticket,c1,…) から運賃データを作る\n"
     "  hy3tool unpack IN.hy3         運賃データを CSV にして標準出力に書く\n"
-    "  hy3tool check IN.hy3          運賃データを検査して要約を 1 行で書く\n");
-
-constexpr int kUsageError = 2;
+    "  hy3tool check IN.hy3          運賃データを検査して要約を 1 行で書く\n"
+    "  hy3tool gtfs FEED --list      GTFS-JP フィード（フォルダーか .zip）の路線と停車順の一覧\n"
+    "  hy3tool gtfs FEED --route ROUTE_ID [--pattern N | --trip TRIP_ID] --number KEITO\n"
+    "               --out DIR [--strict]\n"
+    "                                路線の運賃データ DIR/KEITO.hy3 と放送用データ DIR/KEITOtp.csv を作る\n");
 
 int usage()
 {
@@ -38,6 +43,8 @@ int run(const QStringList &args)
         return FareCommands::unpack(args[1]);
     if (command == u"check" && args.size() == 2)
         return FareCommands::check(args[1]);
+    if (command == u"gtfs")
+        return GtfsCommand::run(args.mid(1));
     return usage();
 }
 
@@ -50,6 +57,10 @@ int main(int argc, char *argv[])
         return run(app.arguments().mid(1));
     } catch (const AppError &error) {
         ToolIo::printErr(error.description() + u'\n');
+        if (error.number() == kUsageError) {
+            ToolIo::printErr(kUsage);
+            return kUsageError;
+        }
         return 1;
     }
 }
