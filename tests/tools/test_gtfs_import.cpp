@@ -2,6 +2,7 @@
 // its listing of a folder and a zip, and its refusals.
 #include "console/Hy3File.h"
 #include "platform/Cp932.h"
+#include "sound/TapeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,6 +145,18 @@ private slots:
         QCOMPARE(lines[29], QStringLiteral("\"次は、えぬえいちけーまえです。\",1,1"));
         QCOMPARE(lines[38], QStringLiteral("\"次は、終点、むろらんふぇりーたーみなるです。\",1,1"));
         QCOMPARE(lines[39], QString());
+
+        // The board's announcement reader takes it as 39 rows with the readings.
+        const TapeFileRead read = readTapeFile(tape);
+        QVERIFY(read.error == TapeFileError::None);
+        QVERIFY(read.table);
+        QCOMPARE(int(read.table->size()), 39);
+        QCOMPARE(read.table->at(0).fareFlag, qint16(0));
+        QCOMPARE(read.table->at(20).text, QStringLiteral("次は、おおさわいっちょうめです。"));
+        for (size_t i = 1; i < 39; ++i) {
+            QCOMPARE(read.table->at(i).fareFlag, qint16(1));
+            QCOMPARE(read.table->at(i).sndFlag, qint16(1));
+        }
     }
 
     void listFolderAndZip()
