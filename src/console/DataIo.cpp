@@ -16,8 +16,9 @@ namespace {
 
 qint16 toInt16(const QVariant &value)
 {
-    bool ok = false;
-    const qlonglong n = value.toLongLong(&ok);
+    // A route set stores 45 000 plain integers per load; they skip the generic conversion.
+    bool ok = value.typeId() == QMetaType::Int;
+    const qlonglong n = ok ? *static_cast<const int *>(value.constData()) : value.toLongLong(&ok);
     if (!ok || n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
         throw AppError(AppError::Overflow,
                        QStringLiteral("オーバーフローしました (%1 は 16 ビットの整数に収まりません)")

@@ -1,0 +1,319 @@
+// hy3tool as a user runs it: the files it writes, what it prints and its exit status.
+#include "console/Hy3File.h"
+#include "platform/Cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run hy3tool(const QStringList &args, const QString &workDir)
+{
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.start(QStringLiteral(HY3TOOL_PATH), args);
+    if (!process.waitForFinished(60000))
+        qFatal("hy3tool did not finish");
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray le16(qint16 v)
+{
+    char b[2];
+    qToLittleEndian<qint16>(v, b);
+    return QByteArray(b, 2);
+}
+
+// A record as the board reads it: name length, CP932 name, ticket, 150 columns.
+QByteArray record(const QString &name, qint16 ticket, const QList<qint16> &cols)
+{
+    const QByteArray bytes = Cp932::encode(name);
+    QByteArray out = le16(qint16(bytes.size())) + bytes + le16(ticket);
+    for (int k = 0; k < 150; ++k)
+        out += le16(cols.value(k, 0));
+    return out;
+}
+
+// The header row that unpack writes.
+QString fullHeader()
+{
+    QString header = QStringLiteral("name,ticket");
+    for (int k = 1; k <= 150; ++k)
+        header += QStringLiteral(",c%1").arg(k);
+    return header + u'\n';
+}
+
+// A row of unpack's CSV: the name as written, the ticket, all 150 columns.
+QString fullRow(const QString &nameField, qint16 ticket, const QList<qint16> &cols)
+{
+    QString row = nameField + u',' + QString::number(ticket);
+    for (int k = 0; k < 150; ++k)
+        row += u',' + QString::number(cols.value(k, 0));
+    return row + u'\n';
+}
+
+QByteArray rows(int count)
+{
+    QByteArray csv = "name,ticket,c1\n";
+    for (int i = 1; i <= count; ++i)
+        csv += "stop" + QByteArray::number(i) + ',' + QByteArray::number(i) + ",170\n";
+    return csv;
+}
+
+} // namespace
+
+class TestHy3Tool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void twoStopFileLayout()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("in.csv"), "name,ticket,c1,c2\n本町,1\n駅前,2,170,-1\n");
+        const Run run = hy3tool({"pack", "in.csv", "out.hy3"}, dir.path());
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+
+        const QByteArray file = readFile(dir.filePath("out.hy3"));
+        QCOMPARE(file.size(), 618); // 2 + 2 × (304 + 4)
+        QCOMPARE(file, le16(2) + record("本町", 1, {}) + record("駅前", 2, {170, -1}));
+    }
+
+    void roundTrip()
+    {
+        // BOM, CR LF, quoted names with a comma, a quote and a line break, an empty name,
+        // blanks around numbers, the 16-bit limits in the last column, missing cells.
+        QByteArray csv = "\xEF\xBB\xBFName, Ticket";
+        for (int k = 1; k <= 150; ++k)
+            csv += ",c" + QByteArray::number(k);
+        csv += "\r\n\"駅前, 北口\",1,170\r\n"
+               "\"\"\"港\"\"\",2, 180 ,-1\r\n"
+               ",3\r\n"
+               "\"二行\r\nの名前\",4";
+        csv += QByteArray(150, ',');
+        csv += "32767\r\n"
+               "ｽﾎﾟｰﾂ公園,-32768,,,5\r\n";
+        QTemporaryDir dir;
+        writeFile(dir.filePath("in.csv"), csv);
+        QCOMPARE(hy3tool({"pack", "in.csv", "a.hy3"}, dir.path()).exitCode, 0);
+
+        const Run unpacked = hy3tool({"unpack", "a.hy3"}, dir.path());
+        QCOMPARE(unpacked.exitCode, 0);
+        QList<qint16> last(150, 0);
+        last[149] = 32767;
+        const QString expected = fullHeader() + fullRow("\"駅前, 北口\"", 1, {170})
+            + fullRow("\"\"\"港\"\"\"", 2, {180, -1}) + fullRow("", 3, {})
+            + fullRow("\"二行\r\nの名前\"", 4, last) + fullRow("ｽﾎﾟｰﾂ公園", -32768, {0, 0, 5});
+        QCOMPARE(unpacked.out, expected);
+
+        // The unpacked text packs back into the same bytes.
+        writeFile(dir.filePath("again.csv"), unpacked.out.toUtf8());
+        QCOMPARE(hy3tool({"pack", "again.csv", "b.hy3"}, dir.path()).exitCode, 0);
+        QCOMPARE(readFile(dir.filePath("b.hy3")), readFile(dir.filePath("a.hy3")));
+    }
+
+    void packErrors_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name without CP932 form")
+            << QByteArray("name,ticket\n本町,1\n東한,2\n")
+            << "in.csv:3:1: 停留所名「東한」の 2 文字目「한」(U+D55C) は Shift_JIS (CP932) にない文字です。";
+        QTest::newRow("character outside the BMP")
+            << QByteArray("name,ticket\n\xF0\x9F\x9A\x8C,1\n")
+            << "in.csv:2:1: 停留所名「🚌」の 1 文字目「🚌」(U+1F68C) は Shift_JIS (CP932) にない文字です。";
+        QTest::newRow("fare above 32767") << QByteArray("name,ticket,c1\nx,1,32768\n")
+                                          << "in.csv:2:3: c1 の値 32768 は -32768..32767 の範囲外です。";
+        QTest::newRow("ticket below -32768")
+            << QByteArray("name,ticket,c1\nx,1,0\ny,-32769,0\n")
+            << "in.csv:3:2: ticket の値 -32769 は -32768..32767 の範囲外です。";
+        QTest::newRow("huge number") << QByteArray("name,ticket,c1\nx,1,99999999999999999999\n")
+                                     << "in.csv:2:3: c1 の値 99999999999999999999 は -32768..32767 の範囲外です。";
+        QTest::newRow("not an integer") << QByteArray("name,ticket,c1,c2\nx,1,1,2.5\n")
+                                        << "in.csv:2:4: c2 の「2.5」は整数ではありません。";
+        QTest::newRow("302 stops") << rows(302)
+                                   << "in.csv:303:1: 停留所が 301 件を超えています（運賃データに入るのは 301 件まで）。";
+        QTest::newRow("header out of order")
+            << QByteArray("name,ticket,c2\nx,1,2\n")
+            << "in.csv:1:3: 見出し「c2」は「c1」のはずです（見出しは name,ticket,c1,c2,… の順）。";
+        QByteArray wide = "name,ticket";
+        for (int k = 1; k <= 151; ++k)
+            wide += ",c" + QByteArray::number(k);
+        QTest::newRow("151 columns") << wide + "\n" << "in.csv:1:153: 見出しの列が多すぎます（c150 までです）。";
+        QTest::newRow("cell right of the header")
+            << QByteArray("name,ticket,c1\nx,1,2,3\n")
+            << "in.csv:2:4: 見出しより右の列に値「3」があります（見出しは 3 列です）。";
+        QTest::newRow("quote never closed")
+            << QByteArray("name,ticket\nx,1\n\"本町,2\ny,3\n")
+            << "in.csv:3:1: 引用符 \" で始まる欄が閉じられないままファイルが終わっています。";
+        QTest::newRow("text after closing quote") << QByteArray("name,ticket\n\"本\"町,2\n")
+                                                  << "in.csv:2:1: 閉じた引用符 \" の後に区切りの , でない文字があります。";
+        QTest::newRow("saved as Shift_JIS")
+            << QByteArray("name,ticket\nx,1,\n\x96\x7B\x92\xAC,2\n")
+            << "in.csv:3:1: UTF-8 の文字として読めないバイト 0x96 があります（UTF-8 で保存してください）。";
+        QTest::newRow("empty file") << QByteArray()
+                                    << "in.csv:1: 見出しの行 name,ticket,c1,… がありません（ファイルが空です）。";
+    }
+
+    void packErrors()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("in.csv"), csv);
+        const Run run = hy3tool({"pack", "in.csv", "out.hy3"}, dir.path());
+        QCOMPARE(run.err, message + u'\n');
+        QCOMPARE(run.exitCode, 1);
+        // Neither the output nor a temporary file is left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"in.csv"});
+    }
+
+    void readErrors_data()
+    {
+        QTest::addColumn<QByteArray>("hy3");
+        QTest::addColumn<QString>("message");
+        const QByteArray twoStops = le16(2) + record("本町", 1, {}) + record("駅前", 2, {170});
+        QTest::newRow("cut in the second record")
+            << twoStops.left(500)
+            << "t.hy3: バイト 500: 運賃データ「t.hy3」が途中で終わっています（2 件のうち 2 件目が欠けています）。";
+        QTest::newRow("cut in a name")
+            << le16(1) + le16(10) + QByteArray("abc")
+            << "t.hy3: バイト 7: 運賃データ「t.hy3」が途中で終わっています（1 件のうち 1 件目が欠けています）。";
+        QTest::newRow("one byte")
+            << QByteArray("\x01", 1)
+            << "t.hy3: バイト 1: 運賃データ「t.hy3」にデータの数がありません（ファイルが空か短すぎます）。";
+        QTest::newRow("302 records") << le16(302) + twoStops.mid(2)
+                                     << "t.hy3: バイト 0: 停留所の数 302 は 301 件を超えています。";
+        QTest::newRow("negative count") << le16(-2) + twoStops.mid(2)
+                                        << "t.hy3: バイト 0: 停留所の数が負の値 -2 です。";
+        QTest::newRow("bytes after the last record")
+            << twoStops + "xy" << "t.hy3: バイト 618: 2 件目の記録の後に 2 バイトの余分なデータがあります。";
+    }
+
+    void readErrors()
+    {
+        QFETCH(QByteArray, hy3);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("t.hy3"), hy3);
+        for (const QString &command : {QStringLiteral("check"), QStringLiteral("unpack")}) {
+            const Run run = hy3tool({command, "t.hy3"}, dir.path());
+            QCOMPARE(run.err, message + u'\n');
+            QCOMPARE(run.out, QString());
+            QCOMPARE(run.exitCode, 1);
+        }
+    }
+
+    void missingFiles()
+    {
+        QTemporaryDir dir;
+        const Run unpack = hy3tool({"unpack", "none.hy3"}, dir.path());
+        QCOMPARE(unpack.err, QStringLiteral("none.hy3: ファイルがありません。\n"));
+        QCOMPARE(unpack.exitCode, 1);
+        const Run pack = hy3tool({"pack", "none.csv", "out.hy3"}, dir.path());
+        QCOMPARE(pack.err, QStringLiteral("none.csv: ファイルがありません。\n"));
+        QCOMPARE(pack.exitCode, 1);
+        QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    void checkSummary_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("three stops, one unnamed")
+            << QByteArray("name,ticket\n本町,1\n,5\n港,3\n")
+            << "x.hy3: 停留所 3 件、名前のある停留所 2 件、最大の整理券番号 5\n" << QString();
+        QTest::newRow("301 stops") << rows(301)
+                                   << "x.hy3: 停留所 301 件、名前のある停留所 301 件、最大の整理券番号 301\n"
+                                   << QString();
+        QTest::newRow("one stop")
+            << QByteArray("name,ticket\n本町,1\n")
+            << "x.hy3: 停留所 1 件、名前のある停留所 1 件、最大の整理券番号 1\n"
+            << "hy3tool: 警告: x.hy3: 停留所が 1 件だけです。盤はどの区間でもこの系統を設定しません（2 件以上必要です）。\n";
+    }
+
+    void checkSummary()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("x.csv"), csv);
+        QCOMPARE(hy3tool({"pack", "x.csv", "x.hy3"}, dir.path()).exitCode, 0);
+        const Run run = hy3tool({"check", "x.hy3"}, dir.path());
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.exitCode, 0);
+    }
+
+    // The demo route packed at build time: a distance-fare route whose names exercise the strip.
+    void demoRoute()
+    {
+        QFile file(QStringLiteral(FB207_DEMO_DIR "/12.hy3"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const int count = Hy3File::readCount(file, "12.hy3");
+        const std::vector<FareRow> stops = Hy3File::readRecords(file, count, "12.hy3");
+        QVERIFY(file.atEnd());
+        QVERIFY(count >= 25 && count <= 40);
+
+        QList<qsizetype> lengths;
+        for (int j = 1; j <= count; ++j) {
+            const FareRow &stop = stops[size_t(j - 1)];
+            QCOMPARE(stop.SeiriNum, qint16(j));
+            lengths << stop.Chimei.size();
+            for (int k = 1; k <= 150; ++k) {
+                if (k >= j) {
+                    QCOMPARE(stop.col(k), qint16(0));
+                    continue;
+                }
+                // Fares start at the base fare and grow with the distance travelled.
+                QVERIFY(stop.col(k) >= 170);
+                if (k > 1)
+                    QVERIFY(stop.col(k - 1) >= stop.col(k));
+                if (j > k + 1)
+                    QVERIFY(stop.col(k) >= stops[size_t(j - 2)].col(k));
+            }
+        }
+        QVERIFY(stops.back().col(1) > stops[1].col(1));
+        for (qsizetype length : {1, 2, 6, 7})
+            QVERIFY2(lengths.contains(length), qPrintable(QString::number(length)));
+        QVERIFY(*std::max_element(lengths.begin(), lengths.end()) > 15);
+        auto anyName = [&](auto predicate) {
+            return std::any_of(stops.begin(), stops.end(),
+                               [&](const FareRow &s) { return predicate(s.Chimei); });
+        };
+        QVERIFY(anyName([](const QString &n) { return Cp932::encode(n).size() < 2 * n.size(); }));
+        QVERIFY(anyName([](const QString &n) { return n.contains(u'ー'); }));
+        QVERIFY(anyName([](const QString &n) { return n.contains(u'（') || n.contains(u'('); }));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHy3Tool)
+#include "test_hy3tool.moc"

@@ -1,0 +1,101 @@
+#include "FareCommands.h"
+
+#include "ToolIo.h"
+
+#include "console/FareCsv.h"
+#include "console/Hy3File.h"
+#include "platform/AppError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace FareCommands {
+
+namespace {
+
+// The largest file the format can describe: 301 records with names of 65535 bytes.
+constexpr qint64 kMaxHy3Bytes = 2 + qint64(kFareRows) * (Hy3File::kRecordFixedBytes + 0xFFFF);
+
+[[noreturn]] void failAt(const QString &path, qint64 offset, const QString &text)
+{
+    throw AppError(AppError::BadFileFormat,
+                   QStringLiteral("%1: バイト %2: %3").arg(path).arg(offset).arg(text));
+}
+
+} // namespace
+
+std::vector<FareRow> loadHy3(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw AppError(AppError::FileNotFound, QStringLiteral("%1: ファイルがありません。").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(AppError::PathFileAccess,
+                       QStringLiteral("%1: 開けません（%2）。").arg(path, file.errorString()));
+    const QString displayName = QFileInfo(path).fileName();
+    try {
+        const int count = Hy3File::readCount(file, displayName);
+        if (count < 0)
+            failAt(path, 0, QStringLiteral("停留所の数が負の値 %1 です。").arg(count));
+        if (count > kFareRows)
+            failAt(path, 0,
+                   QStringLiteral("停留所の数 %1 は %2 件を超えています。").arg(count).arg(kFareRows));
+        std::vector<FareRow> stops = Hy3File::readRecords(file, count, displayName);
+        const qint64 extra = file.size() - file.pos();
+        if (extra > 0)
+            failAt(path, file.pos(),
+                   QStringLiteral("%1 件目の記録の後に %2 バイトの余分なデータがあります。")
+                       .arg(count)
+                       .arg(extra));
+        return stops;
+    } catch (const AppError &error) {
+        if (error.number() != AppError::InputPastEnd)
+            throw;
+        // The reader tells which record was cut short; add where the file ended.
+        failAt(path, file.size(), error.description());
+    }
+}
+
+void warnAboutRouteSet(const std::vector<FareRow> &stops, const QString &path)
+{
+    if (stops.empty())
+        ToolIo::warn(QStringLiteral("%1: 停留所がありません。盤はこの系統を「未登録」として設定しません。").arg(path));
+    else if (stops.size() == 1)
+        ToolIo::warn(QStringLiteral("%1: 停留所が 1 件だけです。盤はどの区間でもこの系統を設定しません（2 件以上必要です）。").arg(path));
+}
+
+int pack(const QString &csvPath, const QString &hy3Path)
+{
+    const QByteArray csv = ToolIo::readFile(csvPath, FareCsv::kMaxInputBytes);
+    const std::vector<FareRow> stops = FareCsv::read(csv, csvPath);
+    warnAboutRouteSet(stops, csvPath);
+    ToolIo::writeFiles({{hy3Path, Hy3File::write(stops)}});
+    return 0;
+}
+
+int unpack(const QString &hy3Path)
+{
+    ToolIo::printOut(FareCsv::write(loadHy3(hy3Path)));
+    return 0;
+}
+
+int check(const QString &hy3Path)
+{
+    const std::vector<FareRow> stops = loadHy3(hy3Path);
+    const auto named = std::count_if(stops.begin(), stops.end(),
+                                     [](const FareRow &row) { return !row.Chimei.isEmpty(); });
+    qint16 highestTicket = 0;
+    for (const FareRow &row : stops)
+        highestTicket = std::max(highestTicket, row.SeiriNum);
+    ToolIo::printOut(QStringLiteral("%1: 停留所 %2 件、名前のある停留所 %3 件、最大の整理券番号 %4\n")
+                         .arg(hy3Path)
+                         .arg(stops.size())
+                         .arg(named)
+                         .arg(highestTicket));
+    warnAboutRouteSet(stops, hy3Path);
+    return 0;
+}
+
+} // namespace FareCommands

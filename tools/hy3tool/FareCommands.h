@@ -1,0 +1,24 @@
+#pragma once
+
+#include "console/DataIo.h"
+
+#include <QString>
+
+#include <vector>
+
+// The commands between fare data files and their CSV form. Each returns the exit status;
+// failures are AppErrors with the message for the user.
+namespace FareCommands {
+
+int pack(const QString &csvPath, const QString &hy3Path);
+int unpack(const QString &hy3Path);
+int check(const QString &hy3Path);
+
+// Reads and validates a whole ".hy3" file: a count of 0..301 records, every record
+// complete and nothing after the last one.
+std::vector<FareRow> loadHy3(const QString &path);
+
+// Warnings for stops that the board would refuse to set as a route.
+void warnAboutRouteSet(const std::vector<FareRow> &stops, const QString &path);
+
+} // namespace FareCommands

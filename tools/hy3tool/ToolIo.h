@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// File and console helpers of hy3tool. Failures are AppErrors with a message for the user.
+namespace ToolIo {
+
+// Exit status of a command line that names no known command, and the AppError number
+// that carries such a mistake up to main().
+constexpr int kUsageError = 2;
+
+// The whole file; AppError when it is missing, unreadable or larger than `limit` bytes.
+QByteArray readFile(const QString &path, qsizetype limit);
+
+// One output file, written completely or not at all.
+struct Output
+{
+    QString path;
+    QByteArray bytes;
+};
+
+// Writes every file to a temporary file beside it and renames them into place only when
+// all were written, so a failure leaves no output file behind.
+void writeFiles(const QList<Output> &outputs);
+
+void printOut(const QByteArray &utf8);
+void printOut(const QString &text);
+void printErr(const QString &text);
+void warn(const QString &text); // "hy3tool: 警告: " + text
+
+} // namespace ToolIo
