@@ -85,8 +85,8 @@ constexpr QRect kukanListGeometry(int i)
 constexpr QRect kStepBack(2085, 45, 1290, 555);
 constexpr QRect kStepForward(3435, 45, 1425, 555);
 constexpr QRect kDisplayClear(2115, 660, 1260, 255);
-constexpr QRect kOptions(2085, 945, 630, 285);
-constexpr QRect kVersion(2745, 945, 630, 285);
+constexpr QRect kOptions(2085, 945, 585, 285);
+constexpr QRect kVersion(2685, 945, 690, 285);
 
 // The scroll settings of the strip and the late-night switch.
 constexpr QRect kScrollFrame(3435, 630, 1860, 1290);

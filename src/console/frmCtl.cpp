@@ -148,6 +148,8 @@ void frmCtl::buildKeypadPanel()
 {
     auto *panel = new QGroupBox(this);
     panel->setGeometry(twips(kPanel));
+    // Opaque, so the panel in front hides the one behind.
+    panel->setAutoFillBackground(true);
     m_frame1[1] = panel;
 
     const QFont displayFont(QStringLiteral("IPAGothic"), 12);
@@ -183,6 +185,8 @@ void frmCtl::buildListPanel()
 {
     auto *panel = new QGroupBox(this);
     panel->setGeometry(twips(kPanel));
+    // Opaque, so the panel in front hides the one behind.
+    panel->setAutoFillBackground(true);
     m_frame1[0] = panel;
 
     makeLabel(panel, QStringLiteral("系　統"), twips(kKeitoCaption), Qt::AlignCenter);
