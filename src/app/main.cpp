@@ -1,6 +1,5 @@
 #include "board/Form1.h"
 #include "board/Forms.h"
-#include "console/frmCtl.h"
 #include "platform/Host.h"
 
 #include <QApplication>
@@ -21,6 +20,5 @@ int main(int argc, char *argv[])
     // The board window is the start-up window; creating and showing it starts everything.
     Forms forms;
     forms.form1().show();
-    forms.ctl().show();
     return app.exec();
 }

@@ -1,7 +1,6 @@
 #include "console/Backlight.h"
 
 #include "board/Form1.h"
-#include "platform/Colour.h"
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
 #include "sound/mdlM_Tape.h"
@@ -10,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLabel>
 
 #include <new>
 
@@ -86,13 +84,6 @@ bool exceedsAllocationLimit(const QSize &size)
     return qint64(size.width()) * size.height() * 4 > limitMb * 1024 * 1024;
 }
 
-void setTextColour(QLabel *label, quint32 bgr)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colourFromBgr(bgr));
-    label->setPalette(palette);
-}
-
 } // namespace
 
 const BacklightSettings &backlightSettings(int state)
@@ -161,5 +152,5 @@ void showBacklight(int state, const SettingsStore &settings, Form1 &board, QWidg
     }
 
     for (int k = 1; k <= 60; ++k)
-        setTextColour(board.lblSeiriNum(k), colour);
+        board.setSeiriNumColor(k, colour);
 }

@@ -8,7 +8,10 @@
 #include "controls/M_Degit.h"
 #include "platform/AboutDialog.h"
 #include "platform/AppError.h"
+#include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
+#include "sound/SpeechEngine.h"
+#include "sound/mdlM_Tape.h"
 
 #include "ScriptedHost.h"
 
@@ -62,6 +65,30 @@ QString stopName(int row)
     return QStringLiteral("停留所%1").arg(row);
 }
 
+// A speech engine that starts when told to and keeps quiet.
+class QuietSpeech final : public SpeechEngine
+{
+public:
+    explicit QuietSpeech(bool starts) : m_starts(starts) {}
+    bool start() override { return m_starts; }
+    void stop() override {}
+    void speak(const QString &text) override { spoken << text; }
+    int state() const override { return Idle; }
+    void showSettings(QWidget *, const QString &) override {}
+
+    QStringList spoken;
+
+private:
+    bool m_starts;
+};
+
+// The console as the board's start-up creates it, with or without a speech engine.
+frmCtl &loadConsole(Forms &forms, bool speech)
+{
+    forms.tape().setSpeechFactory([speech] { return std::make_unique<QuietSpeech>(speech); });
+    return forms.ctl();
+}
+
 // A console on a fresh set of windows, with route 12 in a fare data folder and every
 // sound recorded instead of played.
 struct Console
@@ -77,11 +104,11 @@ struct Console
     ScriptedHost host;
     QTemporaryDir dir;
     Forms forms;
-    frmCtl &ctl = forms.ctl();
+    frmCtl &ctl;
     Form1 &board = forms.form1();
     QList<Sound> sounds;
 
-    Console()
+    explicit Console(bool speech = false) : ctl(loadConsole(forms, speech))
     {
         QFile file(dir.filePath(QStringLiteral("12.hy3")));
         if (file.open(QIODevice::WriteOnly))
@@ -89,15 +116,18 @@ struct Console
         file.close();
         SettingsStore &s = forms.settings();
         s.setText(Setting::FareDataDir, dir.path());
+        s.setText(Setting::TapeDataDir, dir.path());
         s.setText(Setting::SndKeitoFile, QStringLiteral("keito.wav"));
         s.setText(Setting::SndResetFile, QStringLiteral("reset.wav"));
         s.setText(Setting::StepSndFile, QStringLiteral("step.wav"));
         s.setText(Setting::StepSndFile1, QStringLiteral("step1.wav"));
         s.setText(Setting::StepSndFile2, QStringLiteral("step2.wav"));
         s.setText(Setting::StepSndFile3, QStringLiteral("step3.wav"));
-        ctl.setSoundPlayer([this](const QString &path, const QString &tag, bool wait, int) {
+        auto record = [this](const QString &path, const QString &tag, bool wait, int) {
             sounds.append({path, tag, wait, board.ChimeiCtl()->chimei()});
-        });
+        };
+        ctl.setSoundPlayer(record);
+        forms.tape().setSoundPlayer(record);
     }
 
     void press(QAbstractButton *button)
@@ -160,6 +190,8 @@ private Q_SLOTS:
     void dispDataUsesConsoleState();
     void displayClear_data();
     void displayClear();
+    void announcementStepsFares_data();
+    void announcementStepsFares();
     void scrollBars_data();
     void scrollBars();
     void panelSwitchSurvivesSettings();
@@ -183,7 +215,10 @@ void TestFrmCtl::startState_data()
     QTest::newRow("options") << "Command4" << "設定..." << QRect(139, 63, 39, 19) << true;
     QTest::newRow("version") << "Command8" << "ﾊﾞｰｼﾞｮﾝ" << QRect(179, 63, 46, 19) << true;
     QTest::newRow("late night") << "Check2" << "深夜料金" << QRect(6, 69, 112, 15) << true;
-    QTest::newRow("tape frame") << "grpM_Tape" << "音合使用不可" << QRect(139, 84, 86, 85) << false;
+    QTest::newRow("tape frame without speech")
+        << "grpM_Tape" << "音合使用不可" << QRect(139, 84, 86, 85) << false;
+    QTest::newRow("tape frame with speech")
+        << "grpM_Tape speech" << "音合使用可" << QRect(139, 84, 86, 85) << true;
     QTest::newRow("tape back") << "cmdTapeBack" << "戻し" << QRect(5, 15, 39, 46) << false;
     QTest::newRow("tape next") << "cmdTapeNext" << "送り" << QRect(44, 15, 38, 46) << false;
     QTest::newRow("tape stop") << "cmdTapeStop" << "■" << QRect(5, 62, 39, 20) << false;
@@ -205,7 +240,8 @@ void TestFrmCtl::startState()
     QFETCH(QRect, geometry);
     QFETCH(bool, enabled);
 
-    Console c;
+    Console c(control.endsWith(QLatin1String(" speech")));
+    control.remove(QStringLiteral(" speech"));
     frmCtl &ctl = c.ctl;
     const QHash<QString, QWidget *> controls{
         {"Command2(0)", ctl.Command2(0)}, {"Command2(1)", ctl.Command2(1)},
@@ -489,15 +525,17 @@ void TestFrmCtl::dispDataUsesConsoleState()
 void TestFrmCtl::displayClear_data()
 {
     QTest::addColumn<bool>("clockShown");
-    QTest::newRow("board with a clock") << true;
-    QTest::newRow("board without a clock") << false;
+    QTest::addColumn<bool>("speech");
+    QTest::newRow("board with a clock, speech") << true << true;
+    QTest::newRow("board without a clock, no speech") << false << false;
 }
 
 void TestFrmCtl::displayClear()
 {
     QFETCH(bool, clockShown);
+    QFETCH(bool, speech);
 
-    Console c;
+    Console c(speech);
     c.board.TimeDegit(0)->setVisible(clockShown);
     c.setRoute(4);
     c.board.Timer1()->start();
@@ -530,8 +568,39 @@ void TestFrmCtl::displayClear()
     for (QWidget *w : entry.mid(0, 4))
         QVERIFY(w->isEnabled());
     QVERIFY(c.ctl.Frame6()->isEnabled());
-    // Without a speech engine the announcements stay unavailable.
-    QVERIFY(!c.ctl.grpM_Tape()->isEnabled());
+    // Announcements come back only with a speech engine.
+    QCOMPARE(c.ctl.grpM_Tape()->isEnabled(), speech);
+}
+
+void TestFrmCtl::announcementStepsFares_data()
+{
+    QTest::addColumn<QList<int>>("presses"); // 1 送り, 0 戻し
+    QTest::addColumn<int>("shownRow");
+
+    QTest::newRow("line without the fare flag") << QList<int>{1} << 1;
+    QTest::newRow("line with the fare flag") << QList<int>{1, 1} << 2;
+    QTest::newRow("at the last line the fares still step") << QList<int>{1, 1, 1, 1} << 4;
+    QTest::newRow("back onto a flagged line") << QList<int>{1, 1, 1, 0} << 2;
+}
+
+void TestFrmCtl::announcementStepsFares()
+{
+    QFETCH(QList<int>, presses);
+    QFETCH(int, shownRow);
+
+    Console c(true);
+    QFile file(c.dir.filePath(QStringLiteral("12tp.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Cp932::encode(QStringLiteral(
+        "停留所1です,0,0\r\n次は停留所2です,1,0\r\n次は停留所3です,1,0\r\n")));
+    file.close();
+    c.setRoute(1);
+    QVERIFY(c.ctl.cmdTapeNext()->isEnabled());
+
+    for (int press : presses)
+        c.press(press == 1 ? c.ctl.cmdTapeNext() : c.ctl.cmdTapeBack());
+    QCOMPARE(c.strip(), stopName(shownRow));
+    QCOMPARE(c.cell(1).toInt(), fare(shownRow, 1));
 }
 
 void TestFrmCtl::scrollBars_data()

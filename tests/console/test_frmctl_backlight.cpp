@@ -130,7 +130,7 @@ void TestBacklight::choose()
     if (picture == kUser)
         QCOMPARE(board.Picture().size(), QSize(20, 10));
     for (int k : {1, 30, 60})
-        QCOMPARE(board.lblSeiriNum(k)->palette().color(QPalette::WindowText), QColor(0xCC, 0x66, 0x33));
+        QCOMPARE(board.seiriNumColor(k), 0x3366CCu);
 
     if (message.isEmpty()) {
         QVERIFY(host.messages.isEmpty());
