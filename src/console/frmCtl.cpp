@@ -10,6 +10,7 @@
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
 #include "platform/AppError.h"
+#include "platform/Faces.h"
 #include "platform/Host.h"
 #include "platform/ResourceLibrary.h"
 #include "settings/SettingsRecord.h"
@@ -152,11 +153,10 @@ void frmCtl::buildKeypadPanel()
     panel->setAutoFillBackground(true);
     m_frame1[1] = panel;
 
-    const QFont displayFont(QStringLiteral("IPAGothic"), 12);
     for (size_t i = 0; i < m_label2.size(); ++i) {
         auto *display = makeLabel(panel, i == 1 ? QStringLiteral("-") : QString(),
                                   twips(kDisplays[i]), Qt::AlignCenter);
-        display->setFont(displayFont);
+        Faces::apply(display, QStringLiteral("ＭＳ ゴシック"), 12);
         QPalette palette = display->palette();
         palette.setColor(QPalette::WindowText, kDisplayText);
         display->setPalette(palette);

@@ -9,6 +9,7 @@
 #include "platform/AboutDialog.h"
 #include "platform/AppError.h"
 #include "platform/Cp932.h"
+#include "platform/Faces.h"
 #include "settings/SettingsStore.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlM_Tape.h"
@@ -285,6 +286,8 @@ void TestFrmCtl::keyShape()
         QWidget *panel = key->parentWidget();
         const QPoint at = key->geometry().topLeft();
         QCOMPARE(key->mask().boundingRect(), QRect(2, 2, 26, 23));
+        QCOMPARE(key->palette().color(QPalette::Button),
+                 i <= 9 ? QColor(224, 224, 224) : QColor(255, 255, 0));
         // Only the rounded inside takes the mouse; the frame around it and the corner
         // pixels belong to the panel.
         QCOMPARE(panel->childAt(at + QPoint(3, 3)), key);
@@ -329,6 +332,8 @@ void TestFrmCtl::keypad()
     QCOMPARE(c.ctl.Label2(1)->text(), QStringLiteral("-"));
     QCOMPARE(c.ctl.Label2(2)->text(), section);
     QCOMPARE(c.ctl.InputKeito(), inputKeito);
+    QCOMPARE(Faces::faceName(c.ctl.Label2(0)), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(c.ctl.Label2(0)->palette().color(QPalette::WindowText), QColor(255, 128, 0));
     // Every press sounds, a refused digit too.
     QCOMPARE(c.soundPaths(), QStringList(keys.size(), QStringLiteral("reset.wav")));
     for (const Console::Sound &s : c.sounds) {
