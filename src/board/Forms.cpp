@@ -38,8 +38,11 @@ Form1 &Forms::form1()
 
 frmCtl &Forms::ctl()
 {
-    if (!m_ctl)
+    if (!m_ctl) {
+        // Loaded once it is in place, so that whatever its loading touches finds it.
         m_ctl = std::make_unique<frmCtl>(*this);
+        m_ctl->Form_Load();
+    }
     return *m_ctl;
 }
 

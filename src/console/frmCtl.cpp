@@ -1,31 +1,688 @@
 #include "console/frmCtl.h"
 
+#include "board/Form1.h"
 #include "board/Forms.h"
+#include "console/Backlight.h"
+#include "console/BoardRefresh.h"
+#include "console/ConsoleLayout.h"
+#include "console/DataIo.h"
+#include "console/RouteSet.h"
+#include "controls/ChimeiCtl_B.h"
+#include "controls/M_Degit.h"
+#include "platform/AppError.h"
+#include "platform/Faces.h"
+#include "platform/Host.h"
+#include "platform/ResourceLibrary.h"
+#include "settings/SettingsRecord.h"
+#include "settings/SettingsStore.h"
+#include "sound/mdlSndAPI.h"
 
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 
-// Minimal stand-in until the console lands.
+using namespace ConsoleLayout;
 
-frmCtl::frmCtl(Forms &forms, QWidget *parent) : QWidget(parent), m_forms(forms)
+namespace {
+
+const QString kKeitoSound = QStringLiteral("S1");
+const QString kStepSound = QStringLiteral("S2");
+
+// The step sound of each value of the sound-code column; other values play nothing.
+struct ColumnSound
 {
-    setWindowTitle(QStringLiteral("集中操作盤"));
-    const char *captions[] = {"OFF", "ON1", "ON2"};
-    for (int i = 0; i < 3; ++i) {
-        auto *button = new QPushButton(QLatin1String(captions[i]), this);
-        button->setCheckable(true);
-        button->setAutoExclusive(true);
-        button->setChecked(i == 0);
-        m_option4[size_t(i)] = button;
-    }
-    m_combo1 = new QComboBox(this);
-    m_picSeirikenPrev = new QLabel(this);
+    qint16 value;
+    Setting file;
+};
+constexpr ColumnSound kColumnSounds[] = {
+    {1, Setting::StepSndFile1},
+    {2, Setting::StepSndFile2},
+    {3, Setting::StepSndFile3},
+};
+
+// Colours of the keypad.
+const QColor kDigitKey(224, 224, 224);
+const QColor kEntryKey(255, 255, 0);
+const QColor kDisplayText(255, 128, 0);
+
+QPushButton *makeButton(QWidget *parent, const QString &caption, const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
 }
 
-void frmCtl::DispData(int) {}
-void frmCtl::Option4_Click(int) {}
-void frmCtl::GetCtrlDataInfo() {}
-void frmCtl::SetCtrlDataInfo() {}
+QLabel *makeLabel(QWidget *parent, const QString &caption, const QRect &geometry,
+                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment);
+    return label;
+}
+
+void setButtonColour(QPushButton *button, const QColor &colour)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
+}
+
+QString defaultOptionsTitle()
+{
+    return QStringLiteral("オプション");
+}
+
+} // namespace
+
+// The route set drives the real board, strip, sounds and announcements.
+class frmCtl::RouteHooks final : public RouteSetHooks
+{
+public:
+    explicit RouteHooks(frmCtl &ctl) : m_ctl(ctl) {}
+
+    void playSnd(const QString &path, const QString &tag, bool wait, int pauseMs) override
+    {
+        m_ctl.m_playSnd(path, tag, wait, pauseMs);
+    }
+    void loadTapeData(const QString &folder, const QString &routeNumber) override
+    {
+        m_ctl.m_forms.tape().LoadTapeData(folder, routeNumber);
+    }
+    void setChimei(const QString &text) override { board().ChimeiCtl()->SetChimei(text); }
+    void resetDegit(int k, bool lit) override { board().Degit(k)->ResetDegit(lit); }
+    void setDegitValue(int k, const QVariant &value) override { board().Degit(k)->setValue(value); }
+    void enableStepping() override
+    {
+        m_ctl.Command2(0)->setEnabled(true);
+        m_ctl.Command2(1)->setEnabled(true);
+        m_ctl.Check1()->setEnabled(true);
+    }
+    void setKeitoSetDate(const QString &date) override { m_ctl.m_keitoSetDate = date; }
+    void dispData(int row) override { m_ctl.DispData(row); }
+
+private:
+    Form1 &board() { return m_ctl.m_forms.form1(); }
+    frmCtl &m_ctl;
+};
+
+frmCtl::frmCtl(Forms &forms, QWidget *parent)
+    : QWidget(parent),
+      m_forms(forms),
+      m_playSnd(&PlaySnd),
+      m_optionsDialog([](QWidget *) {
+          // A bare dialog until the options window lands. No parent: the console is
+          // disabled while it is open, and a child window would be disabled with it.
+          QDialog dialog;
+          dialog.setWindowTitle(defaultOptionsTitle());
+          dialog.resize(638, 374);
+          dialog.exec();
+      })
+{
+    setWindowTitle(QStringLiteral("集中操作盤"));
+    setFixedSize(fromTwips(kClosedWidth), fromTwips(kHeight));
+
+    // The list panel first, so that the keypad panel lies in front of it at start.
+    buildListPanel();
+    buildKeypadPanel();
+    buildRightSide();
+    buildPreview();
+    connectHandlers();
+}
 
 frmCtl::~frmCtl() = default;
+
+void frmCtl::buildKeypadPanel()
+{
+    auto *panel = new QGroupBox(this);
+    panel->setGeometry(twips(kPanel));
+    // Opaque, so the panel in front hides the one behind.
+    panel->setAutoFillBackground(true);
+    m_frame1[1] = panel;
+
+    for (size_t i = 0; i < m_label2.size(); ++i) {
+        auto *display = makeLabel(panel, i == 1 ? QStringLiteral("-") : QString(),
+                                  twips(kDisplays[i]), Qt::AlignCenter);
+        Faces::apply(display, QStringLiteral("ＭＳ ゴシック"), 12);
+        QPalette palette = display->palette();
+        palette.setColor(QPalette::WindowText, kDisplayText);
+        display->setPalette(palette);
+        m_label2[i] = display;
+    }
+    for (int row : {0, 2}) {
+        m_label2[size_t(row)]->setAutoFillBackground(true);
+        QPalette palette = m_label2[size_t(row)]->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        m_label2[size_t(row)]->setPalette(palette);
+    }
+
+    for (int i = 0; i < 12; ++i) {
+        const QString caption = i <= 9 ? QString::number(i)
+            : i == 10              ? QStringLiteral("系統")
+                                   : QStringLiteral("区間");
+        auto *key = makeButton(panel, caption, twips(keyGeometry(i)));
+        setButtonColour(key, i <= 9 ? kDigitKey : kEntryKey);
+        m_commandButton1[size_t(i)] = key;
+    }
+    m_command1[1] = makeButton(panel, QStringLiteral("リセット"), twips(kPanelReset));
+    panel->installEventFilter(this);
+}
+
+void frmCtl::buildListPanel()
+{
+    auto *panel = new QGroupBox(this);
+    panel->setGeometry(twips(kPanel));
+    // Opaque, so the panel in front hides the one behind.
+    panel->setAutoFillBackground(true);
+    m_frame1[0] = panel;
+
+    makeLabel(panel, QStringLiteral("系　統"), twips(kKeitoCaption), Qt::AlignCenter);
+    makeLabel(panel, QStringLiteral("区間"), twips(kKukanCaption), Qt::AlignCenter);
+
+    QFont listFont = font();
+    listFont.setPixelSize(kListItemPixels - 1);
+    auto makeList = [&](const QRect &geometry) {
+        auto *list = new QListWidget(panel);
+        list->setGeometry(twips(geometry));
+        list->setFont(listFont);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setUniformItemSizes(true);
+        for (int digit = 0; digit <= 9; ++digit) {
+            auto *item = new QListWidgetItem(QString::number(digit), list);
+            item->setSizeHint(QSize(1, kListItemPixels));
+            item->setTextAlignment(Qt::AlignCenter);
+        }
+        list->setCurrentRow(-1);
+        return list;
+    };
+    for (size_t i = 0; i < m_list2.size(); ++i)
+        m_list2[i] = makeList(keitoListGeometry(int(i)));
+    for (size_t i = 0; i < m_list3.size(); ++i)
+        m_list3[i] = makeList(kukanListGeometry(int(i)));
+    m_command1[0] = makeButton(panel, QStringLiteral("リセット"), twips(kPanelReset));
+    panel->installEventFilter(this);
+}
+
+void frmCtl::buildRightSide()
+{
+    m_command2[0] = makeButton(this, QStringLiteral("データ戻し"), twips(kStepBack));
+    m_command2[1] = makeButton(this, QStringLiteral("データ送り"), twips(kStepForward));
+    m_check1 = new QCheckBox(QStringLiteral("表示消去"), this);
+    m_check1->setGeometry(twips(kDisplayClear));
+    // Stepping and display clear wait for the first route set.
+    for (QWidget *w : {static_cast<QWidget *>(m_command2[0]), static_cast<QWidget *>(m_command2[1]),
+                       static_cast<QWidget *>(m_check1)})
+        w->setEnabled(false);
+    m_command4 = makeButton(this, QStringLiteral("設定..."), twips(kOptions));
+    m_command8 = makeButton(this, QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), twips(kVersion));
+
+    m_frame6 = new QGroupBox(this);
+    m_frame6->setGeometry(twips(kScrollFrame));
+    const QString captions[] = {QStringLiteral("ｽｸﾛｰﾙ速度"), QStringLiteral("ｽｸﾛｰﾙ間隔")};
+    const int minimum[] = {1, 0};
+    const int maximum[] = {2000, 3000};
+    for (size_t i = 0; i < 2; ++i) {
+        m_label3[i] = makeLabel(m_frame6, captions[i], twips(kScrollCaptions[i]));
+        m_label1[i] = makeLabel(m_frame6, QString::number(minimum[i]), twips(kScrollValues[i]),
+                                Qt::AlignRight | Qt::AlignVCenter);
+        auto *bar = new QScrollBar(Qt::Horizontal, m_frame6);
+        bar->setGeometry(twips(kScrollBars[i]));
+        bar->setRange(minimum[i], maximum[i]);
+        bar->setValue(minimum[i]);
+        m_hScroll1[i] = bar;
+    }
+    m_check2 = new QCheckBox(QStringLiteral("深夜料金"), m_frame6);
+    m_check2->setGeometry(twips(kLateNight));
+
+    m_fraBacklight = new QGroupBox(QStringLiteral("バックライト"), this);
+    m_fraBacklight->setGeometry(twips(kBacklightFrame));
+    m_option4Group = new QButtonGroup(this);
+    const QString states[] = {QStringLiteral("OFF"), QStringLiteral("ON1"), QStringLiteral("ON2")};
+    for (int i = 0; i < 3; ++i) {
+        auto *button = makeButton(m_fraBacklight, states[i], twips(backlightButtonGeometry(i)));
+        button->setCheckable(true);
+        m_option4Group->addButton(button, i);
+        m_option4[size_t(i)] = button;
+    }
+    // OFF is the state the console starts in; set before the handlers are connected, so
+    // the board is first drawn by the settings that are applied at start-up.
+    m_option4[0]->setChecked(true);
+
+    m_grpM_Tape = new QGroupBox(QStringLiteral("音合使用不可"), this);
+    m_grpM_Tape->setGeometry(twips(kTapeFrame));
+    m_cmdTapeBack = makeButton(m_grpM_Tape, QStringLiteral("戻し"), twips(kTapeBack));
+    m_cmdTapeNext = makeButton(m_grpM_Tape, QStringLiteral("送り"), twips(kTapeNext));
+    m_cmdTapeStop = makeButton(m_grpM_Tape, QStringLiteral("■"), twips(kTapeStop));
+    m_cmdTapeSet = makeButton(m_grpM_Tape, QStringLiteral("調整"), twips(kTapeSet));
+    setTapeButtonsEnabled(false);
+}
+
+void frmCtl::buildPreview()
+{
+    m_check4 = makeButton(this, QStringLiteral(">>"), twips(kPreviewToggle));
+    m_check4->setCheckable(true);
+    m_check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    m_label4 = makeLabel(this, QStringLiteral("整理券プレビュー"), twips(kPreviewCaption));
+    m_picSeirikenPrev = new QLabel(this);
+    m_picSeirikenPrev->setGeometry(twips(kPreviewPicture));
+    m_picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    clearPreview();
+    m_combo1 = new QComboBox(this);
+    m_combo1->setGeometry(twips(kCompanyList));
+}
+
+void frmCtl::connectHandlers()
+{
+    for (int i = 0; i < 12; ++i)
+        connect(m_commandButton1[size_t(i)], &QPushButton::clicked, this,
+                [this, i] { CommandButton1_Click(i); });
+    for (int i = 0; i < 5; ++i)
+        connect(m_list2[size_t(i)], &QListWidget::currentRowChanged, this, [this, i](int row) {
+            if (row >= 0)
+                List2_Click(i);
+        });
+    for (int i = 0; i < 3; ++i)
+        connect(m_list3[size_t(i)], &QListWidget::currentRowChanged, this, [this, i](int row) {
+            if (row >= 0)
+                List3_Click(i);
+        });
+    for (int i = 0; i < 2; ++i) {
+        connect(m_command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(m_command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+        connect(m_hScroll1[size_t(i)], &QScrollBar::valueChanged, this,
+                [this, i] { HScroll1_Change(i); });
+    }
+    connect(m_check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    connect(m_check4, &QPushButton::toggled, this, [this] { Check4_Click(); });
+    connect(m_command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(m_command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(m_option4Group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            Option4_Click(id);
+    });
+    connect(m_cmdTapeNext, &QPushButton::clicked, this, [this] { cmdTapeNext_Click(); });
+    connect(m_cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
+    connect(m_cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
+    connect(m_cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
+}
+
+void frmCtl::Form_Load()
+{
+    m_forms.form1().setWindowTitle(QStringLiteral("ファレボード - 型番:") + appTitle());
+    // Only the rounded inside of each key is drawn and takes the mouse.
+    for (QPushButton *key : m_commandButton1)
+        key->setMask(keyRegion());
+    m_forms.tape().InitTape(*this);
+}
+
+QAbstractButton *frmCtl::Option4(int i) const
+{
+    return m_option4.at(size_t(i));
+}
+
+void frmCtl::clearPreview()
+{
+    QPixmap blank(m_picSeirikenPrev->size());
+    blank.fill(Qt::white);
+    m_picSeirikenPrev->setPixmap(blank);
+}
+
+void frmCtl::playSnd(const QString &path, const QString &tag, bool wait)
+{
+    m_playSnd(path, tag, wait, 0);
+}
+
+// ---- Keypad, lists, route set and stepping ----
+
+void frmCtl::CommandButton1_Click(int Index)
+{
+    playSnd(m_forms.settings().text(Setting::SndResetFile), kKeitoSound, false);
+    if (Index >= 0 && Index <= 9) {
+        QLabel *display = m_inputKeito ? m_label2[0] : m_label2[2];
+        const int limit = m_inputKeito ? kRouteDigits : kSectionDigits;
+        if (display->text().size() < limit)
+            display->setText(display->text() + QString::number(Index));
+    } else if (Index == 10) {
+        m_inputKeito = true;
+        m_label2[0]->clear();
+    } else if (Index == 11) {
+        m_inputKeito = false;
+        m_label2[2]->clear();
+    }
+}
+
+void frmCtl::List2_Click(int)
+{
+    playSnd(m_forms.settings().text(Setting::SndResetFile), kKeitoSound, false);
+}
+
+void frmCtl::List3_Click(int)
+{
+    playSnd(m_forms.settings().text(Setting::SndKeitoFile), kKeitoSound, false);
+}
+
+void frmCtl::Command1_Click(int Index)
+{
+    RouteEntry entry;
+    if (Index == 1) {
+        entry = entryFromKeypad(m_label2[0]->text(), m_label2[2]->text());
+    } else {
+        std::array<int, 5> route{};
+        std::array<int, 3> section{};
+        for (size_t i = 0; i < route.size(); ++i)
+            route[i] = m_list2[i]->currentRow();
+        for (size_t i = 0; i < section.size(); ++i)
+            section[i] = m_list3[i]->currentRow();
+        entry = entryFromLists(route, section);
+    }
+    RouteHooks hooks(*this);
+    setRoute(entry, m_forms.data(), m_forms.settings(), hooks);
+}
+
+void frmCtl::Command2_Click(int Index)
+{
+    DataIo &data = m_forms.data();
+    // Steps stay inside the loaded stops; before any route is loaded there is none.
+    if (Index == 0) {
+        if (data.CurIndex <= 0)
+            return;
+        --data.CurIndex;
+    } else {
+        if (data.CurIndex >= data.DataCount - 1)
+            return;
+        ++data.CurIndex;
+    }
+
+    // The sound belongs to the stop just reached.
+    const SettingsStore &settings = m_forms.settings();
+    std::optional<QString> sound;
+    if (settings.isSelected(Setting::StepSndAlways)) {
+        sound = settings.text(Setting::StepSndFile);
+    } else {
+        const int column = settings.number(Setting::StepSndColumn) + 1;
+        if (column >= 1 && column <= kFareColumns) {
+            const qint16 code = data.row(data.CurIndex + 1).col(column);
+            for (const ColumnSound &entry : kColumnSounds)
+                if (entry.value == code)
+                    sound = settings.text(entry.file);
+        }
+    }
+    if (sound)
+        playSnd(*sound, kStepSound, settings.isSelected(Setting::StepSndSync));
+
+    DispData(data.CurIndex + 1);
+}
+
+void frmCtl::DispData(int Index)
+{
+    Form1 &board = m_forms.form1();
+    const ConsoleRefreshState console{m_keitoSetDate, m_check2->isChecked(),
+                                      m_combo1->currentIndex()};
+    const BoardRefresh refresh =
+        computeBoardRefresh(Index, m_forms.data(), m_forms.settings(), console, host().now());
+
+    for (int k = 1; k <= kBoardCells; ++k)
+        if (const auto &value = refresh.cells[size_t(k - 1)])
+            board.Degit(k)->setValue(*value);
+
+    clearPreview();
+    // The ticket plug-in draws refresh.ticket into the preview here once it lands.
+
+    host().doEvents();
+    board.ChimeiCtl()->SetChimei(refresh.stopName);
+}
+
+// ---- Display clear, scroll settings, panels ----
+
+void frmCtl::Check1_Click()
+{
+    Form1 &board = m_forms.form1();
+    const bool cleared = m_check1->isChecked();
+    if (cleared) {
+        board.ChimeiCtl()->SetChimei(QString());
+        for (int k = 1; k <= kBoardCells; ++k)
+            board.Degit(k)->ResetDegit(false);
+        board.Timer1()->stop();
+        board.TimeDegit(0)->setValue(QString());
+        board.TimeDegit(1)->setValue(QString());
+    }
+    for (QWidget *w : {static_cast<QWidget *>(m_frame1[0]), static_cast<QWidget *>(m_frame1[1]),
+                       static_cast<QWidget *>(m_command2[0]), static_cast<QWidget *>(m_command2[1]),
+                       static_cast<QWidget *>(m_frame6)})
+        w->setEnabled(!cleared);
+    if (cleared) {
+        m_grpM_Tape->setEnabled(false);
+        return;
+    }
+    // A board without a clock keeps its timer stopped.
+    if (!board.TimeDegit(0)->isHidden())
+        board.Timer1()->start();
+    m_grpM_Tape->setEnabled(m_forms.tape().speechAvailable());
+    DispData(m_forms.data().CurIndex + 1);
+}
+
+void frmCtl::HScroll1_Change(int Index)
+{
+    m_label1.at(size_t(Index))->setText(QString::number(m_hScroll1[size_t(Index)]->value()));
+    ChimeiCtl_B *strip = m_forms.form1().ChimeiCtl();
+    strip->setSpeed(qint16(m_hScroll1[0]->value()));
+    strip->setScrollStartWait(m_hScroll1[1]->value());
+}
+
+void frmCtl::Frame1_DblClick(int Index)
+{
+    if (Index != 0 && Index != 1)
+        throw AppError(AppError::SubscriptOutOfRange,
+                       QStringLiteral("パネルの番号 %1 は 0 か 1 です。").arg(Index));
+    m_panelIndex = qint16(Index);
+    m_frame1[size_t(Index)]->lower();
+}
+
+bool frmCtl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < 2; ++i) {
+            if (watched == m_frame1[size_t(i)]) {
+                Frame1_DblClick(i);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- Options, version, backlight, preview toggle ----
+
+void frmCtl::Command4_Click()
+{
+    Form1 &board = m_forms.form1();
+    board.setEnabled(false);
+    setEnabled(false);
+    m_optionsDialog(this);
+    board.setEnabled(true);
+    setEnabled(true);
+
+    // Restart the strip so that it takes the settings just made.
+    board.ChimeiCtl()->SetChimei(QString());
+    board.ChimeiCtl()->SetChimei(m_forms.data().row(m_forms.data().CurIndex + 1).Chimei);
+}
+
+QString frmCtl::versionText()
+{
+    // major.minor.revision of the build's version.
+    const QStringList parts = QStringLiteral(FB207_VERSION).split(u'.');
+    QStringList version;
+    for (int i = 0; i < 3; ++i)
+        version << (i < parts.size() ? parts.at(i) : QStringLiteral("0"));
+
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("型番：") + appTitle() + crlf
+        + QStringLiteral("バージョン：") + version.join(u'.') + crlf + crlf;
+    for (const QString &credit : kCredits)
+        text += credit + crlf;
+    return text;
+}
+
+void frmCtl::Command8_Click()
+{
+    Form1 &board = m_forms.form1();
+    board.setEnabled(false);
+    Call_dlg110(this, 1, versionText());
+    board.setEnabled(true);
+}
+
+void frmCtl::Option4_Click(int Index)
+{
+    showBacklight(Index, m_forms.settings(), m_forms.form1(), this);
+}
+
+void frmCtl::Check4_Click()
+{
+    const bool open = m_check4->isChecked();
+    setFixedWidth(fromTwips(open ? kOpenWidth : kClosedWidth));
+    m_check4->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
+    m_check4->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
+                              : QStringLiteral("整理券プレビューを開きます"));
+}
+
+// ---- Announcements ----
+
+void frmCtl::cmdTapeNext_Click()
+{
+    mdlM_Tape &tape = m_forms.tape();
+    tape.TapeNext();
+    if (tape.GetTapeFareFlag(tape.GetTapePos()) == 1)
+        Command2_Click(1);
+}
+
+void frmCtl::cmdTapeBack_Click()
+{
+    mdlM_Tape &tape = m_forms.tape();
+    tape.TapeBack();
+    if (tape.GetTapeFareFlag(tape.GetTapePos()) == 1)
+        Command2_Click(0);
+}
+
+void frmCtl::cmdTapeStop_Click()
+{
+    m_forms.tape().StopTape();
+}
+
+void frmCtl::cmdTapeSet_Click()
+{
+    m_forms.tape().ShowTapeDlg(this);
+}
+
+void frmCtl::setTapeFrameEnabled(bool enabled)
+{
+    m_grpM_Tape->setEnabled(enabled);
+}
+
+void frmCtl::setTapeFrameCaption(const QString &caption)
+{
+    m_grpM_Tape->setTitle(caption);
+}
+
+void frmCtl::setTapeButtonsEnabled(bool enabled)
+{
+    for (QPushButton *button : {m_cmdTapeBack, m_cmdTapeNext, m_cmdTapeStop, m_cmdTapeSet})
+        button->setEnabled(enabled);
+}
+
+// ---- Settings record ----
+
+void frmCtl::GetCtrlDataInfo()
+{
+    CtlInfoSection &info = m_forms.record().CtlInfo;
+    info.PanelIndex = m_panelIndex;
+    info.ScrollSpeed = m_hScroll1[0]->value();
+    info.ScrollInterval = m_hScroll1[1]->value();
+    info.LateNight = m_check2->isChecked() ? 1 : 0;
+    info.PreviewOpen = m_check4->isChecked() ? 1 : 0;
+    info.CtlLeft = x() * kTwipsPerPixel;
+    info.CtlTop = y() * kTwipsPerPixel;
+}
+
+void frmCtl::SetCtrlDataInfo()
+{
+    const CtlInfoSection &info = m_forms.record().CtlInfo;
+    move(qRound(info.CtlLeft / double(kTwipsPerPixel)), qRound(info.CtlTop / double(kTwipsPerPixel)));
+    // A scroll value outside its bar is refused like any invalid property value.
+    const qint32 values[] = {info.ScrollSpeed, info.ScrollInterval};
+    for (size_t i = 0; i < 2; ++i) {
+        QScrollBar *bar = m_hScroll1[i];
+        if (values[i] < bar->minimum() || values[i] > bar->maximum())
+            throw AppError(AppError::InvalidPropertyValue,
+                           QStringLiteral("%1 の値 %2 は %3 から %4 の範囲にありません。")
+                               .arg(m_label3[i]->text())
+                               .arg(values[i])
+                               .arg(bar->minimum())
+                               .arg(bar->maximum()));
+        bar->setValue(values[i]);
+    }
+    m_panelIndex = info.PanelIndex;
+    m_check4->setChecked(info.PreviewOpen == 1);
+    m_check2->setChecked(info.LateNight == 1);
+    Frame1_DblClick(m_panelIndex);
+}
+
+// ---- Closing ----
+
+void frmCtl::closeEvent(QCloseEvent *event)
+{
+    if (m_closing || Form_QueryUnload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool frmCtl::Form_QueryUnload()
+{
+    const Host::Answer answer =
+        host().messageBox(this, QStringLiteral("ファレボードを終了しますか？"),
+                          Host::Buttons::YesNo, Host::Icon::Question,
+                          QStringLiteral("ファレボードの終了確認"));
+    if (answer != Host::Answer::Yes)
+        return false;
+    shutDown();
+    return true;
+}
+
+void frmCtl::shutDown()
+{
+    m_closing = true;
+    Form1 &board = m_forms.form1();
+    board.ChimeiCtl()->SetChimei(QString());
+    board.DeleteRgn();
+    for (QPushButton *key : m_commandButton1)
+        key->clearMask();
+    CloseAllSnd();
+    m_forms.tape().ReleaseTape();
+    saveSettings();
+
+    // End at once: every window goes away without further events.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->hide();
+    QCoreApplication::exit(0);
+}
+
+void frmCtl::saveSettings()
+{
+    // The settings file writer goes here; its first step puts the console state into the
+    // record, which is what is done until it lands.
+    GetCtrlDataInfo();
+}

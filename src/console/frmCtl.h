@@ -1,17 +1,28 @@
 #pragma once
 
+#include "sound/mdlM_Tape.h"
+
+#include <QString>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class Forms;
 class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
 
-// The operator console "集中操作盤": route entry, stepping, display clear, backlight,
-// scroll settings, announcements and the ticket preview.
-class frmCtl : public QWidget
+// The operator console "集中操作盤": route entry on the keypad or the digit lists, route
+// set, stepping, display clear, backlight, the strip's scroll settings, announcements and
+// the ticket preview. Closing it (after its question) ends the program.
+class frmCtl : public QWidget, public TapeFrame
 {
     Q_OBJECT
 
@@ -19,22 +30,143 @@ public:
     explicit frmCtl(Forms &forms, QWidget *parent = nullptr);
     ~frmCtl() override;
 
-    // Brings the board in line with row `Index` of the loaded route.
+    // One-time set-up, run by Forms right after the console is created: the board's
+    // caption, the keys' shapes and the speech engine.
+    void Form_Load();
+
+    // Control arrays and controls, by their names on the console.
+    QGroupBox *Frame1(int i) const { return m_frame1.at(size_t(i)); }
+    QPushButton *CommandButton1(int i) const { return m_commandButton1.at(size_t(i)); }
+    QLabel *Label2(int i) const { return m_label2.at(size_t(i)); }
+    QPushButton *Command1(int i) const { return m_command1.at(size_t(i)); }
+    QListWidget *List2(int i) const { return m_list2.at(size_t(i)); }
+    QListWidget *List3(int i) const { return m_list3.at(size_t(i)); }
+    QPushButton *Command2(int i) const { return m_command2.at(size_t(i)); }
+    QCheckBox *Check1() const { return m_check1; }
+    QGroupBox *Frame6() const { return m_frame6; }
+    QScrollBar *HScroll1(int i) const { return m_hScroll1.at(size_t(i)); }
+    QLabel *Label1(int i) const { return m_label1.at(size_t(i)); }
+    QLabel *Label3(int i) const { return m_label3.at(size_t(i)); }
+    QCheckBox *Check2() const { return m_check2; }
+    QPushButton *Command4() const { return m_command4; }
+    QPushButton *Command8() const { return m_command8; }
+    QGroupBox *fraBacklight() const { return m_fraBacklight; }
+    QAbstractButton *Option4(int i) const;
+    QGroupBox *grpM_Tape() const { return m_grpM_Tape; }
+    QPushButton *cmdTapeBack() const { return m_cmdTapeBack; }
+    QPushButton *cmdTapeNext() const { return m_cmdTapeNext; }
+    QPushButton *cmdTapeStop() const { return m_cmdTapeStop; }
+    QPushButton *cmdTapeSet() const { return m_cmdTapeSet; }
+    QPushButton *Check4() const { return m_check4; }
+    QLabel *Label4() const { return m_label4; }
+    // The ticket preview picture.
+    QLabel *picSeirikenPrev() const { return m_picSeirikenPrev; }
+    QComboBox *Combo1() const { return m_combo1; }
+
+    // Entry state of the keypad: true while digits extend the route display.
+    bool InputKeito() const { return m_inputKeito; }
+    // The panel last double-clicked: 0 the lists went behind, 1 the keypad did.
+    qint16 PanelIndex() const { return m_panelIndex; }
+    // The date captured at the last successful route set.
+    const QString &KeitoSetDate() const { return m_keitoSetDate; }
+
+    // Handlers, also called by other windows and by code that changes the controls.
+    void CommandButton1_Click(int Index);
+    void List2_Click(int Index);
+    void List3_Click(int Index);
+    void Command1_Click(int Index);
+    void Command2_Click(int Index);
+    // Brings the board, the preview and the strip in line with row `Index` of the route.
     void DispData(int Index);
+    void Check1_Click();
+    void HScroll1_Change(int Index);
+    void Frame1_DblClick(int Index);
+    void Command4_Click();
+    void Command8_Click();
     // Backlight state 0 OFF, 1 ON1, 2 ON2: the board's panel picture and label colour.
     void Option4_Click(int Index);
-    // The backlight buttons "OFF", "ON1", "ON2".
-    QAbstractButton *Option4(int i) const { return m_option4.at(size_t(i)); }
-    // The company chosen for the ticket, and the ticket preview picture.
-    QComboBox *Combo1() const { return m_combo1; }
-    QLabel *picSeirikenPrev() const { return m_picSeirikenPrev; }
+    void Check4_Click();
+    void cmdTapeNext_Click();
+    void cmdTapeBack_Click();
+    void cmdTapeStop_Click();
+    void cmdTapeSet_Click();
 
+    // Console state <-> the settings record (its console section).
     void GetCtrlDataInfo();
     void SetCtrlDataInfo();
 
+    // The version box text: model, version and our credits, each line ended by CR LF.
+    static QString versionText();
+
+    // Every sound of the console goes through this player (PlaySnd by default), so tests
+    // can see what would be played and when.
+    using SoundPlayer =
+        std::function<void(const QString &path, const QString &tag, bool wait, int pauseMs)>;
+    void setSoundPlayer(SoundPlayer player) { m_playSnd = std::move(player); }
+
+    // Shows the options dialog modally; replaced by the options window when it lands.
+    using OptionsDialog = std::function<void(QWidget *owner)>;
+    void setOptionsDialog(OptionsDialog dialog) { m_optionsDialog = std::move(dialog); }
+
+    // TapeFrame: how the announcement module drives the announcement group.
+    void setTapeFrameEnabled(bool enabled) override;
+    void setTapeFrameCaption(const QString &caption) override;
+    void setTapeButtonsEnabled(bool enabled) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    class RouteHooks;
+
+    void buildKeypadPanel();
+    void buildListPanel();
+    void buildRightSide();
+    void buildPreview();
+    void connectHandlers();
+
+    // Asks before closing; on Yes shuts everything down in order. False when cancelled.
+    bool Form_QueryUnload();
+    void shutDown();
+    void saveSettings();
+    void playSnd(const QString &path, const QString &tag, bool wait);
+    void clearPreview();
+
     Forms &m_forms;
-    std::array<QAbstractButton *, 3> m_option4{};
-    QComboBox *m_combo1 = nullptr;
+
+    std::array<QGroupBox *, 2> m_frame1{};
+    std::array<QPushButton *, 12> m_commandButton1{};
+    std::array<QLabel *, 3> m_label2{};
+    std::array<QPushButton *, 2> m_command1{};
+    std::array<QListWidget *, 5> m_list2{};
+    std::array<QListWidget *, 3> m_list3{};
+    std::array<QPushButton *, 2> m_command2{};
+    QCheckBox *m_check1 = nullptr;
+    QGroupBox *m_frame6 = nullptr;
+    std::array<QScrollBar *, 2> m_hScroll1{};
+    std::array<QLabel *, 2> m_label1{};
+    std::array<QLabel *, 2> m_label3{};
+    QCheckBox *m_check2 = nullptr;
+    QPushButton *m_command4 = nullptr;
+    QPushButton *m_command8 = nullptr;
+    QGroupBox *m_fraBacklight = nullptr;
+    std::array<QPushButton *, 3> m_option4{};
+    QButtonGroup *m_option4Group = nullptr;
+    QGroupBox *m_grpM_Tape = nullptr;
+    QPushButton *m_cmdTapeBack = nullptr;
+    QPushButton *m_cmdTapeNext = nullptr;
+    QPushButton *m_cmdTapeStop = nullptr;
+    QPushButton *m_cmdTapeSet = nullptr;
+    QPushButton *m_check4 = nullptr;
+    QLabel *m_label4 = nullptr;
     QLabel *m_picSeirikenPrev = nullptr;
+    QComboBox *m_combo1 = nullptr;
+
+    bool m_inputKeito = false;
+    qint16 m_panelIndex = 0;
+    QString m_keitoSetDate;
+    bool m_closing = false;
+    SoundPlayer m_playSnd;
+    OptionsDialog m_optionsDialog;
 };

@@ -1,5 +1,6 @@
 #include "platform/QtHost.h"
 
+#include "platform/AboutDialog.h"
 #include "platform/CellFormatDialog.h"
 #include "platform/Colour.h"
 #include "platform/ResourceLibrary.h"
@@ -133,7 +134,7 @@ int QtHost::cellFormat(QWidget *owner, qint16 digits, qint16 &zeroMode, qint16 &
 
 void QtHost::aboutBox(QWidget *owner, const QString &text)
 {
-    QMessageBox::about(owner, appTitle(), plainLines(text));
+    AboutDialog(text, owner).exec();
 }
 
 bool QtHost::chooseDate(QWidget *owner, SystemTime &date)

@@ -1,0 +1,156 @@
+#include "console/Backlight.h"
+
+#include "board/Form1.h"
+#include "platform/Host.h"
+#include "settings/SettingsStore.h"
+#include "sound/mdlM_Tape.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <new>
+
+namespace {
+
+constexpr std::array<BacklightSettings, 3> kStates{{
+    {Setting::SeiriNumColorOff, Setting::PanelOffUser, Setting::PanelFileOff},
+    {Setting::SeiriNumColorOn1, Setting::PanelOn1User, Setting::PanelFileOn1},
+    {Setting::SeiriNumColorOn2, Setting::PanelOn2User, Setting::PanelFileOn2},
+}};
+
+// Error numbers of the failures, as the message shows them.
+enum : int {
+    OutOfMemory = 7,
+    FileNotFound = 53,
+    DeviceIo = 57,
+    PathFileAccess = 75,
+    PathNotFound = 76,
+    InvalidPicture = 481,
+};
+
+struct ReaderErrorNumber
+{
+    QImageReader::ImageReaderError error;
+    int number;
+};
+
+constexpr ReaderErrorNumber kReaderErrors[] = {
+    {QImageReader::FileNotFoundError, FileNotFound},
+    {QImageReader::DeviceError, DeviceIo},
+    {QImageReader::UnsupportedFormatError, InvalidPicture},
+    {QImageReader::InvalidDataError, InvalidPicture},
+    {QImageReader::UnknownError, InvalidPicture},
+};
+
+struct ErrorDetail
+{
+    int number;
+    const char16_t *detail;
+};
+
+constexpr ErrorDetail kDetails[] = {
+    {7, u"　内部的なエラーです。とびうお交通へ報告してください。エラー場所：frmCtl.Option4_Click()"},
+    {28, u"　内部的なエラーです。とびうお交通へ報告してください。エラー場所：frmCtl.Option4_Click()"},
+    {51, u"　内部的なエラーです。とびうお交通へ報告してください。エラー場所：frmCtl.Option4_Click()"},
+    {53, u"　画像ファイルが見つからないか、指定している場所が不正です。"},
+    {75, u"　画像ファイルが見つからないか、指定している場所が不正です。"},
+    {76, u"　画像ファイルが見つからないか、指定している場所が不正です。"},
+    {57, u"　デバイスエラーもしくは準備が出来ていません。"},
+    {68, u"　デバイスエラーもしくは準備が出来ていません。"},
+    {481, u"　指定した画像の内容が不正です。この部分では扱えません。"},
+};
+
+int openErrorNumber(const QFile &file)
+{
+    switch (file.error()) {
+    case QFileDevice::ResourceError:
+        return OutOfMemory;
+    case QFileDevice::ReadError:
+    case QFileDevice::FatalError:
+        return DeviceIo;
+    default:
+        return PathFileAccess;
+    }
+}
+
+// True when decoding an image of this size would pass the reader's allocation limit.
+bool exceedsAllocationLimit(const QSize &size)
+{
+    const qint64 limitMb = QImageReader::allocationLimit();
+    if (limitMb <= 0 || !size.isValid())
+        return false;
+    return qint64(size.width()) * size.height() * 4 > limitMb * 1024 * 1024;
+}
+
+} // namespace
+
+const BacklightSettings &backlightSettings(int state)
+{
+    return kStates.at(size_t(state));
+}
+
+PanelImage readPanelImage(QIODevice &device)
+{
+    QImageReader reader(&device);
+    if (exceedsAllocationLimit(reader.size()))
+        return {{}, OutOfMemory};
+    try {
+        QImage image = reader.read();
+        if (!image.isNull())
+            return {image, 0};
+    } catch (const std::bad_alloc &) {
+        return {{}, OutOfMemory};
+    }
+    for (const auto &entry : kReaderErrors)
+        if (entry.error == reader.error())
+            return {{}, entry.number};
+    return {{}, InvalidPicture};
+}
+
+PanelImage loadPanelImage(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {{}, info.dir().exists() ? FileNotFound : PathNotFound};
+    if (!info.isFile())
+        return {{}, PathFileAccess};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, openErrorNumber(file)};
+    return readPanelImage(file);
+}
+
+QString backlightErrorText(int errorNumber)
+{
+    QString text = QStringLiteral("エラーです。\r\n\r\nエラーコード：") + QString::number(errorNumber);
+    for (const auto &entry : kDetails)
+        if (entry.number == errorNumber)
+            text += QString::fromUtf16(entry.detail);
+    return text;
+}
+
+void showBacklight(int state, const SettingsStore &settings, Form1 &board, QWidget *owner)
+{
+    const BacklightSettings &s = backlightSettings(state);
+    const auto colour = quint32(settings.number(s.numberColour));
+
+    if (settings.isSelected(Setting::PanelEach) && settings.isSelected(s.userPanel)) {
+        // A user panel whose file is gone leaves the board's picture as it is.
+        const QString path = settings.text(s.panelFile);
+        if (FileExists(path)) {
+            const PanelImage panel = loadPanelImage(path);
+            if (panel.error == 0)
+                board.setPicture(panel.image);
+            else
+                host().messageBox(owner, backlightErrorText(panel.error), Host::Buttons::Ok,
+                                  Host::Icon::Critical, QStringLiteral("エラー"));
+        }
+    } else {
+        board.setPicture(board.imgRes(state));
+    }
+
+    for (int k = 1; k <= 60; ++k)
+        board.setSeiriNumColor(k, colour);
+}

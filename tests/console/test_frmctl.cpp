@@ -1,0 +1,769 @@
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "console/ConsoleLayout.h"
+#include "console/DataIo.h"
+#include "console/Hy3File.h"
+#include "console/frmCtl.h"
+#include "controls/ChimeiCtl_B.h"
+#include "controls/M_Degit.h"
+#include "platform/AboutDialog.h"
+#include "platform/AppError.h"
+#include "platform/Cp932.h"
+#include "platform/Faces.h"
+#include "settings/SettingsStore.h"
+#include "sound/SpeechEngine.h"
+#include "sound/mdlM_Tape.h"
+
+#include "ScriptedHost.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+constexpr int kStops = 10;
+constexpr int kSoundColumn = 150;
+
+// Sound codes in the last column, by row: rows 2..7 hold 0, 4, -1, 2, 1, 3.
+qint16 soundCode(int row)
+{
+    static const qint16 codes[] = {0, 0, 4, -1, 2, 1, 3, 0, 0, 0};
+    return codes[row - 1];
+}
+
+// Stop r is named 停留所r, has ticket number r and fares Col(k) = 100 * r + k.
+std::vector<FareRow> makeStops()
+{
+    std::vector<FareRow> stops(kStops);
+    for (int r = 1; r <= kStops; ++r) {
+        FareRow &row = stops[size_t(r - 1)];
+        row.Chimei = QStringLiteral("停留所%1").arg(r);
+        row.SeiriNum = qint16(r);
+        for (int k = 1; k < kSoundColumn; ++k)
+            row.Col[size_t(k - 1)] = qint16(100 * r + k);
+        row.Col[kSoundColumn - 1] = soundCode(r);
+    }
+    return stops;
+}
+
+int fare(int row, int k)
+{
+    return 100 * row + k;
+}
+
+QString stopName(int row)
+{
+    return QStringLiteral("停留所%1").arg(row);
+}
+
+// A speech engine that starts when told to and keeps quiet.
+class QuietSpeech final : public SpeechEngine
+{
+public:
+    explicit QuietSpeech(bool starts) : m_starts(starts) {}
+    bool start() override { return m_starts; }
+    void stop() override {}
+    void speak(const QString &text) override { spoken << text; }
+    int state() const override { return Idle; }
+    void showSettings(QWidget *, const QString &) override {}
+
+    QStringList spoken;
+
+private:
+    bool m_starts;
+};
+
+// The console as the board's start-up creates it, with or without a speech engine.
+frmCtl &loadConsole(Forms &forms, bool speech)
+{
+    forms.tape().setSpeechFactory([speech] { return std::make_unique<QuietSpeech>(speech); });
+    return forms.ctl();
+}
+
+// A console on a fresh set of windows, with route 12 in a fare data folder and every
+// sound recorded instead of played.
+struct Console
+{
+    struct Sound
+    {
+        QString path;
+        QString tag;
+        bool wait;
+        QString stripWhilePlaying; // what the strip showed when the sound started
+    };
+
+    ScriptedHost host;
+    QTemporaryDir dir;
+    Forms forms;
+    frmCtl &ctl;
+    Form1 &board = forms.form1();
+    QList<Sound> sounds;
+
+    explicit Console(bool speech = false) : ctl(loadConsole(forms, speech))
+    {
+        QFile file(dir.filePath(QStringLiteral("12.hy3")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(Hy3File::write(makeStops()));
+        file.close();
+        SettingsStore &s = forms.settings();
+        s.setText(Setting::FareDataDir, dir.path());
+        s.setText(Setting::TapeDataDir, dir.path());
+        s.setText(Setting::SndKeitoFile, QStringLiteral("keito.wav"));
+        s.setText(Setting::SndResetFile, QStringLiteral("reset.wav"));
+        s.setText(Setting::StepSndFile, QStringLiteral("step.wav"));
+        s.setText(Setting::StepSndFile1, QStringLiteral("step1.wav"));
+        s.setText(Setting::StepSndFile2, QStringLiteral("step2.wav"));
+        s.setText(Setting::StepSndFile3, QStringLiteral("step3.wav"));
+        auto record = [this](const QString &path, const QString &tag, bool wait, int) {
+            sounds.append({path, tag, wait, board.ChimeiCtl()->chimei()});
+        };
+        ctl.setSoundPlayer(record);
+        forms.tape().setSoundPlayer(record);
+    }
+
+    void press(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    void pressKeys(const QList<int> &keys)
+    {
+        for (int key : keys)
+            press(ctl.CommandButton1(key));
+    }
+    // 系統 1 2 区間 <section> リセット on the keypad.
+    void setRoute(int section)
+    {
+        pressKeys({10, 1, 2, 11});
+        for (QChar digit : QString::number(section))
+            pressKeys({digit.digitValue()});
+        press(ctl.Command1(1));
+        sounds.clear();
+    }
+    QStringList soundPaths() const
+    {
+        QStringList paths;
+        for (const Sound &s : sounds)
+            paths << s.path;
+        return paths;
+    }
+    QVariant cell(int k) const { return board.Degit(k)->Value(); }
+    QString strip() const { return board.ChimeiCtl()->chimei(); }
+    // The route-entry panel a user sees at a point of the panels.
+    QWidget *panelInFront()
+    {
+        QWidget *w = ctl.childAt(ctl.Frame1(0)->geometry().topLeft() + QPoint(6, 30));
+        while (w && w != ctl.Frame1(0) && w != ctl.Frame1(1))
+            w = w->parentWidget();
+        return w;
+    }
+};
+
+} // namespace
+
+class TestFrmCtl : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startState_data();
+    void startState();
+    void keyShape();
+    void keypad_data();
+    void keypad();
+    void routeSetFromKeypad();
+    void routeSetFromLists();
+    void routeSetRefused();
+    void stepping_data();
+    void stepping();
+    void stepBeforeAnyRoute();
+    void stepSound_data();
+    void stepSound();
+    void dispDataUsesConsoleState();
+    void displayClear_data();
+    void displayClear();
+    void announcementStepsFares_data();
+    void announcementStepsFares();
+    void scrollBars_data();
+    void scrollBars();
+    void panelSwitchSurvivesSettings();
+    void settingsRefuseOutOfRangeScroll();
+    void options();
+    void versionBox();
+    void close_data();
+    void close();
+};
+
+void TestFrmCtl::startState_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("back") << "Command2(0)" << "データ戻し" << QRect(139, 3, 86, 37) << false;
+    QTest::newRow("forward") << "Command2(1)" << "データ送り" << QRect(229, 3, 95, 37) << false;
+    QTest::newRow("clear") << "Check1" << "表示消去" << QRect(141, 44, 84, 17) << false;
+    QTest::newRow("options") << "Command4" << "設定..." << QRect(139, 63, 39, 19) << true;
+    QTest::newRow("version") << "Command8" << "ﾊﾞｰｼﾞｮﾝ" << QRect(179, 63, 46, 19) << true;
+    QTest::newRow("late night") << "Check2" << "深夜料金" << QRect(6, 69, 112, 15) << true;
+    QTest::newRow("tape frame without speech")
+        << "grpM_Tape" << "音合使用不可" << QRect(139, 84, 86, 85) << false;
+    QTest::newRow("tape frame with speech")
+        << "grpM_Tape speech" << "音合使用可" << QRect(139, 84, 86, 85) << true;
+    QTest::newRow("tape back") << "cmdTapeBack" << "戻し" << QRect(5, 15, 39, 46) << false;
+    QTest::newRow("tape next") << "cmdTapeNext" << "送り" << QRect(44, 15, 38, 46) << false;
+    QTest::newRow("tape stop") << "cmdTapeStop" << "■" << QRect(5, 62, 39, 20) << false;
+    QTest::newRow("tape set") << "cmdTapeSet" << "調整" << QRect(44, 62, 38, 20) << false;
+    QTest::newRow("preview") << "Check4" << ">>" << QRect(329, 3, 22, 20) << true;
+    QTest::newRow("OFF") << "Option4(0)" << "OFF" << QRect(6, 16, 37, 21) << true;
+    QTest::newRow("ON2") << "Option4(2)" << "ON2" << QRect(82, 16, 37, 21) << true;
+    QTest::newRow("route reset") << "Command1(1)" << "リセット" << QRect(6, 143, 119, 21) << true;
+    QTest::newRow("key 7") << "CommandButton1(7)" << "7" << QRect(20, 36, 30, 26) << true;
+    QTest::newRow("key 区間") << "CommandButton1(11)" << "区間" << QRect(80, 114, 30, 26) << true;
+    QTest::newRow("speed") << "Label1(0)" << "1" << QRect(72, 13, 46, 14) << true;
+    QTest::newRow("interval") << "Label1(1)" << "0" << QRect(72, 41, 46, 14) << true;
+}
+
+void TestFrmCtl::startState()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, enabled);
+
+    Console c(control.endsWith(QLatin1String(" speech")));
+    control.remove(QStringLiteral(" speech"));
+    frmCtl &ctl = c.ctl;
+    const QHash<QString, QWidget *> controls{
+        {"Command2(0)", ctl.Command2(0)}, {"Command2(1)", ctl.Command2(1)},
+        {"Check1", ctl.Check1()}, {"Command4", ctl.Command4()}, {"Command8", ctl.Command8()},
+        {"Check2", ctl.Check2()}, {"grpM_Tape", ctl.grpM_Tape()},
+        {"cmdTapeBack", ctl.cmdTapeBack()}, {"cmdTapeNext", ctl.cmdTapeNext()},
+        {"cmdTapeStop", ctl.cmdTapeStop()}, {"cmdTapeSet", ctl.cmdTapeSet()},
+        {"Check4", ctl.Check4()}, {"Option4(0)", ctl.Option4(0)}, {"Option4(2)", ctl.Option4(2)},
+        {"Command1(1)", ctl.Command1(1)}, {"CommandButton1(7)", ctl.CommandButton1(7)},
+        {"CommandButton1(11)", ctl.CommandButton1(11)}, {"Label1(0)", ctl.Label1(0)},
+        {"Label1(1)", ctl.Label1(1)}};
+    QWidget *w = controls.value(control);
+    QVERIFY(w);
+
+    QString shown;
+    if (auto *button = qobject_cast<QAbstractButton *>(w))
+        shown = button->text();
+    else if (auto *label = qobject_cast<QLabel *>(w))
+        shown = label->text();
+    else if (auto *frame = qobject_cast<QGroupBox *>(w))
+        shown = frame->title();
+    QCOMPARE(shown, caption);
+    QCOMPARE(w->geometry(), geometry);
+    QCOMPARE(w->isEnabled(), enabled);
+
+    QCOMPARE(ctl.windowTitle(), QStringLiteral("集中操作盤"));
+    QCOMPARE(ctl.size(), QSize(359, 176));
+    QCOMPARE(c.board.windowTitle(), QStringLiteral("ファレボード - 型番:FB-207"));
+    // The backlight starts at OFF.
+    QVERIFY(ctl.Option4(0)->isChecked());
+    QVERIFY(!ctl.Option4(1)->isChecked() && !ctl.Option4(2)->isChecked());
+    QVERIFY(!ctl.InputKeito());
+}
+
+void TestFrmCtl::keyShape()
+{
+    Console c;
+    c.ctl.show();
+    for (int i = 0; i < 12; ++i) {
+        QPushButton *key = c.ctl.CommandButton1(i);
+        QWidget *panel = key->parentWidget();
+        const QPoint at = key->geometry().topLeft();
+        QCOMPARE(key->mask().boundingRect(), QRect(2, 2, 26, 23));
+        QCOMPARE(key->palette().color(QPalette::Button),
+                 i <= 9 ? QColor(224, 224, 224) : QColor(255, 255, 0));
+        // Only the rounded inside takes the mouse; the frame around it and the corner
+        // pixels belong to the panel.
+        QCOMPARE(panel->childAt(at + QPoint(3, 3)), key);
+        QCOMPARE(panel->childAt(at + QPoint(27, 24) - QPoint(1, 1)), key);
+        QVERIFY(panel->childAt(at + QPoint(1, 1)) != key);
+        QVERIFY(panel->childAt(at + QPoint(2, 2)) != key);
+        QVERIFY(panel->childAt(at + QPoint(27, 24)) != key);
+        QVERIFY(panel->childAt(at + QPoint(28, 12)) != key);
+    }
+}
+
+void TestFrmCtl::keypad_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("inputKeito");
+
+    QTest::newRow("digits first go to the section") << QList<int>{1, 2} << "" << "12" << false;
+    QTest::newRow("route then section") << QList<int>{10, 1, 2, 11, 5} << "12" << "5" << false;
+    QTest::newRow("sixth route digit refused")
+        << QList<int>{10, 1, 2, 3, 4, 5, 6} << "12345" << "" << true;
+    QTest::newRow("fourth section digit refused")
+        << QList<int>{11, 9, 9, 9, 8} << "" << "999" << false;
+    QTest::newRow("系統 clears only the route")
+        << QList<int>{10, 1, 11, 2, 10} << "" << "2" << true;
+    QTest::newRow("区間 clears only the section")
+        << QList<int>{10, 1, 11, 2, 11} << "1" << "" << false;
+    QTest::newRow("leading zeros kept") << QList<int>{10, 0, 0, 1, 2} << "0012" << "" << true;
+}
+
+void TestFrmCtl::keypad()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, route);
+    QFETCH(QString, section);
+    QFETCH(bool, inputKeito);
+
+    Console c;
+    c.pressKeys(keys);
+    QCOMPARE(c.ctl.Label2(0)->text(), route);
+    QCOMPARE(c.ctl.Label2(1)->text(), QStringLiteral("-"));
+    QCOMPARE(c.ctl.Label2(2)->text(), section);
+    QCOMPARE(c.ctl.InputKeito(), inputKeito);
+    QCOMPARE(Faces::faceName(c.ctl.Label2(0)), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(c.ctl.Label2(0)->palette().color(QPalette::WindowText), QColor(255, 128, 0));
+    // Every press sounds, a refused digit too.
+    QCOMPARE(c.soundPaths(), QStringList(keys.size(), QStringLiteral("reset.wav")));
+    for (const Console::Sound &s : c.sounds) {
+        QCOMPARE(s.tag, QStringLiteral("S1"));
+        QVERIFY(!s.wait);
+    }
+}
+
+void TestFrmCtl::routeSetFromKeypad()
+{
+    Console c;
+    QVariant litDuringLampTest;
+    QString stripDuringLampTest;
+    c.host.onDoEvents = [&] {
+        if (!litDuringLampTest.isValid()) {
+            litDuringLampTest = c.cell(60);
+            stripDuringLampTest = c.strip();
+        }
+    };
+    c.pressKeys({10, 1, 2, 11, 5});
+    c.sounds.clear();
+    c.press(c.ctl.Command1(1));
+
+    // The route-set sound, then the lamp test painted before the 3 s block.
+    QCOMPARE(c.soundPaths(), QStringList{QStringLiteral("keito.wav")});
+    QCOMPARE(litDuringLampTest.toString(), QStringLiteral("8888"));
+    QCOMPARE(stripDuringLampTest, QStringLiteral("系統選別中"));
+    QCOMPARE(c.host.sleeps, QList<int>{3000});
+
+    // Row 5 on the board: fares from cell 5 on, zeros below.
+    QCOMPARE(c.strip(), stopName(5));
+    QCOMPARE(c.cell(4).toInt(), 0);
+    QCOMPARE(c.cell(5).toInt(), fare(5, 5));
+    QCOMPARE(c.cell(60).toInt(), fare(5, 60));
+    QVERIFY(c.ctl.Command2(0)->isEnabled());
+    QVERIFY(c.ctl.Command2(1)->isEnabled());
+    QVERIFY(c.ctl.Check1()->isEnabled());
+    QCOMPARE(c.ctl.KeitoSetDate(), QStringLiteral("12-18-2026"));
+    QVERIFY(c.host.messages.isEmpty());
+}
+
+void TestFrmCtl::routeSetFromLists()
+{
+    Console c;
+    const int route[] = {0, 0, 0, 1, 2};
+    for (int i = 0; i < 5; ++i)
+        c.ctl.List2(i)->setCurrentRow(route[i]);
+    // Section lists: hundreds and tens left empty, units 3.
+    c.ctl.List3(2)->setCurrentRow(3);
+    QCOMPARE(c.soundPaths(), QStringList(5, QStringLiteral("reset.wav")) << QStringLiteral("keito.wav"));
+
+    c.press(c.ctl.Command1(0));
+    QCOMPARE(c.strip(), stopName(3));
+    QCOMPARE(c.cell(3).toInt(), fare(3, 3));
+    QCOMPARE(c.forms.data().KeitoNo, QStringLiteral("00012"));
+}
+
+void TestFrmCtl::routeSetRefused()
+{
+    Console c;
+    c.pressKeys({10, 1, 3, 11, 1});
+    c.press(c.ctl.Command1(1));
+    QCOMPARE(c.host.messages.size(), 1);
+    QCOMPARE(c.host.messages.at(0).text, QStringLiteral("指定した系統のデータがありません..."));
+    QVERIFY(!c.ctl.Command2(1)->isEnabled());
+    QVERIFY(!c.ctl.Check1()->isEnabled());
+    QVERIFY(c.strip().isEmpty());
+}
+
+void TestFrmCtl::stepping_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QList<int>>("steps"); // 1 forward, 0 back
+    QTest::addColumn<int>("shownRow");     // 0: no refresh after the route set
+    QTest::addColumn<int>("stepSounds");
+
+    QTest::newRow("forward") << 1 << QList<int>{1} << 2 << 1;
+    QTest::newRow("forward twice, back once") << 1 << QList<int>{1, 1, 0} << 2 << 3;
+    QTest::newRow("back at the first stop") << 1 << QList<int>{0} << 0 << 0;
+    QTest::newRow("forward at the last stop") << 9 << QList<int>{1, 1} << 10 << 1;
+    QTest::newRow("back from the start section") << 5 << QList<int>{0} << 4 << 1;
+}
+
+void TestFrmCtl::stepping()
+{
+    QFETCH(int, section);
+    QFETCH(QList<int>, steps);
+    QFETCH(int, shownRow);
+    QFETCH(int, stepSounds);
+
+    Console c;
+    c.setRoute(section);
+    // Marks the board so that a refresh shows.
+    c.board.ChimeiCtl()->SetChimei(QStringLiteral("印"));
+    c.board.Degit(60)->setValue(-5);
+    for (int step : steps)
+        c.press(c.ctl.Command2(step));
+
+    QCOMPARE(c.sounds.size(), stepSounds);
+    if (shownRow == 0) {
+        QCOMPARE(c.strip(), QStringLiteral("印"));
+        QCOMPARE(c.cell(60).toInt(), -5);
+        return;
+    }
+    QCOMPARE(c.strip(), stopName(shownRow));
+    QCOMPARE(c.cell(section).toInt(), fare(shownRow, section));
+    QCOMPARE(c.cell(60).toInt(), fare(shownRow, 60));
+    QCOMPARE(c.forms.data().CurIndex, qint16(shownRow - 1));
+}
+
+void TestFrmCtl::stepBeforeAnyRoute()
+{
+    // The announcement buttons can step the fares even when no route has been loaded.
+    Console c;
+    c.ctl.Command2_Click(1);
+    c.ctl.Command2_Click(0);
+    QCOMPARE(c.forms.data().CurIndex, qint16(0));
+    QVERIFY(c.sounds.isEmpty());
+    QVERIFY(c.strip().isEmpty());
+}
+
+void TestFrmCtl::stepSound_data()
+{
+    QTest::addColumn<bool>("byColumn");
+    QTest::addColumn<bool>("sync");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("sound"); // empty: none
+
+    QTest::newRow("always, async") << false << false << 3 << 1 << "step.wav";
+    QTest::newRow("always, waiting") << false << true << 3 << 0 << "step.wav";
+    QTest::newRow("column 0 is silent") << true << false << 1 << 1 << "";
+    QTest::newRow("column 4 is silent") << true << false << 2 << 1 << "";
+    QTest::newRow("column -1 is silent") << true << false << 3 << 1 << "";
+    QTest::newRow("column 2 plays the second") << true << false << 4 << 1 << "step2.wav";
+    QTest::newRow("chosen after moving back") << true << true << 6 << 0 << "step2.wav";
+    QTest::newRow("column 1") << true << false << 5 << 1 << "step1.wav";
+    QTest::newRow("column 3") << true << true << 6 << 1 << "step3.wav";
+}
+
+void TestFrmCtl::stepSound()
+{
+    QFETCH(bool, byColumn);
+    QFETCH(bool, sync);
+    QFETCH(int, from);
+    QFETCH(int, step);
+    QFETCH(QString, sound);
+
+    Console c;
+    SettingsStore &s = c.forms.settings();
+    s.setNumber(Setting::StepSndAlways, byColumn ? 0 : -1);
+    s.setNumber(Setting::StepSndByColumn, byColumn ? -1 : 0);
+    s.setNumber(Setting::StepSndColumn, kSoundColumn - 1);
+    s.setNumber(Setting::StepSndSync, sync ? -1 : 0);
+    s.setNumber(Setting::StepSndAsync, sync ? 0 : -1);
+    c.setRoute(from);
+    c.press(c.ctl.Command2(step));
+
+    const int to = step == 1 ? from + 1 : from - 1;
+    QCOMPARE(c.strip(), stopName(to));
+    if (sound.isEmpty()) {
+        QVERIFY(c.sounds.isEmpty());
+        return;
+    }
+    QCOMPARE(c.sounds.size(), 1);
+    const Console::Sound &played = c.sounds.at(0);
+    QCOMPARE(played.path, sound);
+    QCOMPARE(played.tag, QStringLiteral("S2"));
+    QCOMPARE(played.wait, sync);
+    // The fares change after the sound was started (and, waiting, after it ended).
+    QCOMPARE(played.stripWhilePlaying, stopName(from));
+}
+
+void TestFrmCtl::dispDataUsesConsoleState()
+{
+    Console c;
+    c.setRoute(1);
+    c.ctl.Check2()->setChecked(true);
+    // Nothing changes until the next refresh.
+    QCOMPARE(c.cell(1).toInt(), fare(1, 1));
+
+    QPixmap drawn(c.ctl.picSeirikenPrev()->size());
+    drawn.fill(Qt::red);
+    c.ctl.picSeirikenPrev()->setPixmap(drawn);
+    c.press(c.ctl.Command2(1));
+
+    QCOMPARE(c.cell(1).toInt(), 2 * fare(2, 1));
+    QCOMPARE(c.cell(60).toInt(), 2 * fare(2, 60));
+    const QImage preview = c.ctl.picSeirikenPrev()->pixmap().toImage();
+    QCOMPARE(preview.size(), QSize(220, 93));
+    QCOMPARE(preview.pixelColor(10, 10), QColor(Qt::white));
+}
+
+void TestFrmCtl::displayClear_data()
+{
+    QTest::addColumn<bool>("clockShown");
+    QTest::addColumn<bool>("speech");
+    QTest::newRow("board with a clock, speech") << true << true;
+    QTest::newRow("board without a clock, no speech") << false << false;
+}
+
+void TestFrmCtl::displayClear()
+{
+    QFETCH(bool, clockShown);
+    QFETCH(bool, speech);
+
+    Console c(speech);
+    c.board.TimeDegit(0)->setVisible(clockShown);
+    c.setRoute(4);
+    c.board.Timer1()->start();
+    c.board.TimeDegit(0)->setValue(9);
+
+    c.ctl.Check1()->setChecked(true);
+    QVERIFY(c.strip().isEmpty());
+    for (int k : {1, 4, 60})
+        QCOMPARE(c.cell(k).toString(), QString());
+    QVERIFY(!c.board.Timer1()->isActive());
+    QCOMPARE(c.board.TimeDegit(0)->Value().toString(), QString());
+    QCOMPARE(c.board.TimeDegit(1)->Value().toString(), QString());
+    const QList<QWidget *> entry{c.ctl.Frame1(0), c.ctl.Frame1(1), c.ctl.Command2(0),
+                                 c.ctl.Command2(1), c.ctl.grpM_Tape(), c.ctl.Frame6()};
+    for (QWidget *w : entry)
+        QVERIFY(!w->isEnabled());
+    // Backlight, options, version and the switch itself stay available.
+    const QList<QWidget *> available{c.ctl.fraBacklight(), c.ctl.Command4(), c.ctl.Command8(),
+                                     c.ctl.Check1()};
+    for (QWidget *w : available)
+        QVERIFY(w->isEnabled());
+
+    c.ctl.Check1()->setChecked(false);
+    QCOMPARE(c.strip(), stopName(4));
+    QCOMPARE(c.cell(4).toInt(), fare(4, 4));
+    QCOMPARE(c.cell(60).toInt(), fare(4, 60));
+    // Cells below the start section stay blank instead of showing 0.
+    QCOMPARE(c.cell(3).toString(), QString());
+    QCOMPARE(c.board.Timer1()->isActive(), clockShown);
+    for (QWidget *w : entry.mid(0, 4))
+        QVERIFY(w->isEnabled());
+    QVERIFY(c.ctl.Frame6()->isEnabled());
+    // Announcements come back only with a speech engine.
+    QCOMPARE(c.ctl.grpM_Tape()->isEnabled(), speech);
+}
+
+void TestFrmCtl::announcementStepsFares_data()
+{
+    QTest::addColumn<QList<int>>("presses"); // 1 送り, 0 戻し
+    QTest::addColumn<int>("shownRow");
+
+    QTest::newRow("line without the fare flag") << QList<int>{1} << 1;
+    QTest::newRow("line with the fare flag") << QList<int>{1, 1} << 2;
+    QTest::newRow("at the last line the fares still step") << QList<int>{1, 1, 1, 1} << 4;
+    QTest::newRow("back onto a flagged line") << QList<int>{1, 1, 1, 0} << 2;
+}
+
+void TestFrmCtl::announcementStepsFares()
+{
+    QFETCH(QList<int>, presses);
+    QFETCH(int, shownRow);
+
+    Console c(true);
+    QFile file(c.dir.filePath(QStringLiteral("12tp.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Cp932::encode(QStringLiteral(
+        "停留所1です,0,0\r\n次は停留所2です,1,0\r\n次は停留所3です,1,0\r\n")));
+    file.close();
+    c.setRoute(1);
+    QVERIFY(c.ctl.cmdTapeNext()->isEnabled());
+
+    for (int press : presses)
+        c.press(press == 1 ? c.ctl.cmdTapeNext() : c.ctl.cmdTapeBack());
+    QCOMPARE(c.strip(), stopName(shownRow));
+    QCOMPARE(c.cell(1).toInt(), fare(shownRow, 1));
+}
+
+void TestFrmCtl::scrollBars_data()
+{
+    QTest::addColumn<int>("bar");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("wait");
+
+    QTest::newRow("speed") << 0 << 2000 << 2000 << 0;
+    QTest::newRow("interval") << 1 << 700 << 1 << 700;
+}
+
+void TestFrmCtl::scrollBars()
+{
+    QFETCH(int, bar);
+    QFETCH(int, value);
+    QFETCH(int, speed);
+    QFETCH(int, wait);
+
+    Console c;
+    c.ctl.HScroll1(bar)->setValue(value);
+    QCOMPARE(c.ctl.Label1(bar)->text(), QString::number(value));
+    // Either bar sets both properties of the strip.
+    QCOMPARE(int(c.board.ChimeiCtl()->Speed()), speed);
+    QCOMPARE(int(c.board.ChimeiCtl()->ScrollStartWait()), wait);
+}
+
+void TestFrmCtl::panelSwitchSurvivesSettings()
+{
+    SettingsRecord saved;
+    {
+        Console c;
+        c.ctl.show();
+        QCOMPARE(c.panelInFront(), c.ctl.Frame1(1));
+        // A double-click on the keypad panel's background shows the lists.
+        QTest::mouseDClick(c.ctl.Frame1(1), Qt::LeftButton, {}, QPoint(6, 30));
+        QCOMPARE(c.panelInFront(), c.ctl.Frame1(0));
+        QCOMPARE(c.ctl.PanelIndex(), qint16(1));
+        QTest::mouseDClick(c.ctl.Frame1(0), Qt::LeftButton, {}, QPoint(6, 30));
+        QCOMPARE(c.panelInFront(), c.ctl.Frame1(1));
+        QTest::mouseDClick(c.ctl.Frame1(1), Qt::LeftButton, {}, QPoint(6, 30));
+
+        c.ctl.HScroll1(0)->setValue(250);
+        c.ctl.HScroll1(1)->setValue(1200);
+        c.ctl.Check2()->setChecked(true);
+        c.ctl.Check4()->setChecked(true);
+        c.ctl.move(100, 80);
+        c.ctl.GetCtrlDataInfo();
+        saved = c.forms.record();
+        const CtlInfoSection &info = saved.CtlInfo;
+        QCOMPARE(info.PanelIndex, qint16(1));
+        QCOMPARE(info.ScrollSpeed, 250);
+        QCOMPARE(info.ScrollInterval, 1200);
+        QCOMPARE(info.LateNight, qint16(1));
+        QCOMPARE(info.PreviewOpen, qint16(1));
+        QCOMPARE(info.CtlLeft, 1500);
+        QCOMPARE(info.CtlTop, 1200);
+    }
+
+    Console c;
+    c.ctl.show();
+    c.forms.record() = saved;
+    c.ctl.SetCtrlDataInfo();
+    QCOMPARE(c.panelInFront(), c.ctl.Frame1(0));
+    QCOMPARE(c.ctl.pos(), QPoint(100, 80));
+    QCOMPARE(c.ctl.Label1(0)->text(), QStringLiteral("250"));
+    QCOMPARE(c.ctl.Label1(1)->text(), QStringLiteral("1200"));
+    QCOMPARE(int(c.board.ChimeiCtl()->Speed()), 250);
+    QCOMPARE(int(c.board.ChimeiCtl()->ScrollStartWait()), 1200);
+    QVERIFY(c.ctl.Check2()->isChecked());
+    // The open preview widens the console.
+    QCOMPARE(c.ctl.width(), 600);
+    QCOMPARE(c.ctl.Check4()->text(), QStringLiteral("<<"));
+    QCOMPARE(c.ctl.Check4()->toolTip(), QStringLiteral("整理券プレビューを隠します"));
+}
+
+void TestFrmCtl::settingsRefuseOutOfRangeScroll()
+{
+    Console c;
+    c.forms.record().CtlInfo.ScrollSpeed = 0; // below the bar's 1
+    c.forms.record().CtlInfo.ScrollInterval = 10;
+    QVERIFY_THROWS_EXCEPTION(AppError, c.ctl.SetCtrlDataInfo());
+    QCOMPARE(c.ctl.HScroll1(0)->value(), 1);
+    QCOMPARE(c.ctl.Label1(0)->text(), QStringLiteral("1"));
+}
+
+void TestFrmCtl::options()
+{
+    Console c;
+    c.setRoute(2);
+    bool boardEnabled = true, consoleEnabled = true;
+    c.ctl.setOptionsDialog([&](QWidget *) {
+        boardEnabled = c.board.isEnabled();
+        consoleEnabled = c.ctl.isEnabled();
+        c.board.ChimeiCtl()->SetChimei(QStringLiteral("印"));
+    });
+    c.press(c.ctl.Command4());
+    QVERIFY(!boardEnabled);
+    QVERIFY(!consoleEnabled);
+    QVERIFY(c.board.isEnabled());
+    QVERIFY(c.ctl.isEnabled());
+    // The strip starts over with the stop's name.
+    QCOMPARE(c.strip(), stopName(2));
+}
+
+void TestFrmCtl::versionBox()
+{
+    Console c;
+    c.press(c.ctl.Command8());
+    QCOMPARE(c.host.aboutTexts.size(), 1);
+    const QString text = c.host.aboutTexts.at(0);
+    QVERIFY2(text.startsWith(QStringLiteral("型番：FB-207\r\nバージョン：%1\r\n\r\n")
+                                 .arg(QStringLiteral(FB207_VERSION))),
+             qPrintable(text));
+    QVERIFY(text.endsWith(QStringLiteral("\r\n")));
+    QCOMPARE(text.count(QStringLiteral("\r\n")), 3 + int(ConsoleLayout::kCredits.size()));
+    QVERIFY(c.board.isEnabled());
+
+    // The box shows the lines one under the other.
+    const AboutDialog box(text);
+    QVERIFY(box.shownText().startsWith(QStringLiteral("型番：FB-207\nバージョン：")));
+    QVERIFY(box.shownText().endsWith(ConsoleLayout::kCredits.back()));
+}
+
+void TestFrmCtl::close_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No keeps everything running") << false;
+    QTest::newRow("Yes shuts down") << true;
+}
+
+void TestFrmCtl::close()
+{
+    QFETCH(bool, yes);
+
+    Console c;
+    c.board.show();
+    c.ctl.show();
+    c.setRoute(3);
+    c.ctl.HScroll1(0)->setValue(42);
+    c.host.answers.enqueue(yes ? Host::Answer::Yes : Host::Answer::No);
+
+    QCOMPARE(c.ctl.close(), yes);
+    QCOMPARE(c.host.messages.size(), 1);
+    const ScriptedHost::Message &question = c.host.messages.at(0);
+    QCOMPARE(question.text, QStringLiteral("ファレボードを終了しますか？"));
+    QCOMPARE(question.title, QStringLiteral("ファレボードの終了確認"));
+    QCOMPARE(question.icon, Host::Icon::Question);
+    QCOMPARE(question.buttons, Host::Buttons::YesNo);
+
+    QCOMPARE(c.ctl.isVisible(), !yes);
+    QCOMPARE(c.board.isVisible(), !yes);
+    QCOMPARE(c.strip(), yes ? QString() : stopName(3));
+    QCOMPARE(c.ctl.CommandButton1(0)->mask().isEmpty(), yes);
+    // The console state went to the settings record on the way out.
+    QCOMPARE(c.forms.record().CtlInfo.ScrollSpeed, yes ? 42 : 0);
+}
+
+QTEST_MAIN(TestFrmCtl)
+#include "test_frmctl.moc"

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# End-to-end: starts FB-207 under Xvfb with openbox, sets route 12 section 1 on the keypad,
+# steps forward twice, checks what the board shows on screen, closes the console through
+# its question and expects a clean exit.
+#   console_e2e.sh <FB-207> <make_fare> <demo data folder> <artefact folder>
+set -uo pipefail
+
+program=$(realpath "$1")
+make_fare=$(realpath "$2")
+demo=$3
+artefacts=$4
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "e2e: Xvfb is not installed, skipped"
+    exit 77
+fi
+for tool in openbox xdotool wmctrl xwininfo import convert compare; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "e2e: FAILED: $*" >&2
+    [[ -f "$work/app.log" ]] && sed 's/^/e2e: program: /' "$work/app.log" >&2
+    exit 1
+}
+
+# Runs a condition every 0.2 s until it holds, at most $1 seconds.
+wait_until() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 5))
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# ---- display and window manager ----
+Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+
+# ---- the program on route 12 ----
+if [[ -f "$demo/12.hy3" ]]; then
+    data=$demo
+else
+    data="$work/data"
+    mkdir -p "$data"
+    "$make_fare" "$data" || fail "could not write a fare file"
+fi
+mkdir -m 700 "$work/run"
+(cd "$data" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$program") \
+    >"$work/app.log" 2>&1 &
+app=$!
+pids+=($app)
+
+window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
+shown() { test -n "$(window "$1")"; }
+gone() { test -z "$(window "$1")"; }
+wait_until 20 shown 集中操作盤 || fail "the console did not appear"
+wait_until 10 shown 'ファレボード - 型番:FB-207' || fail "the board did not appear"
+console=$(window 集中操作盤)
+board=$(window 'ファレボード - 型番:FB-207')
+
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
+read -r cx cy < <(origin "$console")
+read -r bx by < <(origin "$board")
+
+# Console places, from the top-left corner of its client area.
+declare -A at=(
+    [1]="39 104" [2]="69 104" [keito]="69 130" [kukan]="99 130"
+    [reset]="69 156" [forward]="276 21"
+)
+press() {
+    local x y
+    read -r x y <<<"${at[$1]}"
+    xdotool mousemove $((cx + x)) $((cy + y)) click 1
+    sleep 0.15
+}
+
+# Board regions: every fare cell, and the stop-name strip.
+cells="540x205+$((bx + 102))+$((by + 44))"
+strip="35x192+$((bx + 29))+$((by + 62))"
+
+shot() { import -window root "$work/$1.png" 2>/dev/null; }
+region() { convert "$work/$1.png" -crop "$2" +repage "$work/$1-$3.png"; }
+# Pixels that differ between one region of two screenshots.
+differing() {
+    region "$1" "$3" r
+    region "$2" "$3" r
+    compare -metric AE "$work/$1-r.png" "$work/$2-r.png" null: 2>&1 | awk '{print int($1)}'
+}
+brightness() {
+    convert "$work/$1.png" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:
+}
+
+sleep 0.5
+shot blank
+
+for key in keito 1 2 kukan 1 reset; do
+    press "$key"
+done
+
+# The lamp test lights every segment for three seconds, then the fares of stop 1 show.
+lamp_shown() { shot lamp; (($(differing blank lamp "$cells") > 2000)); }
+wait_until 5 lamp_shown || fail "the lamp test did not light the cells"
+awk -v l="$(brightness lamp "$cells")" -v b="$(brightness blank "$cells")" 'BEGIN{exit !(l > b)}' \
+    || fail "the lamp test is not brighter than the blank board"
+fares_shown() { shot first; (($(differing lamp first "$cells") > 2000)); }
+wait_until 8 fares_shown || fail "the fares did not replace the lamp test"
+(($(differing blank first "$strip") > 30)) || fail "the strip shows no stop name"
+
+press forward
+sleep 0.6
+press forward
+settled() { shot final; sleep 0.3; shot again; (($(differing final again "$cells") == 0)); }
+wait_until 5 settled || fail "the board did not settle after stepping"
+(($(differing first final "$strip") > 30)) || fail "stepping did not change the stop name"
+(($(differing first final "$cells") > 20)) || fail "stepping did not change the fares"
+(($(differing blank final "$cells") > 20)) || fail "the fares are blank after stepping"
+
+mkdir -p "$artefacts"
+cp "$work/final.png" "$artefacts/console-e2e.png"
+
+# ---- closing: No keeps the program running, Yes ends it ----
+question=ファレボードの終了確認
+answer() {
+    wmctrl -c 集中操作盤
+    wait_until 5 shown "$question" || fail "no question when closing the console"
+    xdotool windowactivate --sync "$(window "$question")" key "$1"
+}
+ended() { ! kill -0 "$app" 2>/dev/null; }
+answer Escape
+wait_until 5 gone "$question" || fail "the question did not go away after No"
+sleep 0.3
+ended && fail "the program ended after No"
+shown 集中操作盤 || fail "the console closed after No"
+
+answer Return
+wait_until 10 ended || fail "the program did not end after Yes"
+wait "$app"
+status=$?
+((status == 0)) || fail "the program ended with status $status"
+echo "e2e: console ok (screenshot in $artefacts/console-e2e.png)"
