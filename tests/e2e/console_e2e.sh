@@ -124,7 +124,9 @@ awk -v l="$(brightness lamp "$cells")" -v b="$(brightness blank "$cells")" 'BEGI
     || fail "the lamp test is not brighter than the blank board"
 fares_shown() { shot first; (($(differing lamp first "$cells") > 2000)); }
 wait_until 8 fares_shown || fail "the fares did not replace the lamp test"
-(($(differing blank first "$strip") > 30)) || fail "the strip shows no stop name"
+# A long first name waits its pause below the strip, then scrolls in.
+name_shown() { shot named; (($(differing blank named "$strip") > 30)); }
+wait_until 6 name_shown || fail "the strip shows no stop name"
 
 press forward
 sleep 0.6
