@@ -37,8 +37,26 @@ TicketPreview::TicketPreview(QWidget *parent) : QWidget(parent)
     m_mnuHideCopy = m_mnuHide->addAction(QStringLiteral("コピー(&C)"));
     connect(m_mnuHideCopy, &QAction::triggered, this, &TicketPreview::MnuHideCopy_Click);
     resize(kDesignWidthTwips / kTwipsPerPixel, kDesignHeightTwips / kTwipsPerPixel);
-    m_image = QImage(size(), QImage::Format_RGB32);
-    m_image.fill(backColour());
+}
+
+QImage &TicketPreview::sizedImage() const
+{
+    if (m_image.size() != size()) {
+        // A new size keeps what fits of the last drawing, like any picture that holds its image.
+        QImage resized(size(), QImage::Format_RGB32);
+        if (!resized.isNull()) {
+            resized.fill(backColour());
+            if (!m_image.isNull())
+                QPainter(&resized).drawImage(0, 0, m_image);
+        }
+        m_image = resized;
+    }
+    return m_image;
+}
+
+const QImage &TicketPreview::image() const
+{
+    return sizedImage();
 }
 
 QColor TicketPreview::backColour() const
@@ -48,12 +66,12 @@ QColor TicketPreview::backColour() const
 
 void TicketPreview::clear()
 {
-    m_image.fill(backColour());
+    sizedImage().fill(backColour());
 }
 
 void TicketPreview::draw(const TicketDrawArgs &args)
 {
-    KD4_DrawSeiriken(args.plugInPath, m_image, args.stopName, args.dateText, args.timeText,
+    KD4_DrawSeiriken(args.plugInPath, sizedImage(), args.stopName, args.dateText, args.timeText,
                      args.routeNumber, args.seiriNum, args.stopPosition, args.companyIndex);
 }
 
@@ -74,30 +92,17 @@ void TicketPreview::MnuHideCopy_Click()
 {
     QClipboard *clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setImage(m_image);
+    clipboard->setImage(image());
 }
 
 void TicketPreview::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, m_image);
+    painter.drawImage(0, 0, image());
 }
 
 void TicketPreview::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::RightButton)
         m_mnuHide->popup(event->globalPosition().toPoint());
-}
-
-void TicketPreview::resizeEvent(QResizeEvent *)
-{
-    if (m_image.size() == size())
-        return;
-    // A new size keeps what fits of the last drawing, like any picture that holds its image.
-    QImage resized(size(), QImage::Format_RGB32);
-    if (!resized.isNull()) {
-        resized.fill(backColour());
-        QPainter(&resized).drawImage(0, 0, m_image);
-    }
-    m_image = resized;
 }

@@ -41,7 +41,8 @@ public:
 
     explicit TicketPreview(QWidget *parent = nullptr);
 
-    const QImage &image() const { return m_image; }
+    // What the picture holds, at the picture's present size.
+    const QImage &image() const;
 
     // Blanks the picture in its background colour.
     void clear();
@@ -60,12 +61,14 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QColor backColour() const;
+    QImage &sizedImage() const;
 
-    QImage m_image;
+    // A hidden widget is told of a new size only when shown, so the image follows the
+    // size whenever it is used rather than in resizeEvent.
+    mutable QImage m_image;
     QMenu *m_mnuHide = nullptr;
     QAction *m_mnuHideCopy = nullptr;
 };
