@@ -10,6 +10,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+// Fontconfig keeps its font cache for the life of the process; that is not a leak of ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static QGuiApplication *app = [] {

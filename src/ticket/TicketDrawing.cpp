@@ -4,7 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -12,8 +11,7 @@ constexpr int kTwipsPerPixel = 15;
 
 QPen outlinePen(const TicketElement &e)
 {
-    QPen pen(e.colour, e.lineWidth, e.lineStyle, Qt::FlatCap, Qt::MiterJoin);
-    return pen;
+    return QPen(e.colour, e.lineWidth, e.lineStyle, Qt::FlatCap, Qt::MiterJoin);
 }
 
 void drawLine(QPainter &painter, const TicketElement &e)
