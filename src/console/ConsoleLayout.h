@@ -20,7 +20,6 @@ constexpr QRect twips(const QRect &r)
 
 // The window: folded in it ends left of the ticket preview.
 constexpr int kClosedWidth = 5385;
-constexpr int kOpenWidth = 9000;
 constexpr int kHeight = 2640;
 
 // The two route-entry panels lie on each other.

@@ -2,6 +2,7 @@
 
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "ticket/TicketPreview.h"
 #include "console/Backlight.h"
 #include "console/BoardRefresh.h"
 #include "console/ConsoleLayout.h"
@@ -273,14 +274,13 @@ void frmCtl::buildRightSide()
 
 void frmCtl::buildPreview()
 {
-    m_check4 = makeButton(this, QStringLiteral(">>"), twips(kPreviewToggle));
+    m_check4 = makeButton(this, QString(), twips(kPreviewToggle));
     m_check4->setCheckable(true);
-    m_check4->setToolTip(QStringLiteral("整理券プレビューを開きます"));
+    applyPreviewFold(this, m_check4);
     m_label4 = makeLabel(this, QStringLiteral("整理券プレビュー"), twips(kPreviewCaption));
-    m_picSeirikenPrev = new QLabel(this);
+    m_picSeirikenPrev = new TicketPreview(this);
     m_picSeirikenPrev->setGeometry(twips(kPreviewPicture));
-    m_picSeirikenPrev->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    clearPreview();
+    m_picSeirikenPrev->clear();
     m_combo1 = new QComboBox(this);
     m_combo1->setGeometry(twips(kCompanyList));
 }
@@ -332,13 +332,6 @@ void frmCtl::Form_Load()
 QAbstractButton *frmCtl::Option4(int i) const
 {
     return m_option4.at(size_t(i));
-}
-
-void frmCtl::clearPreview()
-{
-    QPixmap blank(m_picSeirikenPrev->size());
-    blank.fill(Qt::white);
-    m_picSeirikenPrev->setPixmap(blank);
 }
 
 void frmCtl::playSnd(const QString &path, const QString &tag, bool wait)
@@ -439,8 +432,7 @@ void frmCtl::DispData(int Index)
         if (const auto &value = refresh.cells[size_t(k - 1)])
             board.Degit(k)->setValue(*value);
 
-    clearPreview();
-    // The ticket plug-in draws refresh.ticket into the preview here once it lands.
+    m_picSeirikenPrev->showTicket(refresh.ticket);
 
     host().doEvents();
     board.ChimeiCtl()->SetChimei(refresh.stopName);
@@ -552,11 +544,7 @@ void frmCtl::Option4_Click(int Index)
 
 void frmCtl::Check4_Click()
 {
-    const bool open = m_check4->isChecked();
-    setFixedWidth(fromTwips(open ? kOpenWidth : kClosedWidth));
-    m_check4->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
-    m_check4->setToolTip(open ? QStringLiteral("整理券プレビューを隠します")
-                              : QStringLiteral("整理券プレビューを開きます"));
+    applyPreviewFold(this, m_check4);
 }
 
 // ---- Announcements ----

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class TicketPreview;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
@@ -60,7 +61,7 @@ public:
     QPushButton *Check4() const { return m_check4; }
     QLabel *Label4() const { return m_label4; }
     // The ticket preview picture.
-    QLabel *picSeirikenPrev() const { return m_picSeirikenPrev; }
+    TicketPreview *picSeirikenPrev() const { return m_picSeirikenPrev; }
     QComboBox *Combo1() const { return m_combo1; }
 
     // Entry state of the keypad: true while digits extend the route display.
@@ -131,7 +132,6 @@ private:
     void shutDown();
     void saveSettings();
     void playSnd(const QString &path, const QString &tag, bool wait);
-    void clearPreview();
 
     Forms &m_forms;
 
@@ -160,7 +160,7 @@ private:
     QPushButton *m_cmdTapeSet = nullptr;
     QPushButton *m_check4 = nullptr;
     QLabel *m_label4 = nullptr;
-    QLabel *m_picSeirikenPrev = nullptr;
+    TicketPreview *m_picSeirikenPrev = nullptr;
     QComboBox *m_combo1 = nullptr;
 
     bool m_inputKeito = false;

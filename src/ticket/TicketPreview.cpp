@@ -25,7 +25,8 @@ PreviewFold previewFold(bool open)
 void applyPreviewFold(QWidget *console, QAbstractButton *check4)
 {
     const PreviewFold fold = previewFold(check4->isChecked());
-    console->resize(fold.consoleWidthTwips / kTwipsPerPixel, console->height());
+    // The console has a fixed size; only its width follows the fold.
+    console->setFixedWidth(fold.consoleWidthTwips / kTwipsPerPixel);
     check4->setText(fold.caption);
     check4->setToolTip(fold.toolTip);
 }

@@ -4,6 +4,7 @@
 #include "console/DataIo.h"
 #include "console/Hy3File.h"
 #include "console/frmCtl.h"
+#include "ticket/TicketPreview.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
 #include "platform/AboutDialog.h"
@@ -92,6 +93,14 @@ frmCtl &loadConsole(Forms &forms, bool speech)
 
 // A console on a fresh set of windows, with route 12 in a fare data folder and every
 // sound recorded instead of played.
+// A preview picture of the same size holding only its background.
+QImage blankPreview(const QImage &like)
+{
+    QImage blank(like.size(), like.format());
+    blank.fill(like.pixelColor(0, 0));
+    return blank;
+}
+
 struct Console
 {
     struct Sound
@@ -515,16 +524,24 @@ void TestFrmCtl::dispDataUsesConsoleState()
     // Nothing changes until the next refresh.
     QCOMPARE(c.cell(1).toInt(), fare(1, 1));
 
-    QPixmap drawn(c.ctl.picSeirikenPrev()->size());
-    drawn.fill(Qt::red);
-    c.ctl.picSeirikenPrev()->setPixmap(drawn);
+    // With the preview on, the sample plug-in draws the ticket of the new stop.
+    SettingsStore &s = c.forms.settings();
+    s.setNumber(Setting::UseSeiriPrev, 1);
+    s.setText(Setting::SeiriPlgPath,
+              qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json"));
     c.press(c.ctl.Command2(1));
 
     QCOMPARE(c.cell(1).toInt(), 2 * fare(2, 1));
     QCOMPARE(c.cell(60).toInt(), 2 * fare(2, 60));
-    const QImage preview = c.ctl.picSeirikenPrev()->pixmap().toImage();
-    QCOMPARE(preview.size(), QSize(220, 93));
-    QCOMPARE(preview.pixelColor(10, 10), QColor(Qt::white));
+    const QImage drawn = c.ctl.picSeirikenPrev()->image();
+    QCOMPARE(drawn.size(), QSize(220, 93));
+    QVERIFY(drawn != blankPreview(drawn));
+
+    // With it off, the next refresh only clears the picture.
+    s.setNumber(Setting::UseSeiriPrev, 0);
+    c.press(c.ctl.Command2(1));
+    const QImage cleared = c.ctl.picSeirikenPrev()->image();
+    QCOMPARE(cleared, blankPreview(cleared));
 }
 
 void TestFrmCtl::displayClear_data()
