@@ -90,5 +90,3 @@ void BM_BoardRefresh(benchmark::State &state)
 BENCHMARK(BM_BoardRefresh)->Unit(benchmark::kNanosecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -10,29 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Hy3ToolRun.h"
+
 #include <zip.h>
 
 namespace {
 
 const QString kFeed = QStringLiteral(FB207_GTFS_FEED);
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run hy3tool(const QStringList &args, const QString &workDir)
-{
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    process.start(QStringLiteral(HY3TOOL_PATH), args);
-    if (!process.waitForFinished(60000))
-        qFatal("hy3tool did not finish");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -112,7 +97,7 @@ private slots:
     void realRoute()
     {
         QTemporaryDir dir;
-        const Run run = hy3tool({"gtfs", kFeed, "--route", "100310", "--number", "00310", "--out", "out"},
+        const Hy3ToolRun run = runHy3tool({"gtfs", kFeed, "--route", "100310", "--number", "00310", "--out", "out"},
                                 dir.path());
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
@@ -167,13 +152,13 @@ private slots:
             "路線 100310: 室蘭港・工大・ろう学校線２　復（鷲別経由）\n"
             "  パターン 1: 停留所 39、工大 → 室蘭フェリーターミナル、1 便（100310_weekday_1）\n");
         for (const QString &feed : {kFeed, dir.filePath("feed.zip")}) {
-            const Run run = hy3tool({"gtfs", feed, "--list"}, dir.path());
+            const Hy3ToolRun run = runHy3tool({"gtfs", feed, "--list"}, dir.path());
             QCOMPARE(run.out, expected);
             QCOMPARE(run.exitCode, 0);
         }
         // The zip gives the same route as the folder.
-        QCOMPARE(hy3tool({"gtfs", kFeed, "--route", "100310", "--number", "310", "--out", "a"}, dir.path()).exitCode, 0);
-        QCOMPARE(hy3tool({"gtfs", "feed.zip", "--route", "100310", "--trip", "100310_weekday_1",
+        QCOMPARE(runHy3tool({"gtfs", kFeed, "--route", "100310", "--number", "310", "--out", "a"}, dir.path()).exitCode, 0);
+        QCOMPARE(runHy3tool({"gtfs", "feed.zip", "--route", "100310", "--trip", "100310_weekday_1",
                           "--number", "310", "--out", "b"}, dir.path()).exitCode, 0);
         QCOMPARE(readFile(dir.filePath("b/310.hy3")), readFile(dir.filePath("a/310.hy3")));
         QCOMPARE(readFile(dir.filePath("b/310tp.csv")), readFile(dir.filePath("a/310tp.csv")));
@@ -208,12 +193,12 @@ private slots:
         for (const auto &[name, text] : tables)
             writeFile(feed.filePath(name), text);
 
-        const Run list = hy3tool({"gtfs", "feed", "--list"}, dir.path());
+        const Hy3ToolRun list = runHy3tool({"gtfs", "feed", "--list"}, dir.path());
         QCOMPARE(list.out, QStringLiteral("路線 R1: 1 本町線\n"
                                           "  パターン 1: 停留所 4、駅前 → 岬、2 便（T1 など）\n"
                                           "  パターン 2: 停留所 3、駅前 → 岬、1 便（T2）\n"));
 
-        const Run run = hy3tool({"gtfs", "feed", "--route", "R1", "--number", "7", "--out", "out"}, dir.path());
+        const Hy3ToolRun run = runHy3tool({"gtfs", "feed", "--route", "R1", "--number", "7", "--out", "out"}, dir.path());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QStringLiteral("hy3tool: 警告: 路線「R1」には停車順が 2 通りあります。"
                                          "便の最も多いパターン 1 を使いました（--pattern か --trip で選べます）。\n"));
@@ -229,7 +214,7 @@ private slots:
                                 "\"次は、みなとです。\",1,1\r\n"
                                 "\"次は、終点、岬です。\",1,1\r\n"));
 
-        QCOMPARE(hy3tool({"gtfs", "feed", "--route", "R1", "--pattern", "2", "--number", "8", "--out", "out"},
+        QCOMPARE(runHy3tool({"gtfs", "feed", "--route", "R1", "--pattern", "2", "--number", "8", "--out", "out"},
                          dir.path()).exitCode, 0);
         QCOMPARE(readHy3(dir.filePath("out/8.hy3")).size(), size_t(3));
     }
@@ -263,7 +248,7 @@ private slots:
         const QString path = QDir(feed).filePath(table);
         writeFile(path, find.isEmpty() ? readFile(path) + replace : readFile(path).replace(find, replace));
 
-        const Run run = hy3tool({"gtfs", "feed", "--route", "100310", "--number", "310", "--out", "out"}, dir.path());
+        const Hy3ToolRun run = runHy3tool({"gtfs", "feed", "--route", "100310", "--number", "310", "--out", "out"}, dir.path());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.err.startsWith(warning), qPrintable(run.err));
         const std::vector<FareRow> records = readHy3(dir.filePath("out/310.hy3"));
@@ -347,7 +332,7 @@ private slots:
         }
 
         QDir().mkpath(dir.filePath("out"));
-        const Run run = hy3tool(QStringList{"gtfs", "feed"} + args + QStringList{"--number", "310", "--out", "out"},
+        const Hy3ToolRun run = runHy3tool(QStringList{"gtfs", "feed"} + args + QStringList{"--number", "310", "--out", "out"},
                                 dir.path());
         QCOMPARE(run.err, message + u'\n');
         QCOMPARE(run.out, QString());

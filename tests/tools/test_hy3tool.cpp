@@ -7,27 +7,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "Hy3ToolRun.h"
 #include <QtEndian>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run hy3tool(const QStringList &args, const QString &workDir)
-{
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    process.start(QStringLiteral(HY3TOOL_PATH), args);
-    if (!process.waitForFinished(60000))
-        qFatal("hy3tool did not finish");
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -96,7 +81,7 @@ private slots:
     {
         QTemporaryDir dir;
         writeFile(dir.filePath("in.csv"), "name,ticket,c1,c2\n本町,1\n駅前,2,170,-1\n");
-        const Run run = hy3tool({"pack", "in.csv", "out.hy3"}, dir.path());
+        const Hy3ToolRun run = runHy3tool({"pack", "in.csv", "out.hy3"}, dir.path());
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
 
@@ -121,9 +106,9 @@ private slots:
                "ｽﾎﾟｰﾂ公園,-32768,,,5\r\n";
         QTemporaryDir dir;
         writeFile(dir.filePath("in.csv"), csv);
-        QCOMPARE(hy3tool({"pack", "in.csv", "a.hy3"}, dir.path()).exitCode, 0);
+        QCOMPARE(runHy3tool({"pack", "in.csv", "a.hy3"}, dir.path()).exitCode, 0);
 
-        const Run unpacked = hy3tool({"unpack", "a.hy3"}, dir.path());
+        const Hy3ToolRun unpacked = runHy3tool({"unpack", "a.hy3"}, dir.path());
         QCOMPARE(unpacked.exitCode, 0);
         QList<qint16> last(150, 0);
         last[149] = 32767;
@@ -134,7 +119,7 @@ private slots:
 
         // The unpacked text packs back into the same bytes.
         writeFile(dir.filePath("again.csv"), unpacked.out.toUtf8());
-        QCOMPARE(hy3tool({"pack", "again.csv", "b.hy3"}, dir.path()).exitCode, 0);
+        QCOMPARE(runHy3tool({"pack", "again.csv", "b.hy3"}, dir.path()).exitCode, 0);
         QCOMPARE(readFile(dir.filePath("b.hy3")), readFile(dir.filePath("a.hy3")));
     }
 
@@ -187,7 +172,7 @@ private slots:
         QFETCH(QString, message);
         QTemporaryDir dir;
         writeFile(dir.filePath("in.csv"), csv);
-        const Run run = hy3tool({"pack", "in.csv", "out.hy3"}, dir.path());
+        const Hy3ToolRun run = runHy3tool({"pack", "in.csv", "out.hy3"}, dir.path());
         QCOMPARE(run.err, message + u'\n');
         QCOMPARE(run.exitCode, 1);
         // Neither the output nor a temporary file is left behind.
@@ -223,7 +208,7 @@ private slots:
         QTemporaryDir dir;
         writeFile(dir.filePath("t.hy3"), hy3);
         for (const QString &command : {QStringLiteral("check"), QStringLiteral("unpack")}) {
-            const Run run = hy3tool({command, "t.hy3"}, dir.path());
+            const Hy3ToolRun run = runHy3tool({command, "t.hy3"}, dir.path());
             QCOMPARE(run.err, message + u'\n');
             QCOMPARE(run.out, QString());
             QCOMPARE(run.exitCode, 1);
@@ -233,10 +218,10 @@ private slots:
     void missingFiles()
     {
         QTemporaryDir dir;
-        const Run unpack = hy3tool({"unpack", "none.hy3"}, dir.path());
+        const Hy3ToolRun unpack = runHy3tool({"unpack", "none.hy3"}, dir.path());
         QCOMPARE(unpack.err, QStringLiteral("none.hy3: ファイルがありません。\n"));
         QCOMPARE(unpack.exitCode, 1);
-        const Run pack = hy3tool({"pack", "none.csv", "out.hy3"}, dir.path());
+        const Hy3ToolRun pack = runHy3tool({"pack", "none.csv", "out.hy3"}, dir.path());
         QCOMPARE(pack.err, QStringLiteral("none.csv: ファイルがありません。\n"));
         QCOMPARE(pack.exitCode, 1);
         QVERIFY(QDir(dir.path()).isEmpty());
@@ -266,8 +251,8 @@ private slots:
         QFETCH(QString, err);
         QTemporaryDir dir;
         writeFile(dir.filePath("x.csv"), csv);
-        QCOMPARE(hy3tool({"pack", "x.csv", "x.hy3"}, dir.path()).exitCode, 0);
-        const Run run = hy3tool({"check", "x.hy3"}, dir.path());
+        QCOMPARE(runHy3tool({"pack", "x.csv", "x.hy3"}, dir.path()).exitCode, 0);
+        const Hy3ToolRun run = runHy3tool({"check", "x.hy3"}, dir.path());
         QCOMPARE(run.out, out);
         QCOMPARE(run.err, err);
         QCOMPARE(run.exitCode, 0);
