@@ -17,8 +17,10 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    // The board window is the start-up window; creating and showing it starts everything.
+    // The board window is the start-up window; its loading starts everything. It runs before
+    // the board is shown, so that the window manager maps the board where it placed itself.
     Forms forms;
+    forms.form1().Form_Load();
     forms.form1().show();
     return app.exec();
 }
