@@ -4,13 +4,12 @@
 #include "console/DataIo.h"
 #include "console/frmCtl.h"
 #include "platform/Host.h"
-#include "settings/SettingsStore.h"
+#include "settings/frmOption.h"
 #include "sound/mdlM_Tape.h"
 
 Forms::Forms()
     : m_data(std::make_unique<DataIo>()),
-      m_record(std::make_unique<SettingsRecord>()),
-      m_settings(std::make_unique<PlainSettingsStore>(host().now().date()))
+      m_record(std::make_unique<SettingsRecord>())
 {
 }
 
@@ -20,6 +19,7 @@ Forms::~Forms()
     m_ctl.reset();
     m_form1.reset();
     m_tape.reset();
+    m_option.reset();
 }
 
 mdlM_Tape &Forms::tape()
@@ -46,9 +46,16 @@ frmCtl &Forms::ctl()
     return *m_ctl;
 }
 
+frmOption &Forms::option()
+{
+    if (!m_option)
+        m_option = std::make_unique<frmOption>(*this);
+    return *m_option;
+}
+
 SettingsStore &Forms::settings()
 {
-    return *m_settings;
+    return option();
 }
 
 DataIo &Forms::data()

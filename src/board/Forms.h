@@ -5,6 +5,7 @@
 class DataIo;
 class Form1;
 class frmCtl;
+class frmOption;
 class mdlM_Tape;
 class SettingsStore;
 struct SettingsRecord;
@@ -22,7 +23,8 @@ public:
 
     Form1 &form1();
     frmCtl &ctl();
-    // The live settings of sections 1 to 6.
+    // The options dialog, created hidden; its controls are the live settings of sections 1 to 6.
+    frmOption &option();
     SettingsStore &settings();
     // The announcement table and speech engine.
     mdlM_Tape &tape();
@@ -34,7 +36,7 @@ public:
 private:
     std::unique_ptr<DataIo> m_data;
     std::unique_ptr<SettingsRecord> m_record;
-    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<frmOption> m_option;
     std::unique_ptr<mdlM_Tape> m_tape;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<frmCtl> m_ctl;

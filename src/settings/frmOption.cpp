@@ -1,0 +1,548 @@
+#include "settings/frmOption.h"
+
+#include "board/Forms.h"
+#include "console/frmCtl.h"
+#include "controls/M_Degit.h"
+#include "platform/AppError.h"
+#include "platform/DateText.h"
+#include "platform/Host.h"
+#include "platform/ResourceLibrary.h"
+#include "settings/OptionWidgets.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+// Window, page buttons, pages and OK, in pixels (the design's twips / 15).
+constexpr QSize kWindowSize(638, 374);
+constexpr int kPageButtonX = 6;
+constexpr int kPageButtonY[6] = {3, 60, 116, 172, 228, 284};
+constexpr QSize kPageButtonSize(83, 55);
+constexpr QRect kPageRect(97, 5, 533, 333);
+constexpr QRect kOkRect(533, 343, 92, 25);
+
+const char16_t *const kPageButtonCaptions[6] = {
+    u"運賃データと　放送用データ", u"パネルと整理券番号表示", u"デジタル部品と情報用数字",
+    u"停名の設定",                 u"サウンド",               u"　　整理券　　　プレビュー",
+};
+
+const char16_t *const kPageCaptions[6] = {
+    u"運賃データと放送用データ",
+    u"パネルと整理券番号表示",
+    u"デジタル部品と情報用数字",
+    u"停名の設定",
+    u"サウンド（鳴らさなくてもいい項目にはファイル名を入れないで下さい）",
+    u"整理券プレビュー",
+};
+
+// The ticket-numbering schemes: lead text, last number, trailing note.
+struct NumberingEntry
+{
+    const char16_t *lead;
+    int last;
+    const char16_t *note;
+};
+
+const NumberingEntry kNumbering[12] = {
+    {u"1,2,3...", 60, u" （既定の表示）"}, {u"0,1,2...", 59, u""},
+    {u"「なし」、1,2...", 59, u""},        {u"「なし」、2,3...", 60, u""},
+    {u"「無券」、1,2...", 59, u""},        {u"「無券」、2,3...", 60, u""},
+    {u"「券なし」、1,2...", 59, u""},      {u"「券なし」、2,3...", 60, u""},
+    {u"「券無し」、1,2...", 59, u""},      {u"「券無し」、2,3...", 60, u""},
+    {u"(無地)、1,2...", 59, u""},          {u"(無地)、2,3...", 60, u""},
+};
+
+// Section 5 is written with each sync/async pair before the choice it belongs to, so that
+// the choice's handling sees its playing mode already in place.
+const Setting kSoundOrder[] = {
+    Setting::SndKeitoFile, Setting::SndResetFile,
+    Setting::StepSndSync,  Setting::StepSndAsync,  Setting::StepSndAlways, Setting::StepSndByColumn,
+    Setting::StepSndFile,  Setting::StepSndColumn,
+    Setting::StepSndFile1, Setting::StepSndFile2,  Setting::StepSndFile3,
+    Setting::PreSndSync,   Setting::PreSndAsync,   Setting::PreSndAlways,  Setting::PreSndByFlag,
+    Setting::PreSndFile,   Setting::PreSndFile1,   Setting::PreSndFile2,   Setting::PreSndFile3,
+};
+
+QString fileFilter(std::initializer_list<std::pair<const char16_t *, const char16_t *>> pairs)
+{
+    // Each item ends with a NUL and the whole list with one more.
+    QString filter;
+    for (const auto &[description, pattern] : pairs)
+        filter += QString::fromUtf16(description) + QChar(0) + QString::fromUtf16(pattern) + QChar(0);
+    return filter + QChar(0);
+}
+
+[[noreturn]] void refuse(Setting id, qint32 value)
+{
+    throw AppError(AppError::InvalidPropertyValue,
+                   QStringLiteral("プロパティの値が不正です (%1 = %2)")
+                       .arg(QLatin1String(fieldInfo(id).name))
+                       .arg(value));
+}
+
+// Writes an option button's state. Qt refuses to clear the selected button of an exclusive
+// group, so the group's exclusivity is lifted for that write.
+void setSelected(QAbstractButton *button, bool selected)
+{
+    if (selected) {
+        button->setChecked(true);
+        return;
+    }
+    if (!button->isChecked())
+        return;
+    QButtonGroup *group = button->group();
+    if (group)
+        group->setExclusive(false);
+    button->setChecked(false);
+    if (group)
+        group->setExclusive(true);
+}
+
+void flipEnabled(QWidget *w)
+{
+    w->setEnabled(!w->isEnabledTo(w->parentWidget()));
+}
+
+template<class Button, size_t N, class Handler>
+void connectClicks(frmOption *dialog, const std::array<Button *, N> &buttons, Handler handler)
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (buttons[i])
+            QObject::connect(buttons[i], &QAbstractButton::clicked, dialog,
+                             [dialog, handler, i] { (dialog->*handler)(int(i)); });
+    }
+}
+
+} // namespace
+
+frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(forms)
+{
+    setWindowTitle(QStringLiteral("オプション"));
+    QFont face(QStringLiteral("IPAPGothic"));
+    face.setPixelSize(12);
+    setFont(face);
+    setFixedSize(kWindowSize);
+
+    for (int i = 0; i < 6; ++i) {
+        auto *button = new PageButton(QString::fromUtf16(kPageButtonCaptions[i]), this);
+        button->setGeometry(QRect(QPoint(kPageButtonX, kPageButtonY[i]), kPageButtonSize));
+        m_option1[size_t(i)] = button;
+        auto *page = new QGroupBox(QString::fromUtf16(kPageCaptions[i]), this);
+        page->setGeometry(kPageRect);
+        m_frame1[size_t(i)] = page;
+    }
+    auto *pages = new QButtonGroup(this);
+    for (QPushButton *b : m_option1)
+        pages->addButton(b);
+    m_option1[0]->setChecked(true);
+
+    buildPage0(m_frame1[0]);
+    buildPage1(m_frame1[1]);
+    buildPage2(m_frame1[2]);
+    buildPage3(m_frame1[3]);
+    buildPage4(m_frame1[4]);
+    buildPage5(m_frame1[5]);
+
+    m_command4 = new QPushButton(QStringLiteral("OK"), this);
+    m_command4->setGeometry(kOkRect);
+    m_command4->setDefault(true);
+
+    bindHomes();
+    connectHandlers();
+    Form_Load();
+    // The first page is in front when the dialog is first shown.
+    Option1_Click(0);
+}
+
+frmOption::~frmOption() = default;
+
+void frmOption::bindHomes()
+{
+    const std::pair<Setting, QWidget *> homes[] = {
+        {Setting::FareDataDir, m_text2[0]},
+        {Setting::TapeDataDir, m_text2[1]},
+        {Setting::UseAutoSeiriNum, m_check1},
+        {Setting::SeiriNumColorOff, m_command5[0]},
+        {Setting::SeiriNumColorOn1, m_command5[1]},
+        {Setting::SeiriNumColorOn2, m_command5[2]},
+        {Setting::SeiriNumStyle, m_combo2},
+        {Setting::SeiriNumZeroPad, m_check2},
+        {Setting::PanelAuto, m_option3[0]},
+        {Setting::PanelEach, m_option3[1]},
+        {Setting::PanelOffBuiltin, m_option3[7]},
+        {Setting::PanelOffUser, m_option3[6]},
+        {Setting::PanelOn1Builtin, m_option3[3]},
+        {Setting::PanelOn1User, m_option3[2]},
+        {Setting::PanelOn2Builtin, m_option3[4]},
+        {Setting::PanelOn2User, m_option3[5]},
+        {Setting::PanelFileOff, m_txtSelectPanel[0]},
+        {Setting::PanelFileOn1, m_txtSelectPanel[1]},
+        {Setting::PanelFileOn2, m_txtSelectPanel[2]},
+        {Setting::DegitBackColor, m_command8[0]},
+        {Setting::DegitBaseColor, m_command8[1]},
+        {Setting::DegitLitColor, m_command8[2]},
+        {Setting::InfoStopOrderOn, m_check3[0]},
+        {Setting::InfoStopOrderCell, m_combo4[0]},
+        {Setting::InfoStopOrderFromZero, m_check3[4]},
+        {Setting::InfoSeiriNumOn, m_check3[1]},
+        {Setting::InfoSeiriNumCell, m_combo4[1]},
+        {Setting::InfoKeitoOn, m_check3[2]},
+        {Setting::InfoKeitoCell, m_combo4[2]},
+        {Setting::InfoColumnOn, m_check3[3]},
+        {Setting::InfoColumnNo, m_combo4[4]},
+        {Setting::InfoColumnCell, m_combo4[3]},
+        {Setting::ChimeiBackColor, m_command9[0]},
+        {Setting::ChimeiForeColor, m_command9[1]},
+        {Setting::ChimeiFontMode, m_combo3},
+        {Setting::ChimeiBold, m_check4},
+        {Setting::SndKeitoFile, m_txtSelectSound[0]},
+        {Setting::SndResetFile, m_txtSelectSound[1]},
+        {Setting::StepSndAlways, m_option2[0]},
+        {Setting::StepSndByColumn, m_option2[1]},
+        {Setting::StepSndSync, m_option6[0]},
+        {Setting::StepSndAsync, m_option6[1]},
+        {Setting::StepSndFile, m_txtSelectSound[7]},
+        {Setting::StepSndColumn, m_combo1},
+        {Setting::StepSndFile1, m_txtSelectSound[8]},
+        {Setting::StepSndFile2, m_txtSelectSound[9]},
+        {Setting::StepSndFile3, m_txtSelectSound[10]},
+        {Setting::PreSndAlways, m_option2[2]},
+        {Setting::PreSndByFlag, m_option2[3]},
+        {Setting::PreSndSync, m_option7[0]},
+        {Setting::PreSndAsync, m_option7[1]},
+        {Setting::PreSndFile, m_txtSelectSound[3]},
+        {Setting::PreSndFile1, m_txtSelectSound[4]},
+        {Setting::PreSndFile2, m_txtSelectSound[5]},
+        {Setting::PreSndFile3, m_txtSelectSound[6]},
+        {Setting::UseSeiriPrev, m_chkUseSeiriPrev},
+        {Setting::SeiriPlgPath, m_txtSeiriPlgDir},
+        {Setting::DateModePrint, m_option4[0]},
+        {Setting::DateModeKeito, m_option4[1]},
+        {Setting::DateModeFixed, m_option4[2]},
+        {Setting::FixedDate, m_label10},
+    };
+    m_homes.assign(recordFields().size(), nullptr);
+    for (const auto &[id, control] : homes)
+        m_homes[size_t(id)] = control;
+}
+
+void frmOption::connectHandlers()
+{
+    for (int i = 0; i < 6; ++i)
+        connect(m_option1[size_t(i)], &QAbstractButton::toggled, this,
+                [this, i](bool on) { if (on) Option1_Click(i); });
+    connect(m_check1, &QCheckBox::stateChanged, this, [this] { Check1_Click(); });
+    for (int i = 0; i < 5; ++i)
+        connect(m_check3[size_t(i)], &QCheckBox::stateChanged, this, [this, i] { Check3_Click(i); });
+    for (int i = 0; i < 8; ++i)
+        connect(m_option3[size_t(i)], &QAbstractButton::toggled, this,
+                [this, i](bool on) { if (on) Option3_Click(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(m_option5[size_t(i)], &QAbstractButton::toggled, this,
+                [this, i](bool on) { if (on) Option5_Click(i); });
+
+    connectClicks(this, m_command3, &frmOption::Command3_Click);
+    connectClicks(this, m_command10, &frmOption::Command10_Click);
+    connectClicks(this, m_command6, &frmOption::Command6_Click);
+    connectClicks(this, m_command5, &frmOption::Command5_Click);
+    connectClicks(this, m_command8, &frmOption::Command8_Click);
+    connectClicks(this, m_command9, &frmOption::Command9_Click);
+    connectClicks(this, m_cmdSelectSound, &frmOption::cmdSelectSound_Click);
+    connect(m_command4, &QAbstractButton::clicked, this, [this] { Command4_Click(); });
+}
+
+void frmOption::Form_Load()
+{
+    m_mDegit1->setDegitSize(0);
+    m_mDegit1->setFixedSize(m_mDegit1->size());
+    for (int n = 1; n <= 60; ++n) {
+        for (int i = 0; i < 4; ++i)
+            m_combo4[size_t(i)]->addItem(QString::number(n));
+    }
+    for (int n = 1; n <= 150; ++n) {
+        m_combo1->addItem(QString::number(n));
+        m_combo4[4]->addItem(QString::number(n));
+    }
+    for (QComboBox *list : {m_combo4[0], m_combo4[1], m_combo4[2], m_combo4[3], m_combo4[4], m_combo1})
+        list->setCurrentIndex(0);
+    AddComboItem();
+    m_label10->setText(DateText::fixedDate(host().now().date()));
+}
+
+void frmOption::AddComboItem()
+{
+    for (const NumberingEntry &entry : kNumbering)
+        m_combo2->addItem(QString::fromUtf16(entry.lead) + QString::number(entry.last)
+                          + QString::fromUtf16(entry.note));
+    m_combo2->setCurrentIndex(0);
+}
+
+// ---- the settings store ------------------------------------------------------------------
+
+QWidget *frmOption::home(Setting id) const
+{
+    return m_homes.at(size_t(id));
+}
+
+QString frmOption::text(Setting id) const
+{
+    QWidget *control = home(id);
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        return edit->text();
+    if (auto *caption = qobject_cast<QLabel *>(control))
+        return caption->text();
+    return m_forms.record().text(id);
+}
+
+void frmOption::setText(Setting id, const QString &value)
+{
+    QWidget *control = home(id);
+    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        if (edit->text() != value)
+            edit->setText(value);
+    } else if (auto *caption = qobject_cast<QLabel *>(control)) {
+        caption->setText(value);
+    } else {
+        m_forms.record().setText(id, value);
+    }
+}
+
+qint32 frmOption::number(Setting id) const
+{
+    QWidget *control = home(id);
+    if (!control)
+        return m_forms.record().number(id);
+    switch (fieldInfo(id).type) {
+    case FieldType::Check16: return static_cast<QCheckBox *>(control)->isChecked() ? 1 : 0;
+    case FieldType::Bool16: return static_cast<QAbstractButton *>(control)->isChecked() ? -1 : 0;
+    case FieldType::Index16: return static_cast<QComboBox *>(control)->currentIndex();
+    case FieldType::Colour: return qint32(static_cast<ColourButton *>(control)->BackColor());
+    default: return 0;
+    }
+}
+
+void frmOption::setNumber(Setting id, qint32 value)
+{
+    QWidget *control = home(id);
+    if (!control) {
+        m_forms.record().setNumber(id, value);
+        return;
+    }
+    switch (fieldInfo(id).type) {
+    case FieldType::Check16:
+        if (value != 0 && value != 1)
+            refuse(id, value);
+        static_cast<QCheckBox *>(control)->setChecked(value == 1);
+        break;
+    case FieldType::Bool16:
+        setSelected(static_cast<QAbstractButton *>(control), value != 0);
+        break;
+    case FieldType::Index16: {
+        auto *list = static_cast<QComboBox *>(control);
+        if (value < -1 || value >= list->count())
+            refuse(id, value);
+        list->setCurrentIndex(value);
+        break;
+    }
+    case FieldType::Colour:
+        static_cast<ColourButton *>(control)->setBackColor(quint32(value));
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- transfers -----------------------------------------------------------------------------
+
+void frmOption::GetOptionInfo()
+{
+    SettingsRecord &record = m_forms.record();
+    for (const FieldInfo &info : recordFields()) {
+        if (!isOptionSetting(info.id))
+            continue;
+        if (info.type == FieldType::Text)
+            record.setText(info.id, text(info.id));
+        else
+            record.setNumber(info.id, number(info.id));
+    }
+}
+
+void frmOption::writeField(Setting id)
+{
+    const SettingsRecord &record = m_forms.record();
+    if (fieldInfo(id).type == FieldType::Text)
+        setText(id, record.text(id));
+    else
+        setNumber(id, record.number(id));
+}
+
+void frmOption::writeFields(Setting first, Setting last)
+{
+    for (int id = int(first); id <= int(last); ++id)
+        writeField(Setting(id));
+}
+
+void frmOption::SetOptionInfo()
+{
+    writeFields(Setting::FareDataDir, Setting::PanelFileOn2);
+    // The panel picture follows the panel settings just written.
+    m_forms.ctl().Option4_Click(consoleBacklight());
+    writeFields(Setting::DegitBackColor, Setting::InfoColumnCell);
+    showPreviewColours();
+    writeFields(Setting::ChimeiBackColor, Setting::ChimeiBold);
+    for (Setting id : kSoundOrder)
+        writeField(id);
+    writeFields(Setting::UseSeiriPrev, Setting::FixedDate);
+    SetPlgin(m_txtSeiriPlgDir->text());
+}
+
+int frmOption::consoleBacklight() const
+{
+    const frmCtl &ctl = m_forms.ctl();
+    if (ctl.Option4(0)->isChecked())
+        return 0;
+    if (ctl.Option4(1)->isChecked())
+        return 1;
+    return 2;
+}
+
+void frmOption::showPreviewColours()
+{
+    m_mDegit1->setBackColor(m_command8[0]->BackColor());
+    m_mDegit1->setBaseForeColor(m_command8[1]->BackColor());
+    m_mDegit1->setDegitForeColor(m_command8[2]->BackColor());
+}
+
+int frmOption::SetPlgin(const QString &)
+{
+    // The plug-in's description, properties and notes on the ticket page come with the
+    // ticket preview; without it there is nothing to show.
+    return 0;
+}
+
+// ---- enabling rules and page switches ---------------------------------------------------
+
+void frmOption::Option1_Click(int Index)
+{
+    for (int i = 0; i < 6; ++i)
+        m_frame1[size_t(i)]->setVisible(i == Index);
+    m_frame1[size_t(Index)]->raise();
+}
+
+void frmOption::Check1_Click()
+{
+    flipEnabled(m_frame3);
+}
+
+void frmOption::Check3_Click(int Index)
+{
+    // The controls that each information check box switches; index 4 switches nothing.
+    const std::array<std::vector<QWidget *>, 5> dependants = {{
+        {m_combo4[0], m_check3[4]},
+        {m_combo4[1]},
+        {m_combo4[2]},
+        {m_combo4[3], m_combo4[4]},
+        {},
+    }};
+    for (QWidget *w : dependants.at(size_t(Index)))
+        flipEnabled(w);
+}
+
+void frmOption::Option3_Click(int)
+{
+    const bool each = !m_option3[0]->isChecked();
+    for (QGroupBox *frame : m_frame6) {
+        frame->setEnabled(each);
+        frame->setVisible(each);
+    }
+}
+
+void frmOption::Option5_Click(int Index)
+{
+    for (int i = 0; i < 2; ++i)
+        m_frame2[size_t(i)]->setVisible(i == Index);
+    m_frame2[size_t(Index)]->raise();
+}
+
+// ---- choosers and OK -----------------------------------------------------------------------
+
+QString frmOption::GetPathString(const QString &)
+{
+    return Kd3FolderDlg(this, QStringLiteral("フォルダーを選択してください"));
+}
+
+void frmOption::Command3_Click(int Index)
+{
+    const QString folder = GetPathString(QString());
+    if (!folder.isEmpty())
+        m_text2.at(size_t(Index))->setText(folder);
+}
+
+void frmOption::Command10_Click(int Index)
+{
+    // Whatever the file manager makes of the text, the program says nothing.
+    host().openFolder(m_text2.at(size_t(Index))->text());
+}
+
+void frmOption::Command6_Click(int Index)
+{
+    const QString filter = fileFilter({{u"ビットマップ(*.bmp)", u"*.bmp"},
+                                       {u"GIF画像(*.gif)", u"*.gif"},
+                                       {u"JPEG画像(*.jpg)", u"*.jpg"}});
+    const QString path = Kd3FileDlg(this, 0, filter, QString(), QStringLiteral("パネル画像の選択"));
+    if (!path.isEmpty())
+        m_txtSelectPanel.at(size_t(Index))->setText(path);
+}
+
+void frmOption::cmdSelectSound_Click(int Index)
+{
+    const QString filter = fileFilter({{u"Waveサウンド(*.wav)", u"*.wav"},
+                                       {u"MP3サウンド(*.mp3)", u"*.mp3"},
+                                       {u"MIDIシーケンス(*.mid)", u"*.mid"}});
+    const QString path = Kd3FileDlg(this, 0, filter, QString(), QStringLiteral("サウンドの選択"));
+    if (!path.isEmpty())
+        m_txtSelectSound.at(size_t(Index))->setText(path);
+}
+
+void frmOption::GetBtnColor(ColourButton *objBtn)
+{
+    quint32 colour = objBtn->BackColor();
+    if (Kd3ChooseColor(this, colour, m_forms.record().CustColors) != 0)
+        objBtn->setBackColor(colour);
+}
+
+void frmOption::Command5_Click(int Index)
+{
+    GetBtnColor(m_command5.at(size_t(Index)));
+}
+
+void frmOption::Command8_Click(int Index)
+{
+    GetBtnColor(m_command8.at(size_t(Index)));
+    showPreviewColours();
+}
+
+void frmOption::Command9_Click(int Index)
+{
+    GetBtnColor(m_command9.at(size_t(Index)));
+}
+
+void frmOption::Command4_Click()
+{
+    try {
+        SetProp();
+    } catch (const AppError &error) {
+        // OK has no error handling of its own; say what failed in the settings file's words.
+        host().messageBox(this, QStringLiteral("エラー Code:%1\r\n内容:%2")
+                                    .arg(error.number())
+                                    .arg(error.description()));
+    }
+    hide();
+}

@@ -1,0 +1,233 @@
+#pragma once
+
+#include "settings/SettingsStore.h"
+
+#include <QDialog>
+
+#include <array>
+#include <vector>
+
+class ColourButton;
+class Forms;
+class M_Degit;
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+// The options dialog "オプション": six pages of settings chosen by the page buttons on the
+// left, and OK. Its controls are the live settings of sections 1 to 6: every part of the
+// program reads a setting from the control that holds it, at the moment it needs it.
+// Writing a setting behaves as the user's change of that control would (its click handling
+// runs), and writing the value a control already holds runs nothing. The dialog is created
+// once, hidden, and lives as long as the program; closing it only hides it.
+class frmOption : public QDialog, public SettingsStore
+{
+    Q_OBJECT
+
+public:
+    explicit frmOption(Forms &forms, QWidget *parent = nullptr);
+    ~frmOption() override;
+
+    // The settings store. A value a control cannot take (a list index beyond the list, a
+    // check state other than 0 and 1) raises AppError::InvalidPropertyValue.
+    QString text(Setting id) const override;
+    qint32 number(Setting id) const override;
+    void setText(Setting id, const QString &value) override;
+    void setNumber(Setting id, qint32 value) override;
+
+    // Sections 1 to 6 of the settings record from the controls, and back.
+    void GetOptionInfo();
+    void SetOptionInfo();
+    // Fills the ticket-numbering list and selects its first entry.
+    void AddComboItem();
+    // Applies the display settings to the board.
+    void SetProp();
+    // The folder the user chose, or empty when cancelled. The argument is not used.
+    QString GetPathString(const QString &strDefPath);
+    // Lets the user choose a new face colour for a colour button.
+    void GetBtnColor(ColourButton *objBtn);
+    // Shows what the ticket plug-in at `path` offers on the ticket page.
+    int SetPlgin(const QString &path);
+
+    // Handlers, also run when code changes the control.
+    void Option1_Click(int Index);
+    void Check1_Click();
+    void Check3_Click(int Index);
+    void Option3_Click(int Index);
+    void Option5_Click(int Index);
+    void Command3_Click(int Index);
+    void Command10_Click(int Index);
+    void Command6_Click(int Index);
+    void Command5_Click(int Index);
+    void Command8_Click(int Index);
+    void Command9_Click(int Index);
+    void Command4_Click();
+    void cmdSelectSound_Click(int Index);
+
+    // The page buttons, the pages and OK.
+    QPushButton *Option1(int i) const { return m_option1.at(size_t(i)); }
+    QGroupBox *Frame1(int i) const { return m_frame1.at(size_t(i)); }
+    QPushButton *Command4() const { return m_command4; }
+
+    // Page 0: data folders.
+    QLabel *Label3(int i) const { return m_label3.at(size_t(i)); }
+    QLineEdit *Text2(int i) const { return m_text2.at(size_t(i)); }
+    QPushButton *Command3(int i) const { return m_command3.at(size_t(i)); }
+    QPushButton *Command10(int i) const { return m_command10.at(size_t(i)); }
+
+    // Page 1: panel and ticket numbers.
+    QCheckBox *Check1() const { return m_check1; }
+    QGroupBox *Frame3() const { return m_frame3; }
+    QLabel *Label4(int i) const { return m_label4.at(size_t(i)); }
+    QComboBox *Combo2() const { return m_combo2; }
+    QCheckBox *Check2() const { return m_check2; }
+    ColourButton *Command5(int i) const { return m_command5.at(size_t(i)); }
+    QLabel *Label15() const { return m_label15; }
+    QGroupBox *Frame4() const { return m_frame4; }
+    QRadioButton *Option3(int i) const { return m_option3.at(size_t(i)); }
+    QGroupBox *Frame6(int i) const { return m_frame6.at(size_t(i)); }
+    QLineEdit *txtSelectPanel(int i) const { return m_txtSelectPanel.at(size_t(i)); }
+    QPushButton *Command6(int i) const { return m_command6.at(size_t(i)); }
+    QLabel *Label5(int i) const { return m_label5.at(size_t(i)); }
+
+    // Page 2: digit colours and information digits.
+    QGroupBox *Frame5(int i) const { return m_frame5.at(size_t(i)); }
+    QLabel *Label6(int i) const { return m_label6.at(size_t(i)); }
+    ColourButton *Command8(int i) const { return m_command8.at(size_t(i)); }
+    M_Degit *M_Degit1() const { return m_mDegit1; }
+    QCheckBox *Check3(int i) const { return m_check3.at(size_t(i)); }
+    QComboBox *Combo4(int i) const { return m_combo4.at(size_t(i)); }
+    QLabel *Label7() const { return m_label7; }
+
+    // Page 3: stop-name strip.
+    QLabel *Label8(int i) const { return m_label8.at(size_t(i)); }
+    ColourButton *Command9(int i) const { return m_command9.at(size_t(i)); }
+    QLabel *Label9() const { return m_label9; }
+    QComboBox *Combo3() const { return m_combo3; }
+    QCheckBox *Check4() const { return m_check4; }
+
+    // Page 4: sounds. Slots 0, 1 and 3 to 10 exist (there is no slot 2).
+    QLabel *Label1(int i) const { return m_label1.at(size_t(i)); }
+    QLineEdit *txtSelectSound(int i) const { return m_txtSelectSound.at(size_t(i)); }
+    QPushButton *cmdSelectSound(int i) const { return m_cmdSelectSound.at(size_t(i)); }
+    QPushButton *Option5(int i) const { return m_option5.at(size_t(i)); }
+    QGroupBox *Frame2(int i) const { return m_frame2.at(size_t(i)); }
+    QRadioButton *Option2(int i) const { return m_option2.at(size_t(i)); }
+    QGroupBox *Frame8() const { return m_frame8; }
+    QRadioButton *Option6(int i) const { return m_option6.at(size_t(i)); }
+    QGroupBox *Frame9() const { return m_frame9; }
+    QRadioButton *Option7(int i) const { return m_option7.at(size_t(i)); }
+    QComboBox *Combo1() const { return m_combo1; }
+
+    // Page 5: ticket preview (its handlers belong to the ticket preview).
+    QCheckBox *chkUseSeiriPrev() const { return m_chkUseSeiriPrev; }
+    QGroupBox *Frame10() const { return m_frame10; }
+    QLabel *Label2() const { return m_label2; }
+    QLineEdit *txtSeiriPlgDir() const { return m_txtSeiriPlgDir; }
+    QPushButton *Command1() const { return m_command1; }
+    QPushButton *Command11() const { return m_command11; }
+    QLabel *Label11() const { return m_label11; }
+    QListWidget *List1() const { return m_list1; }
+    QLabel *Label13() const { return m_label13; }
+    QPlainTextEdit *txtPlginComment() const { return m_txtPlginComment; }
+    QGroupBox *Frame7() const { return m_frame7; }
+    QRadioButton *Option4(int i) const { return m_option4.at(size_t(i)); }
+    QLabel *Label10() const { return m_label10; }
+    QPushButton *Command7() const { return m_command7; }
+    QLabel *Label14() const { return m_label14; }
+
+private:
+    void buildPage0(QGroupBox *page);
+    void buildPage1(QGroupBox *page);
+    void buildPage2(QGroupBox *page);
+    void buildPage3(QGroupBox *page);
+    void buildPage4(QGroupBox *page);
+    void buildPage5(QGroupBox *page);
+    void bindHomes();
+    void connectHandlers();
+    void Form_Load();
+
+    // The control that holds a setting of sections 1 to 6.
+    QWidget *home(Setting id) const;
+    void writeField(Setting id);
+    void writeFields(Setting first, Setting last);
+    // The console's backlight state: 0 OFF, 1 ON1, otherwise 2.
+    int consoleBacklight() const;
+    void showPreviewColours();
+
+    Forms &m_forms;
+    std::vector<QWidget *> m_homes;
+
+    std::array<QPushButton *, 6> m_option1{};
+    std::array<QGroupBox *, 6> m_frame1{};
+    QPushButton *m_command4 = nullptr;
+
+    std::array<QLabel *, 2> m_label3{};
+    std::array<QLineEdit *, 2> m_text2{};
+    std::array<QPushButton *, 2> m_command3{};
+    std::array<QPushButton *, 2> m_command10{};
+
+    QCheckBox *m_check1 = nullptr;
+    QGroupBox *m_frame3 = nullptr;
+    std::array<QLabel *, 6> m_label4{};
+    QComboBox *m_combo2 = nullptr;
+    QCheckBox *m_check2 = nullptr;
+    std::array<ColourButton *, 3> m_command5{};
+    QLabel *m_label15 = nullptr;
+    QGroupBox *m_frame4 = nullptr;
+    std::array<QRadioButton *, 8> m_option3{};
+    std::array<QGroupBox *, 3> m_frame6{};
+    std::array<QLineEdit *, 3> m_txtSelectPanel{};
+    std::array<QPushButton *, 3> m_command6{};
+    std::array<QLabel *, 2> m_label5{};
+
+    std::array<QGroupBox *, 2> m_frame5{};
+    std::array<QLabel *, 4> m_label6{};
+    std::array<ColourButton *, 3> m_command8{};
+    M_Degit *m_mDegit1 = nullptr;
+    std::array<QCheckBox *, 5> m_check3{};
+    std::array<QComboBox *, 5> m_combo4{};
+    QLabel *m_label7 = nullptr;
+
+    std::array<QLabel *, 2> m_label8{};
+    std::array<ColourButton *, 2> m_command9{};
+    QLabel *m_label9 = nullptr;
+    QComboBox *m_combo3 = nullptr;
+    QCheckBox *m_check4 = nullptr;
+
+    std::array<QLabel *, 12> m_label1{};
+    std::array<QLineEdit *, 11> m_txtSelectSound{};
+    std::array<QPushButton *, 11> m_cmdSelectSound{};
+    std::array<QPushButton *, 2> m_option5{};
+    std::array<QGroupBox *, 2> m_frame2{};
+    std::array<QRadioButton *, 4> m_option2{};
+    QGroupBox *m_frame8 = nullptr;
+    std::array<QRadioButton *, 2> m_option6{};
+    QGroupBox *m_frame9 = nullptr;
+    std::array<QRadioButton *, 2> m_option7{};
+    QComboBox *m_combo1 = nullptr;
+
+    QCheckBox *m_chkUseSeiriPrev = nullptr;
+    QGroupBox *m_frame10 = nullptr;
+    QLabel *m_label2 = nullptr;
+    QLineEdit *m_txtSeiriPlgDir = nullptr;
+    QPushButton *m_command1 = nullptr;
+    QPushButton *m_command11 = nullptr;
+    QLabel *m_label11 = nullptr;
+    QListWidget *m_list1 = nullptr;
+    QLabel *m_label13 = nullptr;
+    QPlainTextEdit *m_txtPlginComment = nullptr;
+    QGroupBox *m_frame7 = nullptr;
+    std::array<QRadioButton *, 3> m_option4{};
+    QLabel *m_label10 = nullptr;
+    QPushButton *m_command7 = nullptr;
+    QLabel *m_label14 = nullptr;
+};

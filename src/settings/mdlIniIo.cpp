@@ -1,0 +1,253 @@
+#include "settings/mdlIniIo.h"
+
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "console/frmCtl.h"
+#include "controls/ChimeiCtl_B.h"
+#include "controls/M_Degit.h"
+#include "platform/AppError.h"
+#include "platform/Cp932.h"
+#include "platform/Host.h"
+#include "settings/frmOption.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <type_traits>
+
+namespace SettingsFile {
+
+namespace {
+
+constexpr qint16 kDegitCount = 60;
+constexpr qsizetype kMaxTextBytes = 0xFFFF;
+
+template<class T> void put(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+QByteArray encodeBounded(const QString &text)
+{
+    QByteArray bytes = Cp932::encode(text);
+    if (bytes.size() <= kMaxTextBytes)
+        return bytes;
+    // Cut whole characters until the text fits its 16-bit length.
+    QString cut = text;
+    while (bytes.size() > kMaxTextBytes) {
+        cut.chop(qMax<qsizetype>(1, (bytes.size() - kMaxTextBytes) / 2));
+        bytes = Cp932::encode(cut);
+    }
+    return bytes;
+}
+
+// Reads fields one after another; past the end of the file every field reads as zero or
+// as an empty text.
+class FieldReader
+{
+public:
+    explicit FieldReader(QIODevice &device) : m_device(device) {}
+
+    template<class T> T number()
+    {
+        const QByteArray bytes = take(sizeof(T));
+        return bytes.size() == qsizetype(sizeof(T)) ? qFromLittleEndian<T>(bytes.constData()) : T(0);
+    }
+
+    QString text()
+    {
+        const qint64 length = number<quint16>();
+        const QByteArray bytes = take(length);
+        return bytes.size() == length ? Cp932::decode(bytes) : QString();
+    }
+
+private:
+    QByteArray take(qint64 size)
+    {
+        if (m_ended || size == 0)
+            return {};
+        QByteArray bytes = m_device.read(size);
+        if (bytes.size() < size) {
+            if (auto *file = qobject_cast<QFileDevice *>(&m_device);
+                file && file->error() != QFileDevice::NoError)
+                throw AppError(AppError::PathFileAccess,
+                               QStringLiteral("設定ファイルを読めません (%1)").arg(file->errorString()));
+            m_ended = true;
+        }
+        return bytes;
+    }
+
+    QIODevice &m_device;
+    bool m_ended = false;
+};
+
+} // namespace
+
+QByteArray write(const SettingsRecord &record)
+{
+    QByteArray out;
+    record.forEachField([&out](const FieldInfo &, const auto &member) {
+        using Member = std::remove_cvref_t<decltype(member)>;
+        if constexpr (std::is_same_v<Member, QString>) {
+            const QByteArray bytes = encodeBounded(member);
+            put(out, quint16(bytes.size()));
+            out.append(bytes);
+        } else {
+            put(out, member);
+        }
+    });
+    for (qint32 colour : record.CustColors)
+        put(out, colour);
+    put(out, kDegitCount);
+    for (const DegitFormatEntry &entry : record.DegitFormat) {
+        put(out, entry.Shift);
+        put(out, entry.ZeroMode);
+        put(out, entry.FillZero);
+    }
+    return out;
+}
+
+SettingsRecord read(QIODevice &device)
+{
+    SettingsRecord record;
+    FieldReader in(device);
+    record.forEachField([&in](const FieldInfo &, auto &member) {
+        using Member = std::remove_cvref_t<decltype(member)>;
+        if constexpr (std::is_same_v<Member, QString>)
+            member = in.text();
+        else
+            member = in.number<Member>();
+    });
+    for (qint32 &colour : record.CustColors)
+        colour = in.number<qint32>();
+    // The count is not trusted: there are always 60 digit formats.
+    record.DegitCount = in.number<qint16>();
+    for (DegitFormatEntry &entry : record.DegitFormat) {
+        entry.Shift = in.number<qint16>();
+        entry.ZeroMode = in.number<qint16>();
+        entry.FillZero = in.number<qint16>();
+    }
+    return record;
+}
+
+SettingsRecord read(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return read(buffer);
+}
+
+QString pathIn(const QString &folder)
+{
+    const bool hasSeparator = folder.endsWith(u'/') || folder.endsWith(u'\\');
+    return folder + (hasSeparator ? QString() : QStringLiteral("/")) + appTitle()
+           + QStringLiteral(".in4");
+}
+
+QString path()
+{
+    return pathIn(QCoreApplication::applicationDirPath());
+}
+
+} // namespace SettingsFile
+
+namespace {
+
+void colourDigits(M_Degit *digits, const OptionDegitSection &colours)
+{
+    digits->setBackColor(quint32(colours.DegitBackColor));
+    digits->setBaseForeColor(quint32(colours.DegitBaseColor));
+    digits->setDegitForeColor(quint32(colours.DegitLitColor));
+}
+
+// Hands the record just read to the board, the dialog and the console, then applies it.
+void distribute(Forms &forms)
+{
+    const SettingsRecord &record = forms.record();
+    Form1 &board = forms.form1();
+    for (int i = 1; i <= 60; ++i) {
+        M_Degit *cell = board.Degit(i);
+        const DegitFormatEntry &format = record.DegitFormat[size_t(i - 1)];
+        cell->setZeroMode(format.ZeroMode);
+        cell->setShift(format.Shift);
+        cell->setFillZero(format.FillZero);
+        colourDigits(cell, record.OptionDegit);
+        cell->setValue(QStringLiteral(" "));
+    }
+    colourDigits(board.TimeDegit(0), record.OptionDegit);
+    colourDigits(board.TimeDegit(1), record.OptionDegit);
+    board.ChimeiCtl()->setBackColor(quint32(record.OptionChimei.ChimeiBackColor));
+    board.ChimeiCtl()->setForeColor(quint32(record.OptionChimei.ChimeiForeColor));
+
+    forms.option().SetOptionInfo();
+    forms.ctl().SetCtrlDataInfo();
+    board.SetFormInfo(record);
+    forms.option().SetProp();
+}
+
+} // namespace
+
+void LoadIni(Forms &forms)
+{
+    LoadIni(forms, SettingsFile::path());
+}
+
+void LoadIni(Forms &forms, const QString &path)
+{
+    SettingsRecord &record = forms.record();
+    record.DegitFormat = {};
+    // No file yet (the first run): every setting keeps its start-up value.
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw AppError(AppError::PathFileAccess,
+                           QStringLiteral("設定ファイルを開けません (%1)").arg(file.errorString()));
+        record = SettingsFile::read(file);
+        file.close();
+        distribute(forms);
+    } catch (const AppError &error) {
+        host().messageBox(nullptr, QStringLiteral("エラー Code:%1\r\n内容:%2\r\nモジュール:mdlIniIo.LoadIni()")
+                                       .arg(error.number())
+                                       .arg(error.description()));
+    }
+}
+
+void SaveIni(Forms &forms)
+{
+    SaveIni(forms, SettingsFile::path());
+}
+
+void SaveIni(Forms &forms, const QString &path)
+{
+    SettingsRecord &record = forms.record();
+    Form1 &board = forms.form1();
+    for (int i = 1; i <= 60; ++i) {
+        const M_Degit *cell = board.Degit(i);
+        record.DegitFormat[size_t(i - 1)] = {cell->Shift(), cell->ZeroMode(), cell->FillZero()};
+    }
+    forms.option().GetOptionInfo();
+    forms.ctl().GetCtrlDataInfo();
+    board.GetFormInfo(record);
+
+    try {
+        const QByteArray bytes = SettingsFile::write(record);
+        // The new file is written beside the old one and replaces it only when complete.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw AppError(AppError::PathFileAccess,
+                           QStringLiteral("設定ファイルを書けません (%1)").arg(file.errorString()));
+    } catch (const AppError &error) {
+        host().messageBox(nullptr, QStringLiteral("エラー Code:%1\r\n内容:%2")
+                                       .arg(error.number())
+                                       .arg(error.description()));
+    }
+}

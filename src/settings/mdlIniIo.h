@@ -1,0 +1,46 @@
+#pragma once
+
+#include "settings/SettingsRecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+class Forms;
+class QIODevice;
+
+// The settings file: the settings record packed field by field, little-endian, in file
+// order, with no header. A text is its byte length (16 bits) and its CP932 bytes. The
+// digit count between the custom colours and the digit formats is always written as 60
+// and ignored when read. A file whose 17 texts are empty is 598 bytes long.
+namespace SettingsFile {
+
+// The bytes of the file for `record`. A text longer than 65535 bytes is cut at the last
+// character that fits.
+QByteArray write(const SettingsRecord &record);
+
+// The record a file holds. Reads only the bytes the layout asks for, so a huge file costs
+// no more than a complete one. A file that ends early yields zeros and empty texts from
+// there on (a text cut short by the end is empty). Throws AppError when the device
+// reports a read error.
+SettingsRecord read(QIODevice &device);
+SettingsRecord read(const QByteArray &bytes);
+
+// The file beside the executable in `folder`: the program's title with ".in4".
+QString pathIn(const QString &folder);
+// The settings file of the running program.
+QString path();
+
+} // namespace SettingsFile
+
+// Reads the settings file and hands its values to their homes: the board's digit cells and
+// strip, the options dialog, the console and the board's position; then applies them to the
+// display. A missing file changes nothing and says nothing; any other failure is reported
+// and ends the loading where it happened.
+void LoadIni(Forms &forms);
+void LoadIni(Forms &forms, const QString &path);
+
+// Collects the settings from their homes and writes the settings file. The new file
+// replaces the old one only once it is complete, so a failed save leaves the previous
+// file as it was; the failure is reported.
+void SaveIni(Forms &forms);
+void SaveIni(Forms &forms, const QString &path);
