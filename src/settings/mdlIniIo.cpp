@@ -241,10 +241,21 @@ void SaveIni(Forms &forms, const QString &path)
     try {
         const QByteArray bytes = SettingsFile::write(record);
         // The new file is written beside the old one and replaces it only when complete.
+        // Unbuffered, so that a short write (a full disk, a size limit) shows up here as a
+        // short count: a buffered flush would let the cut-off file through to the commit.
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             throw AppError(AppError::PathFileAccess,
-                           QStringLiteral("設定ファイルを書けません (%1)").arg(file.errorString()));
+                           QStringLiteral("設定ファイルを作れません (%1)").arg(file.errorString()));
+        const qint64 written = file.write(bytes);
+        if (written != bytes.size())
+            throw AppError(AppError::PathFileAccess,
+                           QStringLiteral("設定ファイルを最後まで書けません (%1 バイトのうち %2 バイト)")
+                               .arg(bytes.size())
+                               .arg(qMax<qint64>(written, 0)));
+        if (!file.commit())
+            throw AppError(AppError::PathFileAccess,
+                           QStringLiteral("設定ファイルを置き換えられません (%1)").arg(file.errorString()));
     } catch (const AppError &error) {
         host().messageBox(nullptr, QStringLiteral("エラー Code:%1\r\n内容:%2")
                                        .arg(error.number())

@@ -50,9 +50,10 @@ bool ScriptedHost::openFolder(const QString &path)
     return true;
 }
 
-QString ScriptedHost::chooseFile(QWidget *, const QString &, const QString &title)
+QString ScriptedHost::chooseFile(QWidget *, const QString &filter, const QString &title)
 {
     dialogTitles.append(title);
+    dialogFilters.append(filter);
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
@@ -62,8 +63,11 @@ QString ScriptedHost::chooseFolder(QWidget *, const QString &title)
     return folders.isEmpty() ? QString() : folders.dequeue();
 }
 
-bool ScriptedHost::chooseColour(QWidget *, quint32 &colour, CustomColours &)
+bool ScriptedHost::chooseColour(QWidget *, quint32 &colour, CustomColours &custom)
 {
+    customTables.append(custom);
+    if (editCustomColours)
+        editCustomColours(custom);
     if (colours.isEmpty())
         return false;
     colour = colours.dequeue();

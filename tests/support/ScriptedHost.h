@@ -52,12 +52,16 @@ public:
     QStringList openedFolders;
     QStringList aboutTexts;
     QStringList dialogTitles;        // titles of file and folder choosers, in order
+    QStringList dialogFilters;       // filter lists of the file choosers, in order
+    QList<CustomColours> customTables; // the custom colours each colour chooser was shown
 
     // Scripted answers; an empty queue answers "cancelled" (or Yes/Ok for message boxes).
     QQueue<Answer> answers;
     QQueue<QString> files;
     QQueue<QString> folders;
     QQueue<quint32> colours;
+    // What the user does to the custom colours in the colour chooser, if anything.
+    std::function<void(CustomColours &custom)> editCustomColours;
     QQueue<SystemTime> dates;
     // Called instead of the cell-format dialog; none answers cancel.
     std::function<int(qint16 digits, qint16 &zeroMode, qint16 &shift, qint16 &fillZero)> cellFormatAnswer;

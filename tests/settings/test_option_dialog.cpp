@@ -1,0 +1,395 @@
+#include "board/Forms.h"
+#include "controls/M_Degit.h"
+#include "board/Form1.h"
+#include "platform/AppError.h"
+#include "settings/OptionWidgets.h"
+#include "settings/frmOption.h"
+
+#include "ScriptedHost.h"
+#include "SettingsTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using Writes = QList<int>; // pairs: setting, value
+
+class TestOptionDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void firstStart();
+    void enablingRules_data();
+    void enablingRules();
+    void refusedValues_data();
+    void refusedValues();
+    void transfersKeepEveryField();
+    void pageButtonsBringTheirPageToFront();
+    void folderButton_data();
+    void folderButton();
+    void fileChoosers_data();
+    void fileChoosers();
+    void fileManagerButtonSaysNothing();
+    void colourButtons();
+    void customColoursCarryOver();
+    void closingOnlyHides();
+
+private:
+    QWidget *control(const QString &name) const;
+
+    std::unique_ptr<ScriptedHost> m_host;
+    std::unique_ptr<Forms> m_forms;
+    frmOption *m_dialog = nullptr;
+};
+
+void TestOptionDialog::init()
+{
+    m_host = std::make_unique<ScriptedHost>();
+    m_forms = std::make_unique<Forms>();
+    m_dialog = &m_forms->option();
+}
+
+void TestOptionDialog::cleanup()
+{
+    m_forms.reset();
+    m_host.reset();
+}
+
+// The controls the tables name.
+QWidget *TestOptionDialog::control(const QString &name) const
+{
+    const frmOption &d = *m_dialog;
+    const QMap<QString, QWidget *> controls = {
+        {"Frame3", d.Frame3()},       {"Combo4(0)", d.Combo4(0)}, {"Combo4(1)", d.Combo4(1)},
+        {"Combo4(2)", d.Combo4(2)},   {"Combo4(3)", d.Combo4(3)}, {"Combo4(4)", d.Combo4(4)},
+        {"Check3(4)", d.Check3(4)},   {"Frame6(0)", d.Frame6(0)}, {"Frame6(1)", d.Frame6(1)},
+        {"Frame6(2)", d.Frame6(2)},
+    };
+    return controls.value(name);
+}
+
+void TestOptionDialog::firstStart()
+{
+    applyPanelDefaults(*m_forms);
+    const frmOption &d = *m_dialog;
+    QCOMPARE(d.windowTitle(), QStringLiteral("オプション"));
+    QCOMPARE(d.size(), QSize(638, 374));
+    QCOMPARE(d.Combo2()->count(), 12);
+    QCOMPARE(d.Combo2()->currentText(), QStringLiteral("1,2,3...60 （既定の表示）"));
+    QCOMPARE(d.Combo2()->itemText(2), QStringLiteral("「なし」、1,2...59"));
+    QCOMPARE(d.Combo2()->itemText(11), QStringLiteral("(無地)、2,3...60"));
+    QCOMPARE(d.Combo1()->currentText(), QStringLiteral("1"));
+    QCOMPARE(d.Combo1()->itemText(149), QStringLiteral("150"));
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(d.Combo4(i)->currentText(), QStringLiteral("1"));
+        QCOMPARE(d.Combo4(i)->count(), 60);
+    }
+    QCOMPARE(d.Combo4(4)->count(), 150);
+    QCOMPARE(d.Combo3()->currentIndex(), -1);
+    QCOMPARE(d.Combo3()->currentText(), QString());
+    QCOMPARE(d.Label10()->text(), QStringLiteral("2026/12/18"));
+    QVERIFY(d.Check1()->isChecked());
+    QVERIFY(d.Frame3()->isEnabled());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(!d.Combo4(i)->isEnabled());
+    QVERIFY(!d.Check3(4)->isEnabled());
+    for (int k = 0; k < 3; ++k) {
+        QVERIFY(!d.Frame6(k)->isHidden());
+        QVERIFY(!d.Frame6(k)->isEnabled());
+    }
+    QVERIFY(d.Option3(0)->isChecked() && d.Option3(7)->isChecked() && d.Option3(3)->isChecked()
+            && d.Option3(4)->isChecked());
+    QVERIFY(d.Option2(0)->isChecked() && d.Option6(1)->isChecked() && d.Option2(2)->isChecked()
+            && d.Option7(0)->isChecked() && d.Option4(0)->isChecked());
+    // The first page is in front; the step sounds' frame is in front on the sound page.
+    QVERIFY(!d.Frame1(0)->isHidden());
+    for (int i = 1; i < 6; ++i)
+        QVERIFY(d.Frame1(i)->isHidden());
+    QVERIFY(!d.Frame2(1)->isHidden() && d.Frame2(0)->isHidden());
+    QVERIFY(!d.isVisible());
+}
+
+void TestOptionDialog::enablingRules_data()
+{
+    // Each expectation: a control name followed by + (enabled, shown), - (disabled, shown)
+    // or x (disabled, hidden).
+    QTest::addColumn<Writes>("writes");
+    QTest::addColumn<QStringList>("expected");
+    const int on = 1, selected = -1;
+    QTest::newRow("stop order on") << Writes{int(Setting::InfoStopOrderOn), on}
+                                   << QStringList{"Combo4(0)+", "Check3(4)+", "Combo4(1)-", "Combo4(3)-"};
+    QTest::newRow("stop order on and off")
+        << Writes{int(Setting::InfoStopOrderOn), on, int(Setting::InfoStopOrderOn), 0}
+        << QStringList{"Combo4(0)-", "Check3(4)-"};
+    QTest::newRow("ticket number on") << Writes{int(Setting::InfoSeiriNumOn), on}
+                                      << QStringList{"Combo4(1)+", "Combo4(0)-", "Combo4(2)-"};
+    QTest::newRow("route number on") << Writes{int(Setting::InfoKeitoOn), on}
+                                     << QStringList{"Combo4(2)+", "Combo4(1)-"};
+    QTest::newRow("column on") << Writes{int(Setting::InfoColumnOn), on}
+                               << QStringList{"Combo4(3)+", "Combo4(4)+", "Combo4(0)-"};
+    QTest::newRow("count from zero switches nothing")
+        << Writes{int(Setting::InfoStopOrderFromZero), on}
+        << QStringList{"Combo4(0)-", "Check3(4)-", "Combo4(3)-"};
+    QTest::newRow("ticket numbers on") << Writes{int(Setting::UseAutoSeiriNum), on}
+                                       << QStringList{"Frame3+"};
+    QTest::newRow("ticket numbers on and off")
+        << Writes{int(Setting::UseAutoSeiriNum), on, int(Setting::UseAutoSeiriNum), 0}
+        << QStringList{"Frame3-"};
+    // A second flip would disable the frame again: writing the held value runs nothing.
+    QTest::newRow("held value runs nothing")
+        << Writes{int(Setting::UseAutoSeiriNum), on, int(Setting::UseAutoSeiriNum), on}
+        << QStringList{"Frame3+"};
+    QTest::newRow("pictures one by one") << Writes{int(Setting::PanelEach), selected}
+                                         << QStringList{"Frame6(0)+", "Frame6(1)+", "Frame6(2)+"};
+    QTest::newRow("one by one, then automatic")
+        << Writes{int(Setting::PanelEach), selected, int(Setting::PanelAuto), selected}
+        << QStringList{"Frame6(0)x", "Frame6(1)x", "Frame6(2)x"};
+    // Any option of the panel groups runs the rule, which looks only at the automatic choice.
+    QTest::newRow("user picture while automatic")
+        << Writes{int(Setting::PanelOn1User), selected}
+        << QStringList{"Frame6(0)x", "Frame6(1)x", "Frame6(2)x"};
+    QTest::newRow("deselecting runs nothing") << Writes{int(Setting::PanelAuto), 0}
+                                              << QStringList{"Frame6(0)-", "Frame6(2)-"};
+}
+
+void TestOptionDialog::enablingRules()
+{
+    QFETCH(Writes, writes);
+    QFETCH(QStringList, expected);
+    for (qsizetype i = 0; i + 1 < writes.size(); i += 2)
+        m_dialog->setNumber(Setting(writes[i]), writes[i + 1]);
+    for (const QString &item : expected) {
+        const QString name = item.chopped(1);
+        QWidget *w = control(name);
+        QVERIFY2(w, qPrintable(name));
+        const QChar state = item.back();
+        QVERIFY2(w->isEnabled() == (state == u'+'), qPrintable(item));
+        QVERIFY2(w->isHidden() == (state == u'x'), qPrintable(item));
+    }
+}
+
+void TestOptionDialog::refusedValues_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("numbering 12") << int(Setting::SeiriNumStyle) << 12 << true;
+    QTest::newRow("numbering 11") << int(Setting::SeiriNumStyle) << 11 << false;
+    QTest::newRow("numbering -2") << int(Setting::SeiriNumStyle) << -2 << true;
+    QTest::newRow("numbering none") << int(Setting::SeiriNumStyle) << -1 << false;
+    QTest::newRow("cell 60") << int(Setting::InfoKeitoCell) << 60 << true;
+    QTest::newRow("column 150") << int(Setting::InfoColumnNo) << 150 << true;
+    QTest::newRow("column 149") << int(Setting::InfoColumnNo) << 149 << false;
+    QTest::newRow("font 5") << int(Setting::ChimeiFontMode) << 5 << true;
+    QTest::newRow("check state 2") << int(Setting::ChimeiBold) << 2 << true;
+}
+
+void TestOptionDialog::refusedValues()
+{
+    QFETCH(int, setting);
+    QFETCH(int, value);
+    QFETCH(bool, refused);
+    const Setting id = Setting(setting);
+    const qint32 before = m_dialog->number(id);
+    try {
+        m_dialog->setNumber(id, value);
+        QVERIFY(!refused);
+        QCOMPARE(m_dialog->number(id), value);
+    } catch (const AppError &error) {
+        QVERIFY(refused);
+        QCOMPARE(error.number(), 380);
+        QCOMPARE(m_dialog->number(id), before);
+    }
+}
+
+void TestOptionDialog::transfersKeepEveryField()
+{
+    // A record unlike the start-up values in every field of the dialog.
+    SettingsRecord &record = m_forms->record();
+    record = startupOptionRecord(QDate(2026, 12, 18));
+    int k = 0;
+    record.forEachField([&k](const FieldInfo &info, auto &member) {
+        if (!isOptionSetting(info.id))
+            return;
+        ++k;
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, QString>) {
+            member = QStringLiteral("値%1・%2").arg(k).arg(QLatin1String(info.name));
+        } else {
+            switch (info.type) {
+            case FieldType::Check16: member = qint16(1 - info.startup); break;
+            case FieldType::Bool16: member = qint16(info.startup == 0 ? -1 : 0); break;
+            case FieldType::Index16: member = 3; break;
+            case FieldType::Colour: member = 0x010203 * k; break;
+            default: break;
+            }
+        }
+    });
+    // The date mode is one choice of three.
+    record.OptionSeiriken.DateModeKeito = 0;
+    const SettingsRecord expected = record;
+
+    m_dialog->SetOptionInfo();
+    record = SettingsRecord();
+    m_dialog->GetOptionInfo();
+    for (const FieldInfo &info : recordFields()) {
+        if (!isOptionSetting(info.id))
+            continue;
+        QVERIFY2(record.text(info.id) == expected.text(info.id), info.name);
+        QVERIFY2(record.number(info.id) == expected.number(info.id), info.name);
+    }
+    // The controls show the values, and the rules followed them.
+    QCOMPARE(m_dialog->Combo2()->currentText(), QStringLiteral("「なし」、2,3...60"));
+    QCOMPARE(m_dialog->Label10()->text(), expected.OptionSeiriken.FixedDate);
+    QVERIFY(m_dialog->Combo4(0)->isEnabled() && m_dialog->Check3(4)->isEnabled());
+    QVERIFY(!m_dialog->Frame6(0)->isHidden() && m_dialog->Frame6(0)->isEnabled());
+    QCOMPARE(m_dialog->M_Degit1()->DegitForeColor(), quint32(expected.OptionDegit.DegitLitColor));
+}
+
+void TestOptionDialog::pageButtonsBringTheirPageToFront()
+{
+    for (int page : {3, 5, 0, 4}) {
+        m_dialog->Option1(page)->click();
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(m_dialog->Frame1(i)->isHidden(), i != page);
+    }
+    m_dialog->Option5(0)->click();
+    QVERIFY(!m_dialog->Frame2(0)->isHidden() && m_dialog->Frame2(1)->isHidden());
+    m_dialog->Option5(1)->click();
+    QVERIFY(m_dialog->Frame2(0)->isHidden() && !m_dialog->Frame2(1)->isHidden());
+}
+
+void TestOptionDialog::folderButton_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cancelled") << QString() << QStringLiteral("/手で/入れた");
+    QTest::newRow("chosen") << QStringLiteral("/data/運賃") << QStringLiteral("/data/運賃");
+}
+
+void TestOptionDialog::folderButton()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, expected);
+    for (int i = 0; i < 2; ++i) {
+        m_dialog->Text2(i)->setText(QStringLiteral("/手で/入れた"));
+        if (!answer.isEmpty())
+            m_host->folders.enqueue(answer);
+        m_dialog->Command3(i)->click();
+        QCOMPARE(m_dialog->Text2(i)->text(), expected);
+    }
+    QCOMPARE(m_host->dialogTitles,
+             QStringList(2, QStringLiteral("フォルダーを選択してください")));
+}
+
+void TestOptionDialog::fileChoosers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("filter");
+    const QChar nul(0);
+    QTest::newRow("panel ON1") << "Command6(1)" << QStringLiteral("パネル画像の選択")
+                               << QStringLiteral("ビットマップ(*.bmp)") + nul + "*.bmp" + nul
+                                      + QStringLiteral("GIF画像(*.gif)") + nul + "*.gif" + nul
+                                      + QStringLiteral("JPEG画像(*.jpg)") + nul + "*.jpg" + nul + nul;
+    QTest::newRow("step sound 9") << "cmdSelectSound(9)" << QStringLiteral("サウンドの選択")
+                                  << QStringLiteral("Waveサウンド(*.wav)") + nul + "*.wav" + nul
+                                         + QStringLiteral("MP3サウンド(*.mp3)") + nul + "*.mp3" + nul
+                                         + QStringLiteral("MIDIシーケンス(*.mid)") + nul + "*.mid"
+                                         + nul + nul;
+}
+
+void TestOptionDialog::fileChoosers()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(QString, filter);
+    const bool panel = button.startsWith(u'C');
+    // The picture buttons can be used once the pictures are chosen one by one.
+    m_dialog->setNumber(Setting::PanelEach, -1);
+    QAbstractButton *dots = panel ? m_dialog->Command6(1) : m_dialog->cmdSelectSound(9);
+    QLineEdit *edit = panel ? m_dialog->txtSelectPanel(1) : m_dialog->txtSelectSound(9);
+    edit->setText(QStringLiteral("/前の/ファイル"));
+    dots->click(); // cancelled
+    QCOMPARE(edit->text(), QStringLiteral("/前の/ファイル"));
+    m_host->files.enqueue(QStringLiteral("/選んだ/ファイル.jpg"));
+    dots->click();
+    QCOMPARE(edit->text(), QStringLiteral("/選んだ/ファイル.jpg"));
+    QCOMPARE(m_host->dialogTitles, QStringList(2, title));
+    QCOMPARE(m_host->dialogFilters.value(0), filter);
+}
+
+void TestOptionDialog::fileManagerButtonSaysNothing()
+{
+    m_dialog->Text2(1)->setText(QStringLiteral("/no/such/folder"));
+    m_dialog->Command10(0)->click();
+    m_dialog->Command10(1)->click();
+    QCOMPARE(m_host->openedFolders, (QStringList{QString(), QStringLiteral("/no/such/folder")}));
+    QVERIFY(m_host->messages.isEmpty());
+}
+
+void TestOptionDialog::colourButtons()
+{
+    Form1 &board = m_forms->form1();
+    const quint32 boardLit = board.Degit(1)->DegitForeColor();
+    m_host->colours.enqueue(0x0000FF);
+    m_dialog->Command8(2)->click();
+    QCOMPARE(m_dialog->Command8(2)->BackColor(), 0x0000FFu);
+    // The preview follows at once; the board only after OK.
+    QCOMPARE(m_dialog->M_Degit1()->DegitForeColor(), 0x0000FFu);
+    QCOMPARE(board.Degit(1)->DegitForeColor(), boardLit);
+
+    // A cancelled chooser keeps the button's colour, and the preview still shows the buttons.
+    m_dialog->setNumber(Setting::DegitBackColor, 0x123456);
+    m_dialog->Command8(0)->click();
+    QCOMPARE(m_dialog->Command8(0)->BackColor(), 0x123456u);
+    QCOMPARE(m_dialog->M_Degit1()->BackColor(), 0x123456u);
+
+    m_host->colours.enqueue(0x00FF00);
+    m_dialog->Command9(1)->click();
+    QCOMPARE(m_dialog->number(Setting::ChimeiForeColor), 0x00FF00);
+    // The face of a colour button shows its colour.
+    const QImage face = m_dialog->Command9(1)->grab().toImage();
+    QCOMPARE(face.pixelColor(face.rect().center()), QColor(0, 255, 0));
+
+    m_dialog->show();
+    m_dialog->Command4()->click();
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(board.Degit(1)->DegitForeColor(), 0x0000FFu);
+    QCOMPARE(board.Degit(60)->BackColor(), 0x123456u);
+}
+
+void TestOptionDialog::customColoursCarryOver()
+{
+    applyPanelDefaults(*m_forms);
+    m_host->editCustomColours = [](CustomColours &custom) { custom[16] = 0xABCDEF; };
+    m_dialog->Command5(0)->click();
+    m_host->editCustomColours = nullptr;
+    m_dialog->Command9(0)->click();
+    QCOMPARE(m_host->customTables.size(), 2);
+    QCOMPARE(m_host->customTables[0][16], 0);
+    QCOMPARE(m_host->customTables[1][16], 0xABCDEF);
+    QCOMPARE(m_forms->record().CustColors[16], 0xABCDEF);
+}
+
+void TestOptionDialog::closingOnlyHides()
+{
+    m_dialog->Text2(0)->setText(QStringLiteral("/残る"));
+    m_dialog->show();
+    QVERIFY(m_dialog->close());
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(&m_forms->option(), m_dialog);
+    QCOMPARE(m_forms->settings().text(Setting::FareDataDir), QStringLiteral("/残る"));
+}
+
+QTEST_MAIN(TestOptionDialog)
+#include "test_option_dialog.moc"

@@ -1,0 +1,183 @@
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "console/frmCtl.h"
+#include "controls/ChimeiCtl_B.h"
+#include "controls/M_Degit.h"
+#include "platform/Colour.h"
+#include "settings/OptionWidgets.h"
+#include "settings/frmOption.h"
+
+#include "ScriptedHost.h"
+#include "SettingsTestSupport.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+class TestSetProp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void ticketNumbers_data();
+    void ticketNumbers();
+    void numberColourFollowsBacklight_data();
+    void numberColourFollowsBacklight();
+    void digitColours();
+    void strip_data();
+    void strip();
+    void okReappliesEverything();
+
+private:
+    QColor labelColour(int i) const
+    {
+        return m_forms->form1().lblSeiriNum(i)->palette().color(QPalette::WindowText);
+    }
+
+    std::unique_ptr<ScriptedHost> m_host;
+    std::unique_ptr<Forms> m_forms;
+    frmOption *m_dialog = nullptr;
+};
+
+void TestSetProp::init()
+{
+    m_host = std::make_unique<ScriptedHost>();
+    m_forms = std::make_unique<Forms>();
+    m_dialog = &m_forms->option();
+    applyPanelDefaults(*m_forms);
+}
+
+void TestSetProp::cleanup()
+{
+    m_forms.reset();
+    m_host.reset();
+}
+
+void TestSetProp::ticketNumbers_data()
+{
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("zeroPad");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("shown, 1..60") << 1 << 0 << 0 << "１" << "２" << "６０";
+    QTest::newRow("shown, padded") << 1 << 0 << 1 << "０１" << "０２" << "６０";
+    QTest::newRow("shown, from 0") << 1 << 1 << 0 << "０" << "１" << "５９";
+    // Hidden labels still get their texts and colour.
+    QTest::newRow("hidden, word and 2..60") << 0 << 3 << 0 << "な し" << "２" << "６０";
+    QTest::newRow("hidden, blank and 1..59") << 0 << 10 << 1 << "" << "０１" << "５９";
+}
+
+void TestSetProp::ticketNumbers()
+{
+    QFETCH(int, shown);
+    QFETCH(int, mode);
+    QFETCH(int, zeroPad);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, last);
+    m_dialog->setNumber(Setting::UseAutoSeiriNum, shown);
+    m_dialog->setNumber(Setting::SeiriNumStyle, mode);
+    m_dialog->setNumber(Setting::SeiriNumZeroPad, zeroPad);
+    m_dialog->setNumber(Setting::SeiriNumColorOff, 0x332211);
+    m_dialog->SetProp();
+    const Form1 &board = m_forms->form1();
+    for (int i = 1; i <= 60; ++i) {
+        QCOMPARE(board.lblSeiriNum(i)->isHidden(), shown == 0);
+        QCOMPARE(labelColour(i), QColor(0x11, 0x22, 0x33));
+    }
+    QCOMPARE(board.lblSeiriNum(1)->text(), first);
+    QCOMPARE(board.lblSeiriNum(2)->text(), second);
+    QCOMPARE(board.lblSeiriNum(60)->text(), last);
+    // The dialog keeps its own choice.
+    QCOMPARE(m_dialog->number(Setting::SeiriNumStyle), mode);
+}
+
+void TestSetProp::numberColourFollowsBacklight_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("OFF") << 0 << QColor(0xFF, 0xFF, 0xFF);
+    QTest::newRow("ON1") << 1 << QColor(0xC0, 0xFF, 0xC0);
+    QTest::newRow("ON2") << 2 << QColor(0xFF, 0xC0, 0x80);
+}
+
+void TestSetProp::numberColourFollowsBacklight()
+{
+    QFETCH(int, state);
+    QFETCH(QColor, colour);
+    m_forms->ctl().Option4(state)->setChecked(true);
+    m_dialog->SetProp();
+    QCOMPARE(labelColour(1), colour);
+    QCOMPARE(labelColour(60), colour);
+}
+
+void TestSetProp::digitColours()
+{
+    Form1 &board = m_forms->form1();
+    board.Degit(0)->setBackColor(0x010101);
+    m_dialog->setNumber(Setting::DegitBackColor, 0x202020);
+    m_dialog->setNumber(Setting::DegitBaseColor, 0x404040);
+    m_dialog->setNumber(Setting::DegitLitColor, 0x0000FF);
+    m_dialog->SetProp();
+    QList<M_Degit *> digits{board.TimeDegit(0), board.TimeDegit(1)};
+    for (int i = 1; i <= 60; ++i)
+        digits << board.Degit(i);
+    for (const M_Degit *d : digits) {
+        QCOMPARE(d->BackColor(), 0x202020u);
+        QCOMPARE(d->BaseForeColor(), 0x404040u);
+        QCOMPARE(d->DegitForeColor(), 0x0000FFu);
+    }
+    QCOMPARE(board.Degit(0)->BackColor(), 0x010101u);
+}
+
+void TestSetProp::strip_data()
+{
+    QTest::addColumn<int>("fontMode");
+    QTest::addColumn<int>("bold");
+    QTest::newRow("no font chosen, regular") << -1 << 0;
+    QTest::newRow("Mincho for kanji, bold") << 3 << 1;
+}
+
+void TestSetProp::strip()
+{
+    QFETCH(int, fontMode);
+    QFETCH(int, bold);
+    m_dialog->setNumber(Setting::ChimeiBackColor, 0x112233);
+    m_dialog->setNumber(Setting::ChimeiForeColor, 0x00FF00);
+    m_dialog->setNumber(Setting::ChimeiFontMode, fontMode);
+    m_dialog->setNumber(Setting::ChimeiBold, bold);
+    m_dialog->SetProp();
+    const ChimeiCtl_B *strip = m_forms->form1().ChimeiCtl();
+    QCOMPARE(strip->BackColor(), 0x112233u);
+    QCOMPARE(strip->ForeColor(), 0x00FF00u);
+    QCOMPARE(int(strip->FontMode()), fontMode);
+    QCOMPARE(strip->FontBold(), bold == 1);
+}
+
+void TestSetProp::okReappliesEverything()
+{
+    m_dialog->SetProp();
+    Form1 &board = m_forms->form1();
+    // Something else changed the board since: OK without any change puts it back.
+    board.Degit(7)->setBackColor(0x000001);
+    board.TimeDegit(0)->setDegitForeColor(0x000002);
+    board.ChimeiCtl()->setForeColor(0x000003);
+    board.lblSeiriNum(12)->setText(QStringLiteral("?"));
+    m_dialog->show();
+    m_dialog->Command4()->click();
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(board.Degit(7)->BackColor(), 0x808080u);
+    QCOMPARE(board.TimeDegit(0)->DegitForeColor(), 0x72D2F8u);
+    QCOMPARE(board.ChimeiCtl()->ForeColor(), 0x00FFFFu);
+    QCOMPARE(board.lblSeiriNum(12)->text(), QStringLiteral("１２"));
+}
+
+QTEST_MAIN(TestSetProp)
+#include "test_set_prop.moc"

@@ -1,0 +1,432 @@
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "controls/ChimeiCtl_B.h"
+#include "controls/M_Degit.h"
+#include "platform/Cp932.h"
+#include "settings/OptionWidgets.h"
+#include "settings/frmOption.h"
+#include "settings/mdlIniIo.h"
+
+#include "ScriptedHost.h"
+#include "SettingsTestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+// The fields of sections 1 to 8 as the file lays them out: T a text, h 16 bits, i 32 bits.
+const char *const kLayout = "TT"                       // folders
+                            "h iii hh hhhhhhhh TTT"    // panel and ticket numbers
+                            "iii hhhhhhhhhh"           // digits
+                            "ii hh"                    // strip
+                            "TT hhhh T h TTT hhhh TTTT" // sounds
+                            "h T hhh T"                // ticket preview
+                            "h ii hh ii"               // console
+                            "ii";                      // board
+
+// A record whose k-th field (from 1) holds k, or the text "欄k" for a text field; custom
+// colours and digit formats get values of their own.
+SettingsRecord numberedRecord()
+{
+    SettingsRecord record;
+    int k = 0;
+    record.forEachField([&k](const FieldInfo &, auto &member) {
+        ++k;
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, QString>)
+            member = QStringLiteral("欄%1").arg(k);
+        else
+            member = static_cast<std::remove_cvref_t<decltype(member)>>(k);
+    });
+    for (int c = 0; c < 17; ++c)
+        record.CustColors[size_t(c)] = 0x100000 + c;
+    for (int i = 0; i < 60; ++i)
+        record.DegitFormat[size_t(i)] = {qint16(i % 4), qint16(i % 3), qint16(i % 5)};
+    return record;
+}
+
+template<class T> void append(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+// The file for numberedRecord(), built from the layout above.
+QByteArray expectedNumberedFile()
+{
+    QByteArray out;
+    int k = 0;
+    for (const char *c = kLayout; *c; ++c) {
+        if (*c == ' ')
+            continue;
+        ++k;
+        if (*c == 'T') {
+            const QByteArray text = Cp932::encode(QStringLiteral("欄%1").arg(k));
+            append(out, quint16(text.size()));
+            out += text;
+        } else if (*c == 'h') {
+            append(out, qint16(k));
+        } else {
+            append(out, qint32(k));
+        }
+    }
+    for (int c = 0; c < 17; ++c)
+        append(out, qint32(0x100000 + c));
+    append(out, qint16(60));
+    for (int i = 0; i < 60; ++i) {
+        append(out, qint16(i % 4));
+        append(out, qint16(i % 3));
+        append(out, qint16(i % 5));
+    }
+    return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void layout();
+    void emptyRecordIs598Bytes();
+    void readBack();
+    void shortFile_data();
+    void shortFile();
+    void digitCountIgnored();
+    void pathBesideExecutable_data();
+    void pathBesideExecutable();
+
+    void missingFileIsSilent();
+    void roundTripRestoresEveryHome();
+    void loadingBlanksAndColoursTheCells();
+    void refusedValueStopsLoading();
+    void saveLeavesNoTrailingBytes();
+    void failedSaveKeepsOldFile();
+    void saveIntoMissingFolderReports();
+
+private:
+    std::unique_ptr<ScriptedHost> m_host;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TestSettingsFile::init()
+{
+    m_host = std::make_unique<ScriptedHost>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("FB-207.in4"));
+}
+
+void TestSettingsFile::cleanup()
+{
+    m_dir.reset();
+    m_host.reset();
+}
+
+void TestSettingsFile::layout()
+{
+    QCOMPARE(SettingsFile::write(numberedRecord()), expectedNumberedFile());
+}
+
+void TestSettingsFile::emptyRecordIs598Bytes()
+{
+    SettingsRecord record;
+    record.OptionChimei.ChimeiFontMode = -1;
+    record.OptionPath.FareDataDir = QStringLiteral("C:\\運賃～");
+    const QByteArray bytes = SettingsFile::write(record);
+    // The folder's byte length and its CP932 bytes (～ is 81 60).
+    QCOMPARE(bytes.size(), 598 + 9);
+    QCOMPARE(bytes.left(11), QByteArray("\x09\x00" "C:\\\x89\x5e\x92\xc0\x81\x60", 11));
+    // No strings at all: 598 bytes, the digit count 60 just before the 360 bytes of formats,
+    // and no selection written as -1.
+    record.OptionPath.FareDataDir.clear();
+    const QByteArray empty = SettingsFile::write(record);
+    QCOMPARE(empty.size(), 598);
+    QCOMPARE(qFromLittleEndian<qint16>(empty.constData() + 598 - 362), qint16(60));
+    const int fontModeAt = 2 + 2 + (2 + 12 + 4 + 16 + 6) + 32 + 8; // after the strip colours
+    QCOMPARE(qFromLittleEndian<qint16>(empty.constData() + fontModeAt), qint16(-1));
+}
+
+void TestSettingsFile::readBack()
+{
+    SettingsRecord record = numberedRecord();
+    record.OptionSeiriken.SeiriPlgPath = QStringLiteral("/プラグイン/①.4SP");
+    const SettingsRecord read = SettingsFile::read(SettingsFile::write(record));
+    QCOMPARE(SettingsFile::write(read), SettingsFile::write(record));
+    QCOMPARE(read.OptionSeiriken.SeiriPlgPath, QStringLiteral("/プラグイン/①.4SP"));
+    QCOMPARE(read.CustColors[16], 0x100010);
+    QCOMPARE(read.DegitFormat[59].FillZero, qint16(59 % 5));
+}
+
+void TestSettingsFile::shortFile_data()
+{
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<QString>("tapeDir");     // the second text
+    QTest::addColumn<int>("autoNumbers");     // the first number
+    QTest::addColumn<int>("lastFillZero");
+    const int full = int(expectedNumberedFile().size());
+    QTest::newRow("empty") << 0 << QString() << 0 << 0;
+    QTest::newRow("inside the second text") << 8 << QString() << 0 << 0;
+    QTest::newRow("after the second text") << 10 << QStringLiteral("欄2") << 0 << 0;
+    QTest::newRow("half a number") << 11 << QStringLiteral("欄2") << 0 << 0;
+    QTest::newRow("one number") << 12 << QStringLiteral("欄2") << 3 << 0;
+    QTest::newRow("last byte missing") << full - 1 << QStringLiteral("欄2") << 3 << 0;
+    QTest::newRow("complete") << full << QStringLiteral("欄2") << 3 << 59 % 5;
+}
+
+void TestSettingsFile::shortFile()
+{
+    QFETCH(int, keep);
+    QFETCH(QString, tapeDir);
+    QFETCH(int, autoNumbers);
+    QFETCH(int, lastFillZero);
+    const SettingsRecord read = SettingsFile::read(expectedNumberedFile().left(keep));
+    QCOMPARE(read.OptionPath.TapeDataDir, tapeDir);
+    QCOMPARE(int(read.OptionPanel.UseAutoSeiriNum), autoNumbers);
+    QCOMPARE(int(read.DegitFormat[59].FillZero), lastFillZero);
+    if (keep < 40)
+        QCOMPARE(read.BoardPos.BoardTop, 0);
+}
+
+void TestSettingsFile::digitCountIgnored()
+{
+    for (qint16 count : {qint16(0), qint16(5), qint16(-1), qint16(600)}) {
+        QByteArray bytes = expectedNumberedFile();
+        qToLittleEndian(count, bytes.data() + bytes.size() - 362);
+        const SettingsRecord read = SettingsFile::read(bytes);
+        QCOMPARE(read.DegitFormat[59].FillZero, qint16(59 % 5));
+        QCOMPARE(read.DegitFormat[58].Shift, qint16(58 % 4));
+    }
+    // A text whose length runs past the end of the file reads as empty.
+    const QByteArray cut("\xff\xff" "abc", 5);
+    QCOMPARE(SettingsFile::read(cut).OptionPath.FareDataDir, QString());
+}
+
+void TestSettingsFile::pathBesideExecutable_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("folder") << "/opt/fb207/bin" << "/opt/fb207/bin/FB-207.in4";
+    QTest::newRow("root") << "/" << "/FB-207.in4";
+    QTest::newRow("drive root") << "C:\\" << "C:\\FB-207.in4";
+}
+
+void TestSettingsFile::pathBesideExecutable()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, path);
+    QCOMPARE(SettingsFile::pathIn(folder), path);
+}
+
+void TestSettingsFile::missingFileIsSilent()
+{
+    Forms forms;
+    applyPanelDefaults(forms);
+    forms.form1().Degit(3)->setValue(120);
+    LoadIni(forms, m_path);
+    QVERIFY(m_host->messages.isEmpty());
+    QCOMPARE(forms.option().Combo3()->currentIndex(), -1);
+    QVERIFY(forms.option().Check1()->isChecked());
+    QCOMPARE(forms.form1().Degit(3)->Value(), QVariant(120));
+}
+
+void TestSettingsFile::roundTripRestoresEveryHome()
+{
+    {
+        Forms forms;
+        applyPanelDefaults(forms);
+        frmOption &d = forms.option();
+        d.Text2(0)->setText(QStringLiteral("/運賃/データ"));
+        d.Check1()->setChecked(false);
+        d.Combo2()->setCurrentIndex(7);
+        d.Option3(1)->setChecked(true);
+        d.Option3(2)->setChecked(true);
+        d.txtSelectPanel(1)->setText(QStringLiteral("/パネル/on1.bmp"));
+        d.Command8(2)->setBackColor(0x00FF00);
+        d.Check3(3)->setChecked(true);
+        d.Combo4(4)->setCurrentIndex(149);
+        d.Combo3()->setCurrentIndex(4);
+        d.Check4()->setChecked(true);
+        d.Option2(1)->setChecked(true);
+        d.Option6(0)->setChecked(true);
+        d.Combo1()->setCurrentIndex(9);
+        d.txtSelectSound(10)->setText(QStringLiteral("/音/3.mid"));
+        d.Option4(2)->setChecked(true);
+        d.Label10()->setText(QStringLiteral("2025/01/31"));
+        forms.record().CustColors[4] = 0x445566;
+        for (int i = 1; i <= 60; ++i) {
+            forms.form1().Degit(i)->setShift(1);
+            forms.form1().Degit(i)->setZeroMode(2);
+            forms.form1().Degit(i)->setFillZero(3);
+        }
+        forms.form1().move(150, 90);
+        SaveIni(forms, m_path);
+    }
+    QVERIFY(m_host->messages.isEmpty());
+
+    Forms forms;
+    applyPanelDefaults(forms);
+    LoadIni(forms, m_path);
+    QVERIFY(m_host->messages.isEmpty());
+    const frmOption &d = forms.option();
+    QCOMPARE(d.Text2(0)->text(), QStringLiteral("/運賃/データ"));
+    QVERIFY(!d.Check1()->isChecked());
+    QVERIFY(!d.Frame3()->isEnabled());
+    QCOMPARE(d.Combo2()->currentIndex(), 7);
+    QVERIFY(d.Option3(1)->isChecked() && !d.Option3(0)->isChecked());
+    QVERIFY(d.Option3(2)->isChecked() && !d.Option3(3)->isChecked());
+    QVERIFY(d.Frame6(1)->isEnabled() && !d.Frame6(1)->isHidden());
+    QCOMPARE(d.txtSelectPanel(1)->text(), QStringLiteral("/パネル/on1.bmp"));
+    QCOMPARE(d.Command8(2)->BackColor(), 0x00FF00u);
+    QVERIFY(d.Check3(3)->isChecked() && d.Combo4(3)->isEnabled() && d.Combo4(4)->isEnabled());
+    QCOMPARE(d.Combo4(4)->currentText(), QStringLiteral("150"));
+    QCOMPARE(d.Combo3()->currentIndex(), 4);
+    QVERIFY(d.Check4()->isChecked());
+    QVERIFY(d.Option2(1)->isChecked() && d.Option6(0)->isChecked());
+    QVERIFY(d.Option2(2)->isChecked() && d.Option7(0)->isChecked());
+    QCOMPARE(d.Combo1()->currentText(), QStringLiteral("10"));
+    QCOMPARE(d.txtSelectSound(10)->text(), QStringLiteral("/音/3.mid"));
+    QVERIFY(d.Option4(2)->isChecked() && !d.Option4(0)->isChecked());
+    QCOMPARE(d.Label10()->text(), QStringLiteral("2025/01/31"));
+    QCOMPARE(forms.record().CustColors[4], 0x445566);
+    QCOMPARE(forms.form1().pos(), QPoint(150, 90));
+    for (int i : {1, 60}) {
+        QCOMPARE(forms.form1().Degit(i)->Shift(), qint16(1));
+        QCOMPARE(forms.form1().Degit(i)->ZeroMode(), qint16(2));
+        QCOMPARE(forms.form1().Degit(i)->FillZero(), qint16(3));
+    }
+    // Applied to the board: bold strip, the chosen font rule, numbers hidden.
+    QVERIFY(forms.form1().ChimeiCtl()->FontBold());
+    QCOMPARE(forms.form1().ChimeiCtl()->FontMode(), qint16(4));
+    QVERIFY(forms.form1().lblSeiriNum(30)->isHidden());
+}
+
+void TestSettingsFile::loadingBlanksAndColoursTheCells()
+{
+    SettingsRecord record = startupOptionRecord(QDate(2026, 12, 18));
+    record.OptionDegit.DegitBackColor = 0x101010;
+    record.OptionDegit.DegitLitColor = 0x0000FF;
+    record.OptionChimei.ChimeiForeColor = 0x00FF00;
+    writeAll(m_path, SettingsFile::write(record));
+
+    Forms forms;
+    Form1 &board = forms.form1();
+    board.Degit(5)->setValue(230);
+    LoadIni(forms, m_path);
+    QVERIFY(m_host->messages.isEmpty());
+    for (int i : {1, 5, 60}) {
+        QCOMPARE(board.Degit(i)->Value(), QVariant(QStringLiteral(" ")));
+        QCOMPARE(board.Degit(i)->BackColor(), 0x101010u);
+        QCOMPARE(board.Degit(i)->DegitForeColor(), 0x0000FFu);
+    }
+    QCOMPARE(board.TimeDegit(1)->BackColor(), 0x101010u);
+    QCOMPARE(board.ChimeiCtl()->ForeColor(), 0x00FF00u);
+    QCOMPARE(forms.option().M_Degit1()->DegitForeColor(), 0x0000FFu);
+}
+
+void TestSettingsFile::refusedValueStopsLoading()
+{
+    SettingsRecord record = startupOptionRecord(QDate(2026, 12, 18));
+    record.OptionPath.FareDataDir = QStringLiteral("/新しい");
+    record.OptionPanel.SeiriNumColorOn1 = 0x0000FF;
+    record.OptionPanel.SeiriNumStyle = 12; // one past the last scheme
+    record.OptionPanel.SeiriNumZeroPad = 1;
+    record.OptionChimei.ChimeiBold = 1;
+    writeAll(m_path, SettingsFile::write(record));
+
+    Forms forms;
+    applyPanelDefaults(forms);
+    LoadIni(forms, m_path);
+    QCOMPARE(m_host->messages.size(), 1);
+    const ScriptedHost::Message &message = m_host->messages.first();
+    QVERIFY2(message.text.startsWith(QStringLiteral("エラー Code:380\r\n内容:")), qPrintable(message.text));
+    QVERIFY(message.text.endsWith(QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()")));
+    QCOMPARE(message.text.count(QStringLiteral("\r\n")), 2);
+    QCOMPARE(message.buttons, Host::Buttons::Ok);
+    // What came before the refused value is in place; what came after is not.
+    const frmOption &d = forms.option();
+    QCOMPARE(d.Text2(0)->text(), QStringLiteral("/新しい"));
+    QCOMPARE(d.Command5(1)->BackColor(), 0x0000FFu);
+    QCOMPARE(d.Combo2()->currentIndex(), 0);
+    QVERIFY(!d.Check2()->isChecked());
+    QVERIFY(!d.Check4()->isChecked());
+    QVERIFY(!forms.form1().ChimeiCtl()->FontBold());
+}
+
+void TestSettingsFile::saveLeavesNoTrailingBytes()
+{
+    writeAll(m_path, QByteArray(5000, 'x'));
+    Forms forms;
+    SaveIni(forms, m_path);
+    QVERIFY(m_host->messages.isEmpty());
+    const QByteArray saved = readAll(m_path);
+    QCOMPARE(saved, SettingsFile::write(forms.record()));
+    // Only the fixed date is a text at first start: 598 bytes and "yyyy/mm/dd".
+    QCOMPARE(saved.size(), 598 + 10);
+}
+
+void TestSettingsFile::failedSaveKeepsOldFile()
+{
+    const QByteArray old = QByteArray(700, 'o');
+    writeAll(m_path, old);
+    Forms forms;
+    forms.option().Text2(0)->setText(QStringLiteral("/新しい設定"));
+    // Files may grow to 100 bytes only, whoever writes them: the save fails part-way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    SaveIni(forms, m_path);
+    setrlimit(RLIMIT_FSIZE, &previous);
+
+    QCOMPARE(readAll(m_path), old);
+    QCOMPARE(m_host->messages.size(), 1);
+    QVERIFY2(m_host->messages.first().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")),
+             qPrintable(m_host->messages.first().text));
+    QCOMPARE(m_host->messages.first().text.count(QStringLiteral("\r\n")), 1);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("FB-207.in4")});
+}
+
+void TestSettingsFile::saveIntoMissingFolderReports()
+{
+    Forms forms;
+    SaveIni(forms, m_dir->filePath(QStringLiteral("gone/FB-207.in4")));
+    QCOMPARE(m_host->messages.size(), 1);
+    QVERIFY(m_host->messages.first().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
+}
+
+QTEST_MAIN(TestSettingsFile)
+#include "test_settings_file.moc"
