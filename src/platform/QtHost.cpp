@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
 #include <QUrl>
@@ -98,7 +99,12 @@ qint64 QtHost::monotonicMs() const
 
 bool QtHost::openFolder(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Only an existing folder goes to the file manager: a wrong text brings up nothing,
+    // not even the file manager's own complaint.
+    const QFileInfo folder(path);
+    if (path.isEmpty() || !folder.isDir())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
 }
 
 QString QtHost::chooseFile(QWidget *owner, const QString &filter, const QString &title)
