@@ -11,6 +11,8 @@
 #include "platform/Faces.h"
 #include "platform/Host.h"
 #include "settings/SettingsRecord.h"
+#include "settings/frmOption.h"
+#include "settings/mdlIniIo.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -146,8 +148,9 @@ void Form1::Form_Load()
 
     InitDegits(*this);
     InitPanel(m_forms);
-    // The options dialog would be loaded here; until it exists the settings store of
-    // Forms is the live store and there is nothing to load.
+    // The options dialog already exists (InitPanel touched it): from here on its controls
+    // are the live settings.
+    m_forms.option();
 
     frmCtl &ctl = m_forms.ctl();
     ctl.show();
@@ -165,7 +168,8 @@ void Form1::Form_Load()
     setMask(roundedRegion(rect()));
     update();
 
-    // The settings file (LoadIni) is read here once it exists; it ends by SetFormInfo.
+    // The settings of the last run; they end by putting the board where it was.
+    LoadIni(m_forms);
 }
 
 void Form1::Form_MouseDown(Qt::MouseButton button, const QPoint &globalPos)

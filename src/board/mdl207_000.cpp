@@ -3,7 +3,7 @@
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/PanelPicture.h"
-#include "board/SetPropStandIn.h"
+#include "settings/frmOption.h"
 #include "controls/M_Degit.h"
 #include "platform/AppError.h"
 #include "platform/Faces.h"
@@ -116,6 +116,5 @@ void InitPanel(Forms &forms)
     board.imgRes(1) = board.imgRes(0);
     board.imgRes(2) = board.imgRes(0);
 
-    // The options dialog's SetProp, until that dialog exists.
-    SetPropStandIn(forms);
+    forms.option().SetProp();
 }

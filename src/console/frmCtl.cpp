@@ -16,6 +16,7 @@
 #include "platform/ResourceLibrary.h"
 #include "settings/SettingsRecord.h"
 #include "settings/SettingsStore.h"
+#include "settings/mdlIniIo.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QApplication>
@@ -670,7 +671,5 @@ void frmCtl::shutDown()
 
 void frmCtl::saveSettings()
 {
-    // The settings file writer goes here; its first step puts the console state into the
-    // record, which is what is done until it lands.
-    GetCtrlDataInfo();
+    SaveIni(m_forms);
 }

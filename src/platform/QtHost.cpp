@@ -107,6 +107,11 @@ bool QtHost::openFolder(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
 }
 
+QString QtHost::programFolder() const
+{
+    return QCoreApplication::applicationDirPath();
+}
+
 QString QtHost::chooseFile(QWidget *owner, const QString &filter, const QString &title)
 {
     return QFileDialog::getOpenFileName(owner, title, QString(), qtFileFilter(filter));

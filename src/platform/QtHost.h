@@ -17,6 +17,7 @@ public:
     QDateTime now() const override;
     qint64 monotonicMs() const override;
     bool openFolder(const QString &path) override;
+    QString programFolder() const override;
 
     QString chooseFile(QWidget *owner, const QString &filter, const QString &title) override;
     QString chooseFolder(QWidget *owner, const QString &title) override;

@@ -4,21 +4,16 @@
 
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "board/mdl207_000.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
-#include "platform/Colour.h"
 #include "settings/OptionWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
-#if __has_include("board/mdl207_000.h")
-#include "board/mdl207_000.h"
-#else
-#include "settings/SeiriNumStandIn.h"
-#endif
 
 void frmOption::SetProp()
 {
@@ -36,12 +31,8 @@ void frmOption::SetProp()
         if (ctl.Option4(s)->isChecked())
             numberColour = m_command5[size_t(s)]->BackColor();
     }
-    for (int i = 1; i <= 60; ++i) {
-        QLabel *label = board.lblSeiriNum(i);
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colourFromBgr(numberColour));
-        label->setPalette(palette);
-    }
+    for (int i = 1; i <= 60; ++i)
+        board.setSeiriNumColor(i, numberColour);
 
     // Fare cells 1..60 and the clock; the hidden information cell 0 keeps its own colours.
     auto colourDigits = [this](M_Degit *digits) {

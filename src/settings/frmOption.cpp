@@ -5,6 +5,7 @@
 #include "controls/M_Degit.h"
 #include "platform/AppError.h"
 #include "platform/DateText.h"
+#include "platform/Faces.h"
 #include "platform/Host.h"
 #include "platform/ResourceLibrary.h"
 #include "settings/OptionWidgets.h"
@@ -125,9 +126,7 @@ void connectClicks(frmOption *dialog, const std::array<Button *, N> &buttons, Ha
 frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(forms)
 {
     setWindowTitle(QStringLiteral("オプション"));
-    QFont face(QStringLiteral("IPAPGothic"));
-    face.setPixelSize(12);
-    setFont(face);
+    setFont(Faces::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     setFixedSize(kWindowSize);
 
     for (int i = 0; i < 6; ++i) {

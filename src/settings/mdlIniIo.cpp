@@ -11,7 +11,6 @@
 #include "settings/frmOption.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -153,7 +152,7 @@ QString pathIn(const QString &folder)
 
 QString path()
 {
-    return pathIn(QCoreApplication::applicationDirPath());
+    return pathIn(host().programFolder());
 }
 
 } // namespace SettingsFile

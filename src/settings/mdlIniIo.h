@@ -27,7 +27,7 @@ SettingsRecord read(const QByteArray &bytes);
 
 // The file beside the executable in `folder`: the program's title with ".in4".
 QString pathIn(const QString &folder);
-// The settings file of the running program.
+// The settings file of the running program, beside its executable.
 QString path();
 
 } // namespace SettingsFile

@@ -65,6 +65,11 @@ else
     "$make_fare" "$data" || fail "could not write a fare file"
 fi
 mkdir -m 700 "$work/run"
+# A copy of the program, so that the settings file it writes beside itself at the end stays
+# in the work folder and every run starts without one.
+mkdir "$work/bin"
+cp "$program" "$work/bin/"
+program="$work/bin/$(basename "$program")"
 (cd "$data" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$program") \
     >"$work/app.log" 2>&1 &
 app=$!

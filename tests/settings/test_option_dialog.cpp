@@ -6,7 +6,7 @@
 #include "settings/frmOption.h"
 
 #include "ScriptedHost.h"
-#include "SettingsTestSupport.h"
+#include "board/mdl207_000.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,7 +80,7 @@ QWidget *TestOptionDialog::control(const QString &name) const
 
 void TestOptionDialog::firstStart()
 {
-    applyPanelDefaults(*m_forms);
+    InitPanel(*m_forms);
     const frmOption &d = *m_dialog;
     QCOMPARE(d.windowTitle(), QStringLiteral("オプション"));
     QCOMPARE(d.size(), QSize(638, 374));
@@ -370,7 +370,7 @@ void TestOptionDialog::colourButtons()
 
 void TestOptionDialog::customColoursCarryOver()
 {
-    applyPanelDefaults(*m_forms);
+    InitPanel(*m_forms);
     m_host->editCustomColours = [](CustomColours &custom) { custom[16] = 0xABCDEF; };
     m_dialog->Command5(0)->click();
     m_host->editCustomColours = nullptr;

@@ -8,7 +8,7 @@
 #include "settings/frmOption.h"
 
 #include "ScriptedHost.h"
-#include "SettingsTestSupport.h"
+#include "board/mdl207_000.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -49,7 +49,7 @@ void TestSetProp::init()
     m_host = std::make_unique<ScriptedHost>();
     m_forms = std::make_unique<Forms>();
     m_dialog = &m_forms->option();
-    applyPanelDefaults(*m_forms);
+    InitPanel(*m_forms);
 }
 
 void TestSetProp::cleanup()
@@ -170,6 +170,7 @@ void TestSetProp::okReappliesEverything()
     board.TimeDegit(0)->setDegitForeColor(0x000002);
     board.ChimeiCtl()->setForeColor(0x000003);
     board.lblSeiriNum(12)->setText(QStringLiteral("?"));
+    board.setPicture(QImage());
     m_dialog->show();
     m_dialog->Command4()->click();
     QVERIFY(!m_dialog->isVisible());
@@ -177,6 +178,9 @@ void TestSetProp::okReappliesEverything()
     QCOMPARE(board.TimeDegit(0)->DegitForeColor(), 0x72D2F8u);
     QCOMPARE(board.ChimeiCtl()->ForeColor(), 0x00FFFFu);
     QCOMPARE(board.lblSeiriNum(12)->text(), QStringLiteral("１２"));
+    // The panel picture of the backlight state is drawn again.
+    QVERIFY(!board.imgRes(0).isNull());
+    QCOMPARE(board.Picture(), board.imgRes(0));
 }
 
 QTEST_MAIN(TestSetProp)

@@ -1,5 +1,6 @@
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "console/frmCtl.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
 #include "platform/Cp932.h"
@@ -8,7 +9,7 @@
 #include "settings/mdlIniIo.h"
 
 #include "ScriptedHost.h"
-#include "SettingsTestSupport.h"
+#include "board/mdl207_000.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,9 +17,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -137,20 +138,19 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<ScriptedHost> m_host;
-    std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
 };
 
 void TestSettingsFile::init()
 {
     m_host = std::make_unique<ScriptedHost>();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_path = m_dir->filePath(QStringLiteral("FB-207.in4"));
+    // The settings file beside the program, in the host's own folder.
+    m_path = SettingsFile::path();
+    QCOMPARE(m_path, m_host->programFolder() + QStringLiteral("/FB-207.in4"));
 }
 
 void TestSettingsFile::cleanup()
 {
-    m_dir.reset();
     m_host.reset();
 }
 
@@ -252,7 +252,7 @@ void TestSettingsFile::pathBesideExecutable()
 void TestSettingsFile::missingFileIsSilent()
 {
     Forms forms;
-    applyPanelDefaults(forms);
+    InitPanel(forms);
     forms.form1().Degit(3)->setValue(120);
     LoadIni(forms, m_path);
     QVERIFY(m_host->messages.isEmpty());
@@ -265,7 +265,7 @@ void TestSettingsFile::roundTripRestoresEveryHome()
 {
     {
         Forms forms;
-        applyPanelDefaults(forms);
+        InitPanel(forms);
         frmOption &d = forms.option();
         d.Text2(0)->setText(QStringLiteral("/運賃/データ"));
         d.Check1()->setChecked(false);
@@ -291,13 +291,19 @@ void TestSettingsFile::roundTripRestoresEveryHome()
             forms.form1().Degit(i)->setFillZero(3);
         }
         forms.form1().move(150, 90);
-        SaveIni(forms, m_path);
+        frmCtl &ctl = forms.ctl();
+        ctl.HScroll1(0)->setValue(ctl.HScroll1(0)->minimum() + 1);
+        ctl.HScroll1(1)->setValue(ctl.HScroll1(1)->maximum());
+        ctl.Check2()->setChecked(true);
+        ctl.move(40, 30);
+        SaveIni(forms);
     }
     QVERIFY(m_host->messages.isEmpty());
+    QVERIFY(QFile::exists(m_path));
 
     Forms forms;
-    applyPanelDefaults(forms);
-    LoadIni(forms, m_path);
+    InitPanel(forms);
+    LoadIni(forms);
     QVERIFY(m_host->messages.isEmpty());
     const frmOption &d = forms.option();
     QCOMPARE(d.Text2(0)->text(), QStringLiteral("/運賃/データ"));
@@ -321,6 +327,11 @@ void TestSettingsFile::roundTripRestoresEveryHome()
     QCOMPARE(d.Label10()->text(), QStringLiteral("2025/01/31"));
     QCOMPARE(forms.record().CustColors[4], 0x445566);
     QCOMPARE(forms.form1().pos(), QPoint(150, 90));
+    const frmCtl &ctl = forms.ctl();
+    QCOMPARE(ctl.HScroll1(0)->value(), ctl.HScroll1(0)->minimum() + 1);
+    QCOMPARE(ctl.HScroll1(1)->value(), ctl.HScroll1(1)->maximum());
+    QVERIFY(ctl.Check2()->isChecked());
+    QCOMPARE(ctl.pos(), QPoint(40, 30));
     for (int i : {1, 60}) {
         QCOMPARE(forms.form1().Degit(i)->Shift(), qint16(1));
         QCOMPARE(forms.form1().Degit(i)->ZeroMode(), qint16(2));
@@ -338,6 +349,12 @@ void TestSettingsFile::loadingBlanksAndColoursTheCells()
     record.OptionDegit.DegitBackColor = 0x101010;
     record.OptionDegit.DegitLitColor = 0x0000FF;
     record.OptionChimei.ChimeiForeColor = 0x00FF00;
+    {
+        // A console section as the console writes it.
+        Forms donor;
+        donor.ctl().GetCtrlDataInfo();
+        record.CtlInfo = donor.record().CtlInfo;
+    }
     writeAll(m_path, SettingsFile::write(record));
 
     Forms forms;
@@ -366,7 +383,7 @@ void TestSettingsFile::refusedValueStopsLoading()
     writeAll(m_path, SettingsFile::write(record));
 
     Forms forms;
-    applyPanelDefaults(forms);
+    InitPanel(forms);
     LoadIni(forms, m_path);
     QCOMPARE(m_host->messages.size(), 1);
     const ScriptedHost::Message &message = m_host->messages.first();
@@ -417,13 +434,13 @@ void TestSettingsFile::failedSaveKeepsOldFile()
     QVERIFY2(m_host->messages.first().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")),
              qPrintable(m_host->messages.first().text));
     QCOMPARE(m_host->messages.first().text.count(QStringLiteral("\r\n")), 1);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("FB-207.in4")});
+    QCOMPARE(QDir(m_host->programFolder()).entryList(QDir::Files), QStringList{QStringLiteral("FB-207.in4")});
 }
 
 void TestSettingsFile::saveIntoMissingFolderReports()
 {
     Forms forms;
-    SaveIni(forms, m_dir->filePath(QStringLiteral("gone/FB-207.in4")));
+    SaveIni(forms, m_host->programFolder() + QStringLiteral("/gone/FB-207.in4"));
     QCOMPARE(m_host->messages.size(), 1);
     QVERIFY(m_host->messages.first().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
 }

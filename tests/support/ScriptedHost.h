@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -32,6 +33,9 @@ public:
     QDateTime now() const override { return m_now; }
     qint64 monotonicMs() const override { return m_monotonic; }
     bool openFolder(const QString &path) override;
+    // A fresh empty folder of this host's own, so that no test finds or leaves a settings file
+    // beside the test program.
+    QString programFolder() const override { return m_programFolder.path(); }
 
     QString chooseFile(QWidget *owner, const QString &filter, const QString &title) override;
     QString chooseFolder(QWidget *owner, const QString &title) override;
@@ -73,5 +77,6 @@ public:
 private:
     Host *m_previous = nullptr;
     QDateTime m_now;
+    QTemporaryDir m_programFolder;
     qint64 m_monotonic = 0;
 };
