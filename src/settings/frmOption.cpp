@@ -9,6 +9,8 @@
 #include "platform/Host.h"
 #include "platform/ResourceLibrary.h"
 #include "settings/OptionWidgets.h"
+#include "ticket/PlugInPage.h"
+#include "ticket/TicketPreview.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -148,6 +151,11 @@ frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
     buildPage3(m_frame1[3]);
     buildPage4(m_frame1[4]);
     buildPage5(m_frame1[5]);
+    // The console is fetched when the ticket page needs it: it is created after this dialog.
+    m_plugInPage = std::make_unique<PlugInPage>(PlugInPage::Controls{
+        this, m_txtSeiriPlgDir, m_list1, m_txtPlginComment, m_chkUseSeiriPrev, m_frame10, m_frame7,
+        m_label10, [this]() -> QWidget * { return m_forms.ctl().picSeirikenPrev(); },
+        [this] { return m_forms.ctl().Combo1(); }});
 
     m_command4 = new QPushButton(QStringLiteral("OK"), this);
     m_command4->setGeometry(kOkRect);
@@ -255,6 +263,11 @@ void frmOption::connectHandlers()
     connectClicks(this, m_command9, &frmOption::Command9_Click);
     connectClicks(this, m_cmdSelectSound, &frmOption::cmdSelectSound_Click);
     connect(m_command4, &QAbstractButton::clicked, this, [this] { Command4_Click(); });
+    connect(m_command1, &QAbstractButton::clicked, this, [this] { m_plugInPage->Command1_Click(); });
+    connect(m_command11, &QAbstractButton::clicked, this, [this] { m_plugInPage->Command11_Click(); });
+    connect(m_command7, &QAbstractButton::clicked, this, [this] { m_plugInPage->Command7_Click(); });
+    connect(m_chkUseSeiriPrev, &QCheckBox::stateChanged, this,
+            [this] { m_plugInPage->chkUseSeiriPrev_Click(); });
 }
 
 void frmOption::Form_Load()
@@ -419,11 +432,9 @@ void frmOption::showPreviewColours()
     m_mDegit1->setDegitForeColor(m_command8[2]->BackColor());
 }
 
-int frmOption::SetPlgin(const QString &)
+int frmOption::SetPlgin(const QString &path)
 {
-    // The plug-in's description, properties and notes on the ticket page come with the
-    // ticket preview; without it there is nothing to show.
-    return 0;
+    return m_plugInPage->SetPlgin(path);
 }
 
 // ---- enabling rules and page switches ---------------------------------------------------

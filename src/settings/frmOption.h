@@ -5,11 +5,13 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class ColourButton;
 class Forms;
 class M_Degit;
+class PlugInPage;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -225,6 +227,7 @@ private:
     QListWidget *m_list1 = nullptr;
     QLabel *m_label13 = nullptr;
     QPlainTextEdit *m_txtPlginComment = nullptr;
+    std::unique_ptr<PlugInPage> m_plugInPage; // the ticket page's behaviour
     QGroupBox *m_frame7 = nullptr;
     std::array<QRadioButton *, 3> m_option4{};
     QLabel *m_label10 = nullptr;

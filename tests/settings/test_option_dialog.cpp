@@ -1,18 +1,21 @@
-#include "board/Forms.h"
-#include "controls/M_Degit.h"
 #include "board/Form1.h"
+#include "board/Forms.h"
+#include "board/mdl207_000.h"
+#include "console/frmCtl.h"
+#include "controls/M_Degit.h"
 #include "platform/AppError.h"
 #include "settings/OptionWidgets.h"
 #include "settings/frmOption.h"
 
 #include "ScriptedHost.h"
-#include "board/mdl207_000.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void colourButtons();
     void customColoursCarryOver();
     void closingOnlyHides();
+    void ticketPage();
 
 private:
     QWidget *control(const QString &name) const;
@@ -389,6 +393,34 @@ void TestOptionDialog::closingOnlyHides()
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(&m_forms->option(), m_dialog);
     QCOMPARE(m_forms->settings().text(Setting::FareDataDir), QStringLiteral("/残る"));
+}
+
+void TestOptionDialog::ticketPage()
+{
+    frmOption &d = *m_dialog;
+    // The preview switch opens the page's two frames.
+    d.chkUseSeiriPrev()->setChecked(true);
+    QVERIFY(d.Frame10()->isEnabled() && d.Frame7()->isEnabled());
+
+    // Choosing the sample plug-in describes it and fills the console's company list.
+    const QString plugIn = qEnvironmentVariable("FB207_TEST_DATA")
+        + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json");
+    m_host->files.enqueue(plugIn);
+    d.Command1()->click();
+    QCOMPARE(m_host->dialogTitles, QStringList{QStringLiteral("プラグインの選択")});
+    QCOMPARE(d.txtSeiriPlgDir()->text(), plugIn);
+    QCOMPARE(d.List1()->count(), 10);
+    QVERIFY(!d.txtPlginComment()->toPlainText().isEmpty());
+    QCOMPARE(m_forms->ctl().Combo1()->count(), 3);
+
+    // The cross forgets it.
+    d.Command11()->click();
+    QCOMPARE(d.txtSeiriPlgDir()->text(), QString());
+
+    // The date button sets the fixed date.
+    m_host->dates.enqueue(SystemTime{2027, 3, 0, 9});
+    d.Command7()->click();
+    QCOMPARE(d.Label10()->text(), QStringLiteral("2027/03/09"));
 }
 
 QTEST_MAIN(TestOptionDialog)
