@@ -1,0 +1,50 @@
+#include "settings/SettingsRecord.h"
+#include "settings/mdlIniIo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDemoSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void namesTheDemoFiles();
+};
+
+void TestDemoSettings::namesTheDemoFiles()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("FB-207.in4"));
+    QProcess tool;
+    tool.start(QStringLiteral(DEMOSETTINGS_PATH), {out});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 0);
+
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const SettingsRecord record = SettingsFile::read(file);
+
+    // Every file the settings name is in the demo folder, where the program starts.
+    const QDir demo(QStringLiteral(FB207_DEMO_DIR));
+    const Setting named[] = {Setting::SndKeitoFile, Setting::SndResetFile, Setting::StepSndFile,
+                             Setting::PreSndFile,   Setting::SeiriPlgPath};
+    for (Setting id : named) {
+        const QString path = record.text(id);
+        QVERIFY2(!path.isEmpty() && demo.exists(path), qPrintable(path));
+    }
+    // The rest keeps its start-up value; the console's bars hold the strip's usual pace.
+    QCOMPARE(record.OptionPath.FareDataDir, QString());
+    QCOMPARE(record.OptionPanel.UseAutoSeiriNum, qint16(1));
+    QCOMPARE(record.OptionChimei.ChimeiFontMode, qint16(-1));
+    QCOMPARE(record.OptionSeiriken.UseSeiriPrev, qint16(0));
+    QCOMPARE(record.CtlInfo.ScrollSpeed, 5);
+    QCOMPARE(record.CtlInfo.ScrollInterval, 1500);
+    QVERIFY(record.CtlInfo.CtlLeft > 0 && record.CtlInfo.CtlTop > 0);
+}
+
+QTEST_GUILESS_MAIN(TestDemoSettings)
+#include "test_demo_settings.moc"
