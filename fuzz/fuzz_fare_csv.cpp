@@ -16,11 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const auto reread = FareCsv::read(FareCsv::write(stops), QStringLiteral("again.csv"));
-    if (reread.size() != stops.size())
+    if (reread != stops)
         abort();
-    for (size_t i = 0; i < stops.size(); ++i)
-        if (reread[i].Chimei != stops[i].Chimei || reread[i].SeiriNum != stops[i].SeiriNum
-            || reread[i].Col != stops[i].Col)
-            abort();
     return 0;
 }

@@ -31,11 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer again(&written);
     again.open(QIODevice::ReadOnly);
     const auto reread = Hy3File::readRecords(again, Hy3File::readCount(again, QString()), QString());
-    if (reread.size() != stops.size())
+    if (reread != stops)
         abort();
-    for (size_t i = 0; i < stops.size(); ++i)
-        if (reread[i].Chimei != stops[i].Chimei || reread[i].SeiriNum != stops[i].SeiriNum
-            || reread[i].Col != stops[i].Col)
-            abort();
     return 0;
 }

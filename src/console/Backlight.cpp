@@ -1,6 +1,7 @@
 #include "console/Backlight.h"
 
 #include "board/Form1.h"
+#include "platform/AppError.h"
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
 #include "sound/mdlM_Tape.h"
@@ -20,15 +21,8 @@ constexpr std::array<BacklightSettings, 3> kStates{{
     {Setting::SeiriNumColorOn2, Setting::PanelOn2User, Setting::PanelFileOn2},
 }};
 
-// Error numbers of the failures, as the message shows them.
-enum : int {
-    OutOfMemory = 7,
-    FileNotFound = 53,
-    DeviceIo = 57,
-    PathFileAccess = 75,
-    PathNotFound = 76,
-    InvalidPicture = 481,
-};
+// The error numbers of the program's scheme that picture loading reports.
+using enum AppError::Code;
 
 struct ReaderErrorNumber
 {

@@ -18,6 +18,8 @@ struct FareRow
 
     // Col(k) for k = 1..150.
     qint16 col(int k) const { return Col[size_t(k - 1)]; }
+
+    bool operator==(const FareRow &other) const = default;
 };
 
 // The stop table and the run state of the loaded route. Route set and stepping are the

@@ -12,12 +12,16 @@ public:
     // Error numbers of the program's own scheme.
     enum Code : int {
         Overflow = 6,
+        OutOfMemory = 7,
         SubscriptOutOfRange = 9,
         FileNotFound = 53,
+        DeviceIo = 57,
         InputPastEnd = 62,
         PathFileAccess = 75,
+        PathNotFound = 76,
         BadFileFormat = 321,
         InvalidPropertyValue = 380,
+        InvalidPicture = 481,
     };
 
     AppError(int number, QString description)
