@@ -41,8 +41,6 @@ frmCtl &Forms::ctl()
     if (!m_ctl) {
         // Loaded once it is in place, so that whatever its loading touches finds it.
         m_ctl = std::make_unique<frmCtl>(*this);
-        // "設定..." shows the options dialog modally; its OK hides it again.
-        m_ctl->setOptionsDialog([this](QWidget *) { option().exec(); });
         m_ctl->Form_Load();
     }
     return *m_ctl;

@@ -2,7 +2,6 @@
 
 #include "board/Form1.h"
 #include "board/Forms.h"
-#include "ticket/TicketPreview.h"
 #include "console/Backlight.h"
 #include "console/BoardRefresh.h"
 #include "console/ConsoleLayout.h"
@@ -16,15 +15,16 @@
 #include "platform/ResourceLibrary.h"
 #include "settings/SettingsRecord.h"
 #include "settings/SettingsStore.h"
+#include "settings/frmOption.h"
 #include "settings/mdlIniIo.h"
 #include "sound/mdlSndAPI.h"
+#include "ticket/TicketPreview.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -83,11 +83,6 @@ void setButtonColour(QPushButton *button, const QColor &colour)
     button->setAutoFillBackground(true);
 }
 
-QString defaultOptionsTitle()
-{
-    return QStringLiteral("オプション");
-}
-
 } // namespace
 
 // The route set drives the real board, strip, sounds and announcements.
@@ -125,14 +120,7 @@ frmCtl::frmCtl(Forms &forms, QWidget *parent)
     : QWidget(parent),
       m_forms(forms),
       m_playSnd(&PlaySnd),
-      m_optionsDialog([](QWidget *) {
-          // A bare dialog until the options window lands. No parent: the console is
-          // disabled while it is open, and a child window would be disabled with it.
-          QDialog dialog;
-          dialog.setWindowTitle(defaultOptionsTitle());
-          dialog.resize(638, 374);
-          dialog.exec();
-      })
+      m_optionsDialog([&forms](QWidget *) { forms.option().exec(); })
 {
     setWindowTitle(QStringLiteral("集中操作盤"));
     setFixedSize(fromTwips(kClosedWidth), fromTwips(kHeight));

@@ -105,7 +105,7 @@ public:
         std::function<void(const QString &path, const QString &tag, bool wait, int pauseMs)>;
     void setSoundPlayer(SoundPlayer player) { m_playSnd = std::move(player); }
 
-    // Shows the options dialog modally; replaced by the options window when it lands.
+    // Shows the options dialog modally (tests put a stand-in here).
     using OptionsDialog = std::function<void(QWidget *owner)>;
     void setOptionsDialog(OptionsDialog dialog) { m_optionsDialog = std::move(dialog); }
 
