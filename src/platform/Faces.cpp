@@ -10,7 +10,7 @@ namespace {
 // Face names of the artwork -> installed families (Debian: fonts-dseg, fonts-ipafont-*).
 // The segment faces are monospaced. The ticket numbers are full-width digits; IPA P Gothic
 // draws them narrow, so two-digit numbers stay compact as on a real board.
-constexpr std::array<std::pair<const char16_t *, const char16_t *>, 7> kFaces{{
+constexpr std::array<std::pair<const char16_t *, const char16_t *>, 8> kFaces{{
     {u"M_DegitA", u"DSEG7 Classic"},
     {u"M_DegitB", u"DSEG7 Modern"},
     {u"M_DegitC", u"DSEG14 Classic"},
@@ -18,6 +18,7 @@ constexpr std::array<std::pair<const char16_t *, const char16_t *>, 7> kFaces{{
     {u"ＭＳ ゴシック", u"IPAGothic"},
     {u"ＭＳ 明朝", u"IPAMincho"},
     {u"ＭＳ Ｐゴシック", u"IPAPGothic"},
+    {u"ＭＳ Ｐ明朝", u"IPAPMincho"},
 }};
 
 const char kFaceProperty[] = "fb207FaceName";

@@ -1,5 +1,6 @@
 #include "ticket/TicketPlugin.h"
 
+#include "platform/Faces.h"
 #include "ticket/TicketBarcode.h"
 
 #include <QFile>
@@ -142,23 +143,29 @@ QRectF rect(const QJsonValue &v)
     return r;
 }
 
-// The faces a plug-in may name, and the installed faces that draw them.
+// The faces a plug-in may name, as the program's face names; the face table finds the
+// installed faces that draw them. The first is the default.
 struct Face
 {
     const char16_t *name;
-    const char16_t *family;
+    const char16_t *faceName;
 };
 constexpr Face kFaces[] = {
-    {u"gothic", u"IPAGothic"},   {u"pgothic", u"IPAPGothic"},    {u"mincho", u"IPAMincho"},
-    {u"pmincho", u"IPAPMincho"}, {u"segment", u"DSEG7 Classic"},
+    {u"gothic", u"ＭＳ ゴシック"}, {u"pgothic", u"ＭＳ Ｐゴシック"}, {u"mincho", u"ＭＳ 明朝"},
+    {u"pmincho", u"ＭＳ Ｐ明朝"},  {u"segment", u"M_DegitA"},
 };
+
+QString family(const Face &face)
+{
+    return Faces::family(QString::fromUtf16(face.faceName));
+}
 
 QString family(const QJsonValue &v)
 {
     const QString name = string(v, 32);
     for (const Face &f : kFaces)
         if (name == QStringView(f.name))
-            return QString::fromUtf16(f.family);
+            return family(f);
     invalid();
 }
 
@@ -261,7 +268,7 @@ TicketElement element(const QJsonValue &v)
         onlyKeys(o, {u"type", u"colour", u"rect", u"text", u"face", u"size", u"weight", u"align"});
         e.rect = rect(required(o, u"rect"));
         e.text = textTemplate(required(o, u"text"));
-        e.family = QString::fromUtf16(kFaces[0].family);
+        e.family = family(kFaces[0]);
         optional(o, u"face", [&](const QJsonValue &f) { e.family = family(f); });
         optional(o, u"size", [&](const QJsonValue &s) { e.pixelSize = integer(s, 4, 200); });
         optional(o, u"weight", [&](const QJsonValue &w) { e.weight = weight(w); });
