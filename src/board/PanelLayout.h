@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Twips.h"
+
 #include <QRect>
 
 #include <array>
@@ -9,8 +11,7 @@
 // column (i-1)%10.
 namespace PanelLayout {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+constexpr int px(int twips) { return fromTwips(twips); }
 
 constexpr int kBoardWidth = 10350;  // 690 px
 constexpr int kBoardHeight = 4755;  // 317 px

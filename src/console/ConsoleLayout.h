@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Twips.h"
+
 #include <QRect>
 #include <QRegion>
 #include <QString>
@@ -10,12 +12,9 @@
 // its container. The console is drawn from these numbers; docs/console.md shows the plan.
 namespace ConsoleLayout {
 
-constexpr int kTwipsPerPixel = 15;
-
-constexpr int fromTwips(int twips) { return twips / kTwipsPerPixel; }
 constexpr QRect twips(const QRect &r)
 {
-    return QRect(fromTwips(r.x()), fromTwips(r.y()), fromTwips(r.width()), fromTwips(r.height()));
+    return fromTwips(r);
 }
 
 // The window: folded in it ends left of the ticket preview.

@@ -3,6 +3,7 @@
 #include "platform/Host.h"
 #include "platform/ResourceLibrary.h"
 #include "ticket/PlugInServices.h"
+#include "ticket/TicketDrawing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,8 +14,6 @@
 #include <QTextEdit>
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 struct Capability
 {
@@ -77,8 +76,7 @@ int PlugInPage::SetPlgin(const QString &path)
     m_c.List1->clear();
     m_c.List1->addItems(plugInPropertyLines(info));
     if (QWidget *picture = m_c.picSeirikenPrev ? m_c.picSeirikenPrev() : nullptr)
-        picture->resize(info[PlgInfo::PreviewWidth] / kTwipsPerPixel,
-                        info[PlgInfo::PreviewHeight] / kTwipsPerPixel);
+        picture->resize(ticketPixelSize(info));
     if (info[PlgInfo::CompanySwitch] >= 1)
         KD4_SetCorpAddList(path, consoleCompanies());
     return 2;

@@ -1,13 +1,12 @@
 #include "ticket/TicketDrawing.h"
 
+#include "platform/Twips.h"
 #include "ticket/TicketBarcode.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
 
 QPen outlinePen(const TicketElement &e)
 {
@@ -67,7 +66,7 @@ void drawText(QPainter &painter, const TicketElement &e, const QString &text)
 
 QSize ticketPixelSize(const PlgInfo &info)
 {
-    return {info[PlgInfo::PreviewWidth] / kTwipsPerPixel, info[PlgInfo::PreviewHeight] / kTwipsPerPixel};
+    return {fromTwips(info[PlgInfo::PreviewWidth]), fromTwips(info[PlgInfo::PreviewHeight])};
 }
 
 QString ticketCompany(const TicketPlugin &plugin, int index)

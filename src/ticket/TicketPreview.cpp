@@ -1,5 +1,6 @@
 #include "ticket/TicketPreview.h"
 
+#include "platform/Twips.h"
 #include "ticket/PlugInServices.h"
 
 #include <QAbstractButton>
@@ -8,12 +9,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-} // namespace
 
 PreviewFold previewFold(bool open)
 {
@@ -26,7 +21,7 @@ void applyPreviewFold(QWidget *console, QAbstractButton *check4)
 {
     const PreviewFold fold = previewFold(check4->isChecked());
     // The console has a fixed size; only its width follows the fold.
-    console->setFixedWidth(fold.consoleWidthTwips / kTwipsPerPixel);
+    console->setFixedWidth(fromTwips(fold.consoleWidthTwips));
     check4->setText(fold.caption);
     check4->setToolTip(fold.toolTip);
 }
@@ -37,7 +32,7 @@ TicketPreview::TicketPreview(QWidget *parent) : QWidget(parent)
     m_mnuHide = new QMenu(this);
     m_mnuHideCopy = m_mnuHide->addAction(QStringLiteral("コピー(&C)"));
     connect(m_mnuHideCopy, &QAction::triggered, this, &TicketPreview::MnuHideCopy_Click);
-    resize(kDesignWidthTwips / kTwipsPerPixel, kDesignHeightTwips / kTwipsPerPixel);
+    resize(fromTwips(kDesignWidthTwips), fromTwips(kDesignHeightTwips));
 }
 
 QImage &TicketPreview::sizedImage() const
