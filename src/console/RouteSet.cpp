@@ -51,6 +51,11 @@ QString withTrailingSeparator(const QString &folder)
     return folder + u'/';
 }
 
+QString fareFileName(const QString &folder, const QString &routeNumber)
+{
+    return folder + routeNumber + QStringLiteral(".hy3");
+}
+
 int clampKukan(int kukan)
 {
     if (kukan <= 0)
@@ -119,7 +124,7 @@ bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settin
     try {
         hooks.loadTapeData(tapeFolder, routeNumber);
 
-        const auto stops = readFareFile(fareFolder + routeNumber + QStringLiteral(".hy3"), kukan);
+        const auto stops = readFareFile(fareFileName(fareFolder, routeNumber), kukan);
         if (!stops)
             return false;
 

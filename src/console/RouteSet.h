@@ -51,6 +51,10 @@ QString routeNumberText(const QString &keitoNo);
 // names) or already ends in a separator.
 QString withTrailingSeparator(const QString &folder);
 
+// The fare data file of a route: folder (with its trailing separator, or empty) + route
+// number + ".hy3".
+QString fareFileName(const QString &folder, const QString &routeNumber);
+
 // The section clamped to 1..300.
 int clampKukan(int kukan);
 

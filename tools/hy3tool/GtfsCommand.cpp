@@ -8,6 +8,7 @@
 #include "console/Hy3File.h"
 #include "console/RouteSet.h"
 #include "platform/AppError.h"
+#include "sound/TapeFile.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -105,8 +106,8 @@ int run(const QStringList &args)
     const QDir out(options.out);
     if (!out.exists() && !QDir().mkpath(options.out))
         throw AppError(AppError::PathFileAccess, QStringLiteral("%1: フォルダーを作れません。").arg(options.out));
-    const QString hy3Path = out.filePath(number + QStringLiteral(".hy3"));
-    const QString tapePath = out.filePath(number + QStringLiteral("tp.csv"));
+    const QString hy3Path = out.filePath(fareFileName(QString(), number));
+    const QString tapePath = out.filePath(tapeFileName(QString(), number));
     ToolIo::writeFiles({{hy3Path, Hy3File::write(result.stops)}, {tapePath, result.announcements}});
     ToolIo::printOut(QStringLiteral("%1: 停留所 %2 件（路線 %3 パターン %4）\n%5: 放送 %2 行\n")
                          .arg(hy3Path)
