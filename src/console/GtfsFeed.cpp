@@ -1,6 +1,7 @@
 #include "console/GtfsFeed.h"
 
 #include "platform/AppError.h"
+#include "platform/BoundedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,15 +98,14 @@ QByteArray GtfsFeed::read(const QString &table) const
     };
 
     if (!m_zip) {
-        QFile file(QDir(m_path).filePath(table));
-        if (!file.open(QIODevice::ReadOnly))
-            fail(AppError::PathFileAccess, QStringLiteral("%1: 開けません（%2）。").arg(name, file.errorString()));
-        if (file.size() > kMaxTableBytes)
+        const BoundedFile file = readBoundedFile(QDir(m_path).filePath(table), kMaxTableBytes);
+        if (file.status == BoundedFile::Status::Ok)
+            return file.bytes;
+        if (file.status == BoundedFile::Status::TooLarge)
             tooLarge();
-        QByteArray bytes = file.read(kMaxTableBytes + 1);
-        if (bytes.size() > kMaxTableBytes)
-            tooLarge();
-        return bytes;
+        if (file.status == BoundedFile::Status::NotAFile)
+            fail(AppError::PathFileAccess, QStringLiteral("%1: 普通のファイルではありません。").arg(name));
+        fail(AppError::PathFileAccess, QStringLiteral("%1: 開けません（%2）。").arg(name, file.errorString));
     }
 
     const zip_uint64_t index = m_zip->entries.value(table);

@@ -1,8 +1,7 @@
 #include "sound/TapeFile.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/Cp932.h"
-
-#include <QFile>
 
 #include <limits>
 
@@ -205,16 +204,20 @@ TapeFileRead readTapeFile(const QByteArray &bytes)
 
 TapeFileRead loadTapeFile(const QString &path)
 {
+    const BoundedFile file = readBoundedFile(path, kTapeFileMaxBytes);
     TapeFileRead read;
-    QFile file(path);
-    if (!FileExists(path) || !file.open(QIODevice::ReadOnly)) {
+    switch (file.status) {
+    case BoundedFile::Status::NotAFile:
+    case BoundedFile::Status::CannotOpen:
         read.error = TapeFileError::Missing;
         return read;
-    }
-    if (file.size() > kTapeFileMaxBytes) {
+    case BoundedFile::Status::TooLarge:
         read.error = TapeFileError::TooLarge;
         return read;
+    case BoundedFile::Status::Ok:
+    case BoundedFile::Status::ReadError:
+        break;
     }
-    // Read one byte past the limit so that a file that grew meanwhile is still refused.
-    return readTapeFile(file.read(kTapeFileMaxBytes + 1));
+    // What a failed read delivered is read like a file that ends there.
+    return readTapeFile(file.bytes);
 }

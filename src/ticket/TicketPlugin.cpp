@@ -1,10 +1,9 @@
 #include "ticket/TicketPlugin.h"
 
+#include "platform/BoundedFile.h"
 #include "platform/Faces.h"
 #include "ticket/TicketBarcode.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -340,13 +339,8 @@ std::optional<TicketPlugin> readTicketPlugin(const QByteArray &bytes)
 
 std::optional<TicketPlugin> loadTicketPlugin(const QString &path)
 {
-    // A FIFO or device could block or never end: only plain files are read.
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > kMaxFileBytes)
+    const BoundedFile file = readBoundedFile(path, kMaxFileBytes);
+    if (file.status != BoundedFile::Status::Ok)
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    // One byte more than allowed tells a file that grew since it was looked at.
-    return readTicketPlugin(file.read(kMaxFileBytes + 1));
+    return readTicketPlugin(file.bytes);
 }

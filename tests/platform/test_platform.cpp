@@ -1,3 +1,4 @@
+#include "platform/BoundedFile.h"
 #include "platform/ByteString.h"
 #include "platform/Colour.h"
 #include "platform/Cp932.h"
@@ -5,7 +6,11 @@
 
 #include "ScriptedHost.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestPlatform : public QObject
 {
@@ -22,6 +27,7 @@ private Q_SLOTS:
     void fileFilter();
     void colourByteOrder();
     void dialogsGoThroughTheHost();
+    void boundedFiles();
 };
 
 void TestPlatform::cp932Bytes_data()
@@ -138,6 +144,29 @@ void TestPlatform::dialogsGoThroughTheHost()
     scripted.dates.enqueue(SystemTime{2027, 4, 0, 1});
     QCOMPARE(Call_dlg111(nullptr, date), 1);
     QCOMPARE(date.day, qint16(1));
+}
+
+void TestPlatform::boundedFiles()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("data.txt"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("12345");
+    out.close();
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    using Status = BoundedFile::Status;
+    QCOMPARE(readBoundedFile(file, 5).status, Status::Ok);
+    QCOMPARE(readBoundedFile(file, 5).bytes, QByteArray("12345"));
+    const BoundedFile large = readBoundedFile(file, 4);
+    QCOMPARE(large.status, Status::TooLarge);
+    QCOMPARE(large.sizeWhenOpened, 5);
+    QVERIFY(large.bytes.isEmpty());
+    // Nothing that is not a plain file is opened: a FIFO would block the reader.
+    for (const QString &path : {dir.filePath(QStringLiteral("none")), dir.path(), fifo, QString()})
+        QCOMPARE(readBoundedFile(path, 100).status, Status::NotAFile);
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

@@ -1,6 +1,7 @@
 #include "ToolIo.h"
 
 #include "platform/AppError.h"
+#include "platform/BoundedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,27 +15,29 @@ namespace ToolIo {
 
 QByteArray readFile(const QString &path, qsizetype limit)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
+    BoundedFile file = readBoundedFile(path, limit);
+    switch (file.status) {
+    case BoundedFile::Status::Ok:
+        break;
+    case BoundedFile::Status::NotAFile:
         throw AppError(AppError::FileNotFound, QStringLiteral("%1: ファイルがありません。").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
+    case BoundedFile::Status::CannotOpen:
         throw AppError(AppError::PathFileAccess,
-                       QStringLiteral("%1: 開けません（%2）。").arg(path, file.errorString()));
-    if (file.size() > limit)
-        throw AppError(AppError::BadFileFormat,
-                       QStringLiteral("%1: ファイルが大きすぎます（%2 バイト、上限 %3 バイト）。")
-                           .arg(path)
-                           .arg(file.size())
-                           .arg(limit));
-    // Read one byte past the limit, in case the size was not known in advance (a pipe).
-    QByteArray bytes = file.read(limit + 1);
-    if (bytes.size() > limit)
+                       QStringLiteral("%1: 開けません（%2）。").arg(path, file.errorString));
+    case BoundedFile::Status::TooLarge:
+        if (file.sizeWhenOpened > limit)
+            throw AppError(AppError::BadFileFormat,
+                           QStringLiteral("%1: ファイルが大きすぎます（%2 バイト、上限 %3 バイト）。")
+                               .arg(path)
+                               .arg(file.sizeWhenOpened)
+                               .arg(limit));
         throw AppError(AppError::BadFileFormat,
                        QStringLiteral("%1: ファイルが大きすぎます（上限 %2 バイト）。").arg(path).arg(limit));
-    if (file.error() != QFileDevice::NoError)
+    case BoundedFile::Status::ReadError:
         throw AppError(AppError::PathFileAccess,
-                       QStringLiteral("%1: 読めません（%2）。").arg(path, file.errorString()));
-    return bytes;
+                       QStringLiteral("%1: 読めません（%2）。").arg(path, file.errorString));
+    }
+    return file.bytes;
 }
 
 void writeFiles(const QList<Output> &outputs)
