@@ -4,6 +4,7 @@
 #include "console/Hy3File.h"
 #include "platform/AppError.h"
 #include "platform/DateText.h"
+#include "platform/FolderText.h"
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
 
@@ -42,13 +43,6 @@ QString routeNumberText(const QString &keitoNo)
     while (digits.size() > 1 && digits.startsWith(u'0'))
         digits.remove(0, 1);
     return digits.isEmpty() ? QStringLiteral("0") : digits;
-}
-
-QString withTrailingSeparator(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
-        return folder;
-    return folder + u'/';
 }
 
 QString fareFileName(const QString &folder, const QString &routeNumber)

@@ -47,10 +47,6 @@ RouteEntry entryFromLists(const std::array<int, 5> &routeLists,
 // entry, without leading zeros; "0" for an empty or all-zero entry.
 QString routeNumberText(const QString &keitoNo);
 
-// A folder text with the path separator appended, unless it is empty (bare file
-// names) or already ends in a separator.
-QString withTrailingSeparator(const QString &folder);
-
 // The fare data file of a route: folder (with its trailing separator, or empty) + route
 // number + ".hy3".
 QString fareFileName(const QString &folder, const QString &routeNumber);

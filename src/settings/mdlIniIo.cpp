@@ -7,6 +7,7 @@
 #include "controls/M_Degit.h"
 #include "platform/AppError.h"
 #include "platform/Cp932.h"
+#include "platform/FolderText.h"
 #include "platform/Host.h"
 #include "settings/frmOption.h"
 
@@ -145,8 +146,7 @@ SettingsRecord read(const QByteArray &bytes)
 
 QString pathIn(const QString &folder)
 {
-    const bool hasSeparator = folder.endsWith(u'/') || folder.endsWith(u'\\');
-    return folder + (hasSeparator ? QString() : QStringLiteral("/")) + appTitle()
+    return folder + (hasTrailingSeparator(folder) ? QString() : QStringLiteral("/")) + appTitle()
            + QStringLiteral(".in4");
 }
 

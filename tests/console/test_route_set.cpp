@@ -2,6 +2,7 @@
 #include "console/Hy3File.h"
 #include "console/RouteSet.h"
 #include "platform/AppError.h"
+#include "platform/FolderText.h"
 #include "settings/SettingsStore.h"
 
 #include "ScriptedHost.h"
