@@ -68,7 +68,6 @@ std::vector<FareRow> readRecords(QIODevice &file, int count, const QString &disp
 QByteArray write(const std::vector<FareRow> &stops)
 {
     QByteArray out;
-    out.reserve(fileSize(stops));
     auto put16 = [&out](qint16 v) {
         char b[2];
         qToLittleEndian<qint16>(v, b);
@@ -87,14 +86,6 @@ QByteArray write(const std::vector<FareRow> &stops)
             put16(v);
     }
     return out;
-}
-
-qsizetype fileSize(const std::vector<FareRow> &stops)
-{
-    qsizetype size = 2;
-    for (const FareRow &row : stops)
-        size += kRecordFixedBytes + Cp932::encode(row.Chimei).size();
-    return size;
 }
 
 } // namespace Hy3File

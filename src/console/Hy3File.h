@@ -29,7 +29,4 @@ std::vector<FareRow> readRecords(QIODevice &file, int count, const QString &disp
 // more than 65535 bytes is an AppError).
 QByteArray write(const std::vector<FareRow> &stops);
 
-// Byte size of the file that holds these stops.
-qsizetype fileSize(const std::vector<FareRow> &stops);
-
 } // namespace Hy3File
