@@ -1,7 +1,7 @@
 // Loading the largest fare data file the board accepts, and one board refresh over it.
 #include "console/BoardRefresh.h"
-#include "console/DataIo.h"
-#include "console/Hy3File.h"
+#include "fare/DataIo.h"
+#include "fare/Hy3File.h"
 #include "settings/SettingsStore.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
 // Speech latency: from SpeakTape to the first sample handed to the voice, and the start-up
 // of the speech engine in InitTape.
+#include "announce/SpeechJapanese.h"
+#include "announce/SpeechSettings.h"
+#include "announce/mdlM_Tape.h"
 #include "board/Forms.h"
 #include "platform/Cp932.h"
 #include "sound/PcmVoice.h"
-#include "sound/SpeechJapanese.h"
-#include "sound/SpeechSettings.h"
-#include "sound/mdlM_Tape.h"
 
 #include <QApplication>
 #include <QFile>

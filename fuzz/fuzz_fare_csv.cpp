@@ -1,6 +1,6 @@
 // The fare CSV reader over arbitrary text: it returns the stops or throws AppError, and
 // whatever it accepts writes back into CSV that reads as the same stops.
-#include "console/FareCsv.h"
+#include "fare/FareCsv.h"
 #include "platform/AppError.h"
 
 #include <cstdint>

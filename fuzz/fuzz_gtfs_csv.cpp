@@ -1,6 +1,6 @@
 // The CSV reader of GTFS feed tables over arbitrary bytes: the header and every row
 // read, or an AppError; never a crash or a hang.
-#include "console/GtfsFeed.h"
+#include "gtfs/GtfsFeed.h"
 #include "platform/AppError.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // A whole GTFS feed from outside: arbitrary bytes as a .zip, listed and imported route by
 // route. Every outcome is a result or an AppError; never a crash, a hang or a huge read.
-#include "console/GtfsFeed.h"
-#include "console/GtfsImport.h"
-#include "console/Hy3File.h"
+#include "fare/Hy3File.h"
+#include "gtfs/GtfsFeed.h"
+#include "gtfs/GtfsImport.h"
 #include "platform/AppError.h"
 
 #include <QDir>

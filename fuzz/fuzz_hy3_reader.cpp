@@ -1,6 +1,6 @@
 // The fare data file reader over arbitrary bytes: it returns the records or throws
 // AppError, and whatever it accepts writes back into a file that reads the same.
-#include "console/Hy3File.h"
+#include "fare/Hy3File.h"
 #include "platform/AppError.h"
 #include "platform/Cp932.h"
 

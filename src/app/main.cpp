@@ -1,5 +1,6 @@
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "dialogs/QtHost.h"
 #include "platform/Host.h"
 
 #include <QApplication>
@@ -19,8 +20,15 @@ int main(int argc, char *argv[])
 
     // The board window is the start-up window; its loading starts everything. It runs before
     // the board is shown, so that the window manager maps the board where it placed itself.
-    Forms forms;
-    forms.form1().Form_Load();
-    forms.form1().show();
-    return app.exec();
+    QtHost desktop;
+    installHost(&desktop);
+    int exitCode = 0;
+    {
+        Forms forms;
+        forms.form1().Form_Load();
+        forms.form1().show();
+        exitCode = app.exec();
+    }
+    installHost(nullptr);
+    return exitCode;
 }

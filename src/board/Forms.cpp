@@ -1,11 +1,25 @@
 #include "board/Forms.h"
 
+#include "announce/mdlM_Tape.h"
 #include "board/Form1.h"
-#include "console/DataIo.h"
 #include "console/frmCtl.h"
+#include "fare/DataIo.h"
 #include "platform/Host.h"
+#include "settings/SettingsStore.h"
 #include "settings/frmOption.h"
-#include "sound/mdlM_Tape.h"
+
+namespace {
+
+PreSoundChoice preSoundChoice(const SettingsStore &settings)
+{
+    return {settings.isSelected(Setting::PreSndAlways),
+            settings.text(Setting::PreSndFile),
+            {settings.text(Setting::PreSndFile1), settings.text(Setting::PreSndFile2),
+             settings.text(Setting::PreSndFile3)},
+            settings.isSelected(Setting::PreSndSync)};
+}
+
+} // namespace
 
 Forms::Forms()
     : m_data(std::make_unique<DataIo>()),
@@ -25,7 +39,7 @@ Forms::~Forms()
 mdlM_Tape &Forms::tape()
 {
     if (!m_tape)
-        m_tape = std::make_unique<mdlM_Tape>(*this);
+        m_tape = std::make_unique<mdlM_Tape>([this] { return preSoundChoice(settings()); });
     return *m_tape;
 }
 

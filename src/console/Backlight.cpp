@@ -1,10 +1,10 @@
 #include "console/Backlight.h"
 
+#include "announce/mdlM_Tape.h"
 #include "board/Form1.h"
 #include "platform/AppError.h"
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
-#include "sound/mdlM_Tape.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "console/BoardRefresh.h"
 
-#include "console/DataIo.h"
+#include "fare/DataIo.h"
 #include "platform/DateText.h"
 #include "settings/SettingsStore.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ticket/TicketDrawArgs.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -16,20 +18,6 @@ struct ConsoleRefreshState
     QString keitoSetDate;  // date captured at the last route set
     bool lateNight = false; // "深夜料金" ticked
     int companyIndex = -1;  // company chosen for the ticket, -1 = none
-};
-
-// The arguments of the ticket drawing call, in its order (the drawing surface, the second
-// argument, is the console's preview picture).
-struct TicketDrawArgs
-{
-    QString plugInPath;
-    QString stopName;
-    QString dateText;
-    QString timeText;
-    qint32 routeNumber = 0;
-    qint16 seiriNum = 0;
-    qint16 stopPosition = 0;
-    qint16 companyIndex = -1;
 };
 
 // What one refresh puts on the board.

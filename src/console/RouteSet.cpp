@@ -1,7 +1,8 @@
 #include "console/RouteSet.h"
 
-#include "console/DataIo.h"
-#include "console/Hy3File.h"
+#include "fare/DataIo.h"
+#include "fare/Hy3File.h"
+#include "fare/RouteFiles.h"
 #include "platform/AppError.h"
 #include "platform/DateText.h"
 #include "platform/FolderText.h"
@@ -29,25 +30,6 @@ RouteEntry entryFromLists(const std::array<int, 5> &routeLists,
         return text;
     };
     return {digits(routeLists), digits(sectionLists).toInt()};
-}
-
-QString routeNumberText(const QString &keitoNo)
-{
-    // The numeric value of the leading digits, written without leading zeros. Done on the
-    // text, so that no entry can overflow.
-    const QString trimmed = keitoNo.trimmed();
-    qsizetype end = 0;
-    while (end < trimmed.size() && trimmed.at(end).isDigit() && trimmed.at(end).unicode() < 128)
-        ++end;
-    QString digits = trimmed.left(end);
-    while (digits.size() > 1 && digits.startsWith(u'0'))
-        digits.remove(0, 1);
-    return digits.isEmpty() ? QStringLiteral("0") : digits;
-}
-
-QString fareFileName(const QString &folder, const QString &routeNumber)
-{
-    return folder + routeNumber + QStringLiteral(".hy3");
 }
 
 int clampKukan(int kukan)

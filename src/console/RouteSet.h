@@ -43,14 +43,6 @@ RouteEntry entryFromKeypad(const QString &routeDisplay, const QString &sectionDi
 RouteEntry entryFromLists(const std::array<int, 5> &routeLists,
                           const std::array<int, 3> &sectionLists);
 
-// The route number of the file name: the decimal form of the numeric value of the
-// entry, without leading zeros; "0" for an empty or all-zero entry.
-QString routeNumberText(const QString &keitoNo);
-
-// The fare data file of a route: folder (with its trailing separator, or empty) + route
-// number + ".hy3".
-QString fareFileName(const QString &folder, const QString &routeNumber);
-
 // The section clamped to 1..300.
 int clampKukan(int kukan);
 

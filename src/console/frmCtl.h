@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/mdlM_Tape.h"
+#include "announce/mdlM_Tape.h"
 
 #include <QString>
 #include <QWidget>

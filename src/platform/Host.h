@@ -26,8 +26,9 @@ using CustomColours = std::array<qint32, 17>;
 
 // Everything the program asks of the desktop it runs on: message boxes, blocking sleeps,
 // letting pending events run, the clock, the file manager and the chooser dialogs.
-// The program uses the Qt host; tests install a scripted host that records messages,
-// answers dialogs and runs a virtual clock, so no test waits in real time.
+// The program installs the desktop host (dialogs/QtHost.h), the tools run on the core
+// host (CoreHost.h); tests install a scripted host that records messages, answers dialogs
+// and runs a virtual clock, so no test waits in real time.
 class Host
 {
 public:
@@ -63,10 +64,10 @@ public:
     virtual bool chooseDate(QWidget *owner, SystemTime &date) = 0;
 };
 
-// The host in force. The Qt host until another one is installed.
+// The host in force. The core host until another one is installed.
 Host &host();
 
-// Installs `h` as the host (nullptr restores the Qt host). The caller keeps ownership.
+// Installs `h` as the host (nullptr restores the core host). The caller keeps ownership.
 void installHost(Host *h);
 
 // The program's title: its base name, the board's model number.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/BoardRefresh.h"
+#include "ticket/TicketDrawArgs.h"
 
 #include <QImage>
 #include <QString>

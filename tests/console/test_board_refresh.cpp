@@ -1,5 +1,5 @@
 #include "console/BoardRefresh.h"
-#include "console/DataIo.h"
+#include "fare/DataIo.h"
 #include "settings/SettingsStore.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "console/DataIo.h"
-#include "console/Hy3File.h"
 #include "console/RouteSet.h"
+#include "fare/DataIo.h"
+#include "fare/Hy3File.h"
 #include "platform/AppError.h"
 #include "platform/FolderText.h"
 #include "settings/SettingsStore.h"
@@ -79,8 +79,6 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void routeNumberText_data();
-    void routeNumberText();
     void separators();
     void entries();
     void loadsTheStartSection();
@@ -129,24 +127,6 @@ void TestRouteSet::writeFile(const QString &name, const QByteArray &bytes)
 bool TestRouteSet::setRouteFromKeypad(const QString &route, const QString &section)
 {
     return setRoute(entryFromKeypad(route, section), m_data, *m_settings, m_hooks);
-}
-
-void TestRouteSet::routeNumberText_data()
-{
-    QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("fileNumber");
-    QTest::newRow("leading zeros") << "00012" << "12";
-    QTest::newRow("empty") << "" << "0";
-    QTest::newRow("all zeros") << "00000" << "0";
-    QTest::newRow("plain") << "7" << "7";
-    QTest::newRow("five digits") << "99999" << "99999";
-}
-
-void TestRouteSet::routeNumberText()
-{
-    QFETCH(QString, entry);
-    QFETCH(QString, fileNumber);
-    QCOMPARE(::routeNumberText(entry), fileNumber);
 }
 
 void TestRouteSet::separators()

@@ -1,6 +1,6 @@
 // Writes a small fare data file for the end-to-end test when the demo route is missing:
 // make_fare <folder> writes <folder>/12.hy3 with five stops.
-#include "console/Hy3File.h"
+#include "fare/Hy3File.h"
 
 #include <QCoreApplication>
 #include <QFile>

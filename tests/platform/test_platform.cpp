@@ -6,6 +6,7 @@
 
 #include "ScriptedHost.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void fileFilter();
     void colourByteOrder();
     void dialogsGoThroughTheHost();
+    void coreHostAsksNothing();
     void boundedFiles();
 };
 
@@ -144,6 +146,19 @@ void TestPlatform::dialogsGoThroughTheHost()
     scripted.dates.enqueue(SystemTime{2027, 4, 0, 1});
     QCOMPARE(Call_dlg111(nullptr, date), 1);
     QCOMPARE(date.day, qint16(1));
+}
+
+// Without a desktop host (the tools), a question is answered No and the choosers choose
+// nothing, leaving what they were given as it was.
+void TestPlatform::coreHostAsksNothing()
+{
+    QCOMPARE(host().messageBox(nullptr, QStringLiteral("消去しますか？"), Host::Buttons::YesNo),
+             Host::Answer::No);
+    QCOMPARE(Kd3FileDlg(nullptr, 0, QString(), QString(), QStringLiteral("選択")), QString());
+    qint16 zeroMode = 1, shift = 0, fillZero = 2;
+    QCOMPARE(Call_dlg100(nullptr, 4, zeroMode, shift, fillZero), 0);
+    QCOMPARE(zeroMode, qint16(1));
+    QVERIFY(!host().openFolder(QDir::tempPath()));
 }
 
 void TestPlatform::boundedFiles()

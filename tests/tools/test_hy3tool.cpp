@@ -1,5 +1,5 @@
 // hy3tool as a user runs it: the files it writes, what it prints and its exit status.
-#include "console/Hy3File.h"
+#include "fare/Hy3File.h"
 #include "platform/Cp932.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "ToolIo.h"
 
-#include "console/FareCsv.h"
-#include "console/Hy3File.h"
+#include "fare/FareCsv.h"
+#include "fare/Hy3File.h"
 #include "platform/AppError.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/DataIo.h"
+#include "fare/DataIo.h"
 
 #include <QString>
 

@@ -3,12 +3,11 @@
 #include "FareCommands.h"
 #include "ToolIo.h"
 
-#include "console/GtfsFeed.h"
-#include "console/GtfsImport.h"
-#include "console/Hy3File.h"
-#include "console/RouteSet.h"
+#include "fare/Hy3File.h"
+#include "fare/RouteFiles.h"
+#include "gtfs/GtfsFeed.h"
+#include "gtfs/GtfsImport.h"
 #include "platform/AppError.h"
-#include "sound/TapeFile.h"
 
 #include <QDir>
 #include <QRegularExpression>

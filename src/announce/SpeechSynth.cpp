@@ -1,0 +1,89 @@
+#include "announce/SpeechSynth.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <mutex>
+
+namespace SpeechSynth {
+
+namespace {
+
+std::mutex g_mutex;       // one synthesis at a time: eSpeak's state is global
+int g_sampleRate = 0;     // set once by start()
+bool g_started = false;   // start() ran (successful or not)
+
+// The synthesis in progress; eSpeak's callback has no context of its own worth trusting.
+struct Run
+{
+    std::vector<qint16> *pcm = nullptr;
+    const std::function<bool()> *cancelled = nullptr;
+    size_t maxSamples = 0;
+};
+Run *g_run = nullptr;
+
+int collect(short *wav, int count, espeak_EVENT *)
+{
+    Run *run = g_run;
+    if (!run)
+        return 1;
+    if (wav && count > 0) {
+        const size_t room = run->maxSamples - run->pcm->size();
+        const size_t take = qMin(size_t(count), room);
+        run->pcm->insert(run->pcm->end(), wav, wav + take);
+        if (take < size_t(count))
+            return 1;
+    }
+    if (*run->cancelled && (*run->cancelled)())
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+bool start()
+{
+    const std::lock_guard lock(g_mutex);
+    if (g_started)
+        return g_sampleRate > 0;
+    g_started = true;
+    // Without DONT_EXIT eSpeak ends the whole process when its data is missing.
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                                       espeakINITIALIZE_DONT_EXIT);
+    if (rate <= 0)
+        return false;
+    if (espeak_SetVoiceByName("ja") != EE_OK)
+        return false;
+    espeak_SetSynthCallback(collect);
+    g_sampleRate = rate;
+    return true;
+}
+
+int sampleRate()
+{
+    const std::lock_guard lock(g_mutex);
+    return g_sampleRate;
+}
+
+bool synthesize(const QString &kana, const VoiceSettings &voice, std::vector<qint16> &pcm,
+                const std::function<bool()> &cancelled)
+{
+    pcm.clear();
+    const std::lock_guard lock(g_mutex);
+    if (g_sampleRate <= 0)
+        return false;
+    const VoiceSettings v = clampVoiceSettings(voice);
+    espeak_SetParameter(espeakRATE, v.rate, 0);
+    espeak_SetParameter(espeakPITCH, v.pitch, 0);
+    espeak_SetParameter(espeakVOLUME, v.volume, 0);
+
+    const QByteArray utf8 = kana.toUtf8();
+    Run run{&pcm, &cancelled, size_t(g_sampleRate) * kMaxSeconds};
+    g_run = &run;
+    const espeak_ERROR result = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0,
+                                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                                             nullptr);
+    g_run = nullptr;
+    return result == EE_OK;
+}
+
+} // namespace SpeechSynth

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "announce/SpeechSettings.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// eSpeak NG's Japanese voice, in-process. eSpeak keeps its state per process, so this is
+// one shared synthesiser; synthesize() calls from several threads take turns.
+namespace SpeechSynth {
+
+// Starts eSpeak NG with the "ja" voice once per process; false when its library data or
+// the voice is missing (then it stays unavailable).
+bool start();
+
+// The sample rate of the PCM that synthesize() makes (0 before a successful start()).
+int sampleRate();
+
+// The longest speech kept from one text; the rest is dropped.
+constexpr int kMaxSeconds = 300;
+
+// Synthesises kana text into mono 16-bit PCM. `cancelled` is asked between chunks; when it
+// answers true the synthesis ends early. False when eSpeak refused the text.
+bool synthesize(const QString &kana, const VoiceSettings &voice, std::vector<qint16> &pcm,
+                const std::function<bool()> &cancelled = {});
+
+} // namespace SpeechSynth

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// The files of a route are named after its number: the console looks them up by these
+// rules and hy3tool writes them by the same ones.
+
+// The route number of the file names: the decimal form of the numeric value of the
+// entry, without leading zeros; "0" for an empty or all-zero entry.
+QString routeNumberText(const QString &keitoNo);
+
+// The fare data file of a route: folder (with its trailing separator, or empty) + route
+// number + ".hy3".
+QString fareFileName(const QString &folder, const QString &routeNumber);
+
+// The announcement file of a route: folder (with its trailing separator, or empty) +
+// route number + "tp.csv".
+QString tapeFileName(const QString &folder, const QString &routeNumber);

@@ -1,0 +1,536 @@
+#include "gtfs/GtfsImport.h"
+
+#include "gtfs/GtfsFeed.h"
+#include "platform/AppError.h"
+#include "platform/Cp932.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <optional>
+
+namespace GtfsImport {
+
+namespace {
+
+[[noreturn]] void fail(const QString &text)
+{
+    throw AppError(AppError::BadFileFormat, text);
+}
+
+[[noreturn]] void failAt(const GtfsTable &table, const GtfsTable::Row &row, int column,
+                         const QString &text)
+{
+    fail(csvPosition(table.displayName(), row.line, column + 1) + text);
+}
+
+// ---- stops, trips, stop times ------------------------------------------------------
+
+QHash<QString, Stop> readStops(const GtfsFeed &feed)
+{
+    GtfsTable table = requiredTable(feed, QStringLiteral("stops.txt"));
+    const int id = table.requiredColumn(QStringLiteral("stop_id"));
+    const int name = table.requiredColumn(QStringLiteral("stop_name"));
+    const int zone = table.column(QStringLiteral("zone_id"));
+    const int parent = table.column(QStringLiteral("parent_station"));
+    QHash<QString, Stop> stops;
+    GtfsTable::Row row;
+    while (table.next(row)) {
+        Stop stop{row.value(id), row.value(name), row.value(zone), row.value(parent), row.line};
+        if (!stop.id.isEmpty() && !stops.contains(stop.id))
+            stops.insert(stop.id, stop);
+    }
+    return stops;
+}
+
+struct StopTime
+{
+    qint64 sequence;
+    QString stopId;
+    int line;
+};
+
+// The patterns of each route (all routes when `onlyRoute` is empty), trips in file order.
+QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString &onlyRoute,
+                                            QHash<QString, QString> *tripRoutes = nullptr)
+{
+    GtfsTable trips = requiredTable(feed, QStringLiteral("trips.txt"));
+    const int tripRoute = trips.requiredColumn(QStringLiteral("route_id"));
+    const int tripId = trips.requiredColumn(QStringLiteral("trip_id"));
+    QHash<QString, QString> routeOfTrip;
+    QStringList tripOrder;
+    GtfsTable::Row row;
+    while (trips.next(row)) {
+        const QString trip = row.value(tripId);
+        if (trip.isEmpty() || routeOfTrip.contains(trip))
+            continue;
+        routeOfTrip.insert(trip, row.value(tripRoute));
+        tripOrder << trip;
+    }
+    if (tripRoutes)
+        *tripRoutes = routeOfTrip;
+
+    GtfsTable times = requiredTable(feed, QStringLiteral("stop_times.txt"));
+    const int timeTrip = times.requiredColumn(QStringLiteral("trip_id"));
+    const int timeStop = times.requiredColumn(QStringLiteral("stop_id"));
+    const int timeSequence = times.requiredColumn(QStringLiteral("stop_sequence"));
+    QHash<QString, std::vector<StopTime>> tripStops;
+    while (times.next(row)) {
+        const QString trip = row.value(timeTrip);
+        const auto route = routeOfTrip.constFind(trip);
+        if (route == routeOfTrip.cend() || (!onlyRoute.isEmpty() && *route != onlyRoute))
+            continue;
+        bool ok = false;
+        const qint64 sequence = row.value(timeSequence).toLongLong(&ok);
+        if (!ok)
+            failAt(times, row, timeSequence,
+                   QStringLiteral("stop_sequence「%1」が整数ではありません。").arg(row.value(timeSequence)));
+        tripStops[trip].push_back({sequence, row.value(timeStop), row.line});
+    }
+
+    QHash<QString, QList<Pattern>> patterns;
+    for (const QString &trip : std::as_const(tripOrder)) {
+        auto found = tripStops.find(trip);
+        if (found == tripStops.end())
+            continue;
+        std::stable_sort(found->begin(), found->end(),
+                         [](const StopTime &a, const StopTime &b) { return a.sequence < b.sequence; });
+        QStringList ids;
+        QList<int> lines;
+        for (const StopTime &time : *found) {
+            ids << time.stopId;
+            lines << time.line;
+        }
+        QList<Pattern> &routePatterns = patterns[routeOfTrip.value(trip)];
+        auto same = std::find_if(routePatterns.begin(), routePatterns.end(),
+                                 [&](const Pattern &p) { return p.stopIds == ids; });
+        if (same == routePatterns.end())
+            routePatterns.append(Pattern{ids, lines, {trip}});
+        else
+            same->tripIds << trip;
+    }
+    for (QList<Pattern> &routePatterns : patterns)
+        std::stable_sort(routePatterns.begin(), routePatterns.end(),
+                         [](const Pattern &a, const Pattern &b) { return a.tripIds.size() > b.tripIds.size(); });
+    return patterns;
+}
+
+struct RouteRow
+{
+    QString id, shortName, longName;
+};
+
+QList<RouteRow> readRoutes(const GtfsFeed &feed)
+{
+    GtfsTable table = requiredTable(feed, QStringLiteral("routes.txt"));
+    const int id = table.requiredColumn(QStringLiteral("route_id"));
+    const int shortName = table.column(QStringLiteral("route_short_name"));
+    const int longName = table.column(QStringLiteral("route_long_name"));
+    QList<RouteRow> routes;
+    GtfsTable::Row row;
+    while (table.next(row))
+        routes.append({row.value(id), row.value(shortName), row.value(longName)});
+    return routes;
+}
+
+// ---- fares -------------------------------------------------------------------------
+
+struct Fare
+{
+    qint16 price = 0;
+    QString currency;
+};
+
+QHash<QString, Fare> readFareAttributes(const GtfsFeed &feed)
+{
+    GtfsTable table = requiredTable(feed, QStringLiteral("fare_attributes.txt"));
+    const int id = table.requiredColumn(QStringLiteral("fare_id"));
+    const int price = table.requiredColumn(QStringLiteral("price"));
+    const int currency = table.column(QStringLiteral("currency_type"));
+    QHash<QString, Fare> fares;
+    GtfsTable::Row row;
+    while (table.next(row)) {
+        const QString text = row.value(price);
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            failAt(table, row, price, QStringLiteral("運賃「%1」が数ではありません。").arg(text));
+        if (value < 0 || value > std::numeric_limits<qint16>::max() || value != std::floor(value))
+            failAt(table, row, price,
+                   QStringLiteral("運賃 %1 は 0〜32767 円の整数ではありません。").arg(text));
+        fares.insert(row.value(id), Fare{qint16(value), row.value(currency)});
+    }
+    return fares;
+}
+
+struct FareRule
+{
+    QString fareId;
+    bool forRoute = false; // route_id names this route (not empty)
+    QString origin, destination;
+    int line = 0;
+};
+
+struct ContainsGroup
+{
+    QString fareId;
+    bool forRoute = false;
+    QSet<QString> zones;
+};
+
+// The fare rules that apply to one route, indexed for the lookup of a pair of zones.
+class FareRules
+{
+public:
+    FareRules(const GtfsFeed &feed, const QString &routeId, QHash<QString, Fare> fares)
+        : m_fares(std::move(fares))
+    {
+        GtfsTable table = requiredTable(feed, QStringLiteral("fare_rules.txt"));
+        m_displayName = table.displayName();
+        const int fareId = table.requiredColumn(QStringLiteral("fare_id"));
+        const int route = table.column(QStringLiteral("route_id"));
+        const int origin = table.column(QStringLiteral("origin_id"));
+        const int destination = table.column(QStringLiteral("destination_id"));
+        const int contains = table.column(QStringLiteral("contains_id"));
+        GtfsTable::Row row;
+        while (table.next(row)) {
+            const QString ruleRoute = row.value(route);
+            if (!ruleRoute.isEmpty() && ruleRoute != routeId)
+                continue;
+            FareRule rule{row.value(fareId), !ruleRoute.isEmpty(), row.value(origin),
+                          row.value(destination), row.line};
+            if (!m_fares.contains(rule.fareId))
+                failAt(table, row, fareId,
+                       QStringLiteral("運賃 ID「%1」が fare_attributes.txt にありません。").arg(rule.fareId));
+            const QString zone = row.value(contains);
+            if (rule.origin.isEmpty() && rule.destination.isEmpty() && !zone.isEmpty()) {
+                // A fare for trips through exactly the zones its rules list.
+                auto group = std::find_if(m_groups.begin(), m_groups.end(), [&](const ContainsGroup &g) {
+                    return g.fareId == rule.fareId && g.forRoute == rule.forRoute;
+                });
+                if (group == m_groups.end())
+                    group = m_groups.insert(m_groups.end(), ContainsGroup{rule.fareId, rule.forRoute, {}});
+                group->zones.insert(zone);
+                continue;
+            }
+            m_rules[{rule.origin, rule.destination}].append(rule);
+        }
+    }
+
+    // The fare for a ride from a stop in `from` to one in `to` through `zones`, or none.
+    std::optional<qint16> price(const QString &from, const QString &to, const QSet<QString> &zones) const
+    {
+        std::optional<std::pair<int, qint16>> best; // specificity, price
+        auto consider = [&](int specificity, const QString &fareId) {
+            const Fare fare = m_fares.value(fareId);
+            if (!fare.currency.isEmpty() && fare.currency != u"JPY")
+                fail(QStringLiteral("%1: 運賃 ID「%2」の通貨 %3 は円 (JPY) ではありません。")
+                         .arg(m_displayName, fareId, fare.currency));
+            // The most specific rule wins; of equally specific ones, the cheapest.
+            if (!best || specificity > best->first
+                || (specificity == best->first && fare.price < best->second))
+                best = std::pair{specificity, fare.price};
+        };
+        if (!from.isEmpty() && !to.isEmpty()) {
+            const std::pair<QString, QString> keys[] = {{from, to}, {from, {}}, {{}, to}, {{}, {}}};
+            for (const auto &key : keys)
+                for (const FareRule &rule : rulesFor(key))
+                    consider((rule.forRoute ? 4 : 0) + (rule.origin.isEmpty() ? 0 : 2)
+                                 + (rule.destination.isEmpty() ? 0 : 1),
+                             rule.fareId);
+        } else {
+            for (const FareRule &rule : rulesFor({}))
+                consider(rule.forRoute ? 4 : 0, rule.fareId);
+        }
+        if (!best)
+            for (const ContainsGroup &group : m_groups)
+                if (group.zones == zones)
+                    consider(group.forRoute ? 1 : 0, group.fareId);
+        if (!best)
+            return std::nullopt;
+        return best->second;
+    }
+
+private:
+    QList<FareRule> rulesFor(const std::pair<QString, QString> &key) const
+    {
+        const auto found = m_rules.find(key);
+        return found == m_rules.end() ? QList<FareRule>() : found->second;
+    }
+
+    QHash<QString, Fare> m_fares;
+    QString m_displayName;
+    std::map<std::pair<QString, QString>, QList<FareRule>> m_rules;
+    QList<ContainsGroup> m_groups;
+};
+
+// ---- readings ----------------------------------------------------------------------
+
+struct Reading
+{
+    QString text;
+    QString file;
+    int line = 0;
+};
+
+struct Readings
+{
+    QHash<QString, Reading> byName;
+    QHash<QString, Reading> byStopId;
+
+    QString forStop(const Stop &stop, Reading *where = nullptr) const
+    {
+        for (const Reading &found : {byStopId.value(stop.id), byStopId.value(stop.parent),
+                                     byName.value(stop.name)})
+            if (!found.text.isEmpty()) {
+                if (where)
+                    *where = found;
+                return found.text;
+            }
+        return {};
+    }
+};
+
+bool isKanaLanguage(const QString &language)
+{
+    return language.compare(QStringLiteral("ja-Hrkt"), Qt::CaseInsensitive) == 0;
+}
+
+// translations.txt in either layout: the older GTFS-JP one (trans_id = the text, lang,
+// translation) or that of GTFS (table_name, field_name, language, translation, record_id,
+// field_value).
+Readings readReadings(const GtfsFeed &feed)
+{
+    Readings readings;
+    std::optional<GtfsTable> table = optionalTable(feed, QStringLiteral("translations.txt"));
+    if (!table)
+        return readings;
+    GtfsTable::Row row;
+    const int translation = table->requiredColumn(QStringLiteral("translation"));
+    const int transId = table->column(QStringLiteral("trans_id"));
+    if (transId >= 0) {
+        const int lang = table->requiredColumn(QStringLiteral("lang"));
+        while (table->next(row))
+            if (isKanaLanguage(row.value(lang)))
+                readings.byName.insert(row.value(transId),
+                                       {row.value(translation), table->displayName(), row.line});
+        return readings;
+    }
+    const int tableName = table->requiredColumn(QStringLiteral("table_name"));
+    const int fieldName = table->requiredColumn(QStringLiteral("field_name"));
+    const int language = table->requiredColumn(QStringLiteral("language"));
+    const int recordId = table->column(QStringLiteral("record_id"));
+    const int fieldValue = table->column(QStringLiteral("field_value"));
+    while (table->next(row)) {
+        if (row.value(tableName) != u"stops" || row.value(fieldName) != u"stop_name"
+            || !isKanaLanguage(row.value(language)))
+            continue;
+        const Reading reading{row.value(translation), table->displayName(), row.line};
+        if (!row.value(recordId).isEmpty())
+            readings.byStopId.insert(row.value(recordId), reading);
+        else if (!row.value(fieldValue).isEmpty())
+            readings.byName.insert(row.value(fieldValue), reading);
+    }
+    return readings;
+}
+
+// AppError when a text meant for a CP932 file has a character without a CP932 form.
+void requireCp932(const QString &text, const QString &where, const QString &what)
+{
+    const qsizetype bad = Cp932::firstUnencodable(text);
+    if (bad < 0)
+        return;
+    const char32_t code = text.mid(bad, 2).toUcs4().value(0);
+    fail(where
+         + QStringLiteral("%1「%2」の %3 文字目「%4」(U+%5) は Shift_JIS (CP932) にない文字です。")
+               .arg(what, text)
+               .arg(bad + 1)
+               .arg(QString::fromUcs4(&code, 1))
+               .arg(QString::number(uint(code), 16).toUpper().rightJustified(4, u'0')));
+}
+
+QString stopLabel(const Stop &stop)
+{
+    return QStringLiteral("「%1」(%2)").arg(stop.name, stop.id);
+}
+
+} // namespace
+
+Listing list(const GtfsFeed &feed)
+{
+    Listing listing;
+    const QList<RouteRow> routes = readRoutes(feed);
+    QHash<QString, QList<Pattern>> patterns = readPatterns(feed, QString());
+    listing.stops = readStops(feed);
+    for (const RouteRow &route : routes)
+        listing.routes.append({route.id, route.shortName, route.longName, patterns.value(route.id)});
+    return listing;
+}
+
+QString listingText(const Listing &listing)
+{
+    QString text;
+    auto nameOf = [&](const QString &id) {
+        const auto stop = listing.stops.constFind(id);
+        return stop == listing.stops.cend() ? id : stop->name;
+    };
+    for (const Route &route : listing.routes) {
+        QStringList names;
+        for (const QString &name : {route.shortName, route.longName})
+            if (!name.isEmpty())
+                names << name;
+        text += QStringLiteral("路線 %1: %2\n").arg(route.id, names.isEmpty() ? QStringLiteral("（名前なし）") : names.join(u' '));
+        if (route.patterns.isEmpty())
+            text += QStringLiteral("  便がありません\n");
+        for (int p = 0; p < route.patterns.size(); ++p) {
+            const Pattern &pattern = route.patterns[p];
+            text += QStringLiteral("  パターン %1: 停留所 %2、%3 → %4、%5 便（%6）\n")
+                        .arg(p + 1)
+                        .arg(pattern.stopIds.size())
+                        .arg(nameOf(pattern.stopIds.first()), nameOf(pattern.stopIds.last()))
+                        .arg(pattern.tripIds.size())
+                        .arg(pattern.tripIds.size() == 1 ? pattern.tripIds.first()
+                                                         : pattern.tripIds.first() + QStringLiteral(" など"));
+        }
+    }
+    return text;
+}
+
+Result import(const GtfsFeed &feed, const Request &request)
+{
+    Result result;
+    const QList<RouteRow> routes = readRoutes(feed);
+    if (std::none_of(routes.begin(), routes.end(), [&](const RouteRow &r) { return r.id == request.routeId; }))
+        fail(QStringLiteral("%1: 路線「%2」がありません（--list で路線の一覧が出ます）。")
+                 .arg(feed.displayName(QStringLiteral("routes.txt")), request.routeId));
+
+    QHash<QString, QString> tripRoutes;
+    const QList<Pattern> patterns = readPatterns(feed, request.routeId, &tripRoutes).value(request.routeId);
+    if (!request.tripId.isEmpty()) {
+        if (!tripRoutes.contains(request.tripId))
+            fail(QStringLiteral("%1: 便「%2」がありません。")
+                     .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId));
+        if (tripRoutes.value(request.tripId) != request.routeId)
+            fail(QStringLiteral("%1: 便「%2」は路線「%3」の便です（路線「%4」ではありません）。")
+                     .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId,
+                          tripRoutes.value(request.tripId), request.routeId));
+    }
+    if (patterns.isEmpty())
+        fail(QStringLiteral("%1: 路線「%2」の便の停車順がありません。")
+                 .arg(feed.displayName(QStringLiteral("stop_times.txt")), request.routeId));
+
+    int chosen = 0;
+    if (!request.tripId.isEmpty()) {
+        while (chosen < patterns.size() && !patterns[chosen].tripIds.contains(request.tripId))
+            ++chosen;
+        if (chosen == patterns.size())
+            fail(QStringLiteral("%1: 便「%2」の停車順がありません。")
+                     .arg(feed.displayName(QStringLiteral("stop_times.txt")), request.tripId));
+    } else if (request.pattern != 0) {
+        if (request.pattern < 1 || request.pattern > patterns.size())
+            fail(QStringLiteral("路線「%1」のパターンは 1〜%2 です（%3 は指定できません）。")
+                     .arg(request.routeId)
+                     .arg(patterns.size())
+                     .arg(request.pattern));
+        chosen = request.pattern - 1;
+    }
+    const Pattern &pattern = patterns[chosen];
+    result.patternNumber = chosen + 1;
+    result.patternCount = int(patterns.size());
+
+    const int n = int(pattern.stopIds.size());
+    if (n > kMaxPatternStops)
+        fail(QStringLiteral("路線「%1」のパターン %2 は停留所が %3 あります。運賃データに入るのは %4 までです。")
+                 .arg(request.routeId)
+                 .arg(chosen + 1)
+                 .arg(n)
+                 .arg(kMaxPatternStops));
+    if (n > kBoardCells)
+        result.warnings << QStringLiteral("停留所が %1 あります。盤に出るのは整理券 1〜%2 の運賃だけです。")
+                               .arg(n)
+                               .arg(kBoardCells);
+
+    const QHash<QString, Stop> allStops = readStops(feed);
+    QList<Stop> stops;
+    for (int i = 0; i < n; ++i) {
+        const auto found = allStops.constFind(pattern.stopIds[i]);
+        if (found == allStops.cend())
+            fail(csvPosition(feed.displayName(QStringLiteral("stop_times.txt")), pattern.stopLines[i], 0)
+                 + QStringLiteral("停留所 ID「%1」が stops.txt にありません。").arg(pattern.stopIds[i]));
+        requireCp932(found->name, csvPosition(feed.displayName(QStringLiteral("stops.txt")), found->line, 0),
+                     QStringLiteral("停留所名"));
+        stops << *found;
+    }
+
+    const Readings readings = readReadings(feed);
+    QStringList names, spoken;
+    for (const Stop &stop : std::as_const(stops)) {
+        Reading where;
+        const QString reading = readings.forStop(stop, &where);
+        if (!reading.isEmpty())
+            requireCp932(reading, csvPosition(where.file, where.line, 0),
+                         QStringLiteral("停留所%1の読み").arg(stopLabel(stop)));
+        names << stop.name;
+        spoken << reading;
+    }
+
+    const FareRules rules(feed, request.routeId, readFareAttributes(feed));
+    QStringList missing;
+    result.stops.resize(size_t(n));
+    for (int j = 0; j < n; ++j) {
+        FareRow &row = result.stops[size_t(j)];
+        row.Chimei = stops[j].name;
+        row.SeiriNum = qint16(j + 1);
+        QSet<QString> zones;
+        if (!stops[j].zone.isEmpty())
+            zones.insert(stops[j].zone);
+        // Col(k) of stop j: the fare of a passenger who boarded at stop k, for every k before j.
+        for (int k = j - 1; k >= 0; --k) {
+            if (!stops[k].zone.isEmpty())
+                zones.insert(stops[k].zone);
+            const std::optional<qint16> fare = rules.price(stops[k].zone, stops[j].zone, zones);
+            if (fare)
+                row.Col[size_t(k)] = *fare;
+            else
+                missing << QStringLiteral("運賃がありません: 整理券 %1 %2 → %3 %4")
+                               .arg(k + 1)
+                               .arg(stopLabel(stops[k]))
+                               .arg(j + 1)
+                               .arg(stopLabel(stops[j]));
+        }
+    }
+    if (!missing.isEmpty() && request.strict)
+        fail(QStringLiteral("%1 組の停留所の間に運賃がありません（--strict）。\n").arg(missing.size())
+             + missing.join(u'\n'));
+    result.warnings += missing;
+    result.announcements = announcementFile(names, spoken);
+    return result;
+}
+
+QByteArray announcementFile(const QStringList &names, const QStringList &readings)
+{
+    auto spoken = [&](qsizetype i) {
+        QString text = readings.value(i).isEmpty() ? names[i] : readings[i];
+        // A text field runs to the next double quote, so it cannot hold one itself.
+        return text.replace(u'"', u'＂');
+    };
+    auto line = [](const QString &text, int fareStep) {
+        return Cp932::encode(QStringLiteral("\"%1\",%2,1\r\n").arg(text).arg(fareStep));
+    };
+    QByteArray out;
+    const qsizetype n = names.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i == 0)
+            out += line(QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。").arg(spoken(n - 1)), 0);
+        else if (i == n - 1)
+            out += line(QStringLiteral("次は、終点、%1です。").arg(spoken(i)), 1);
+        else
+            out += line(QStringLiteral("次は、%1です。").arg(spoken(i)), 1);
+    }
+    return out;
+}
+
+} // namespace GtfsImport

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "fare/DataIo.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class GtfsFeed;
+
+// Fare data and announcements for the board from a GTFS-JP feed: the stops of one stop
+// pattern of a route in order, the fare between every two of them from fare_rules and
+// fare_attributes, and a "next stop" announcement per stop spoken with the kana reading
+// of translations.txt. Every failure is an AppError naming the file (and line).
+namespace GtfsImport {
+
+constexpr int kMaxPatternStops = 150; // ticket numbers the data columns can hold
+
+struct Stop
+{
+    QString id;
+    QString name;
+    QString zone;
+    QString parent;
+    int line = 0;
+};
+
+// A distinct sequence of stops, and the trips that run it.
+struct Pattern
+{
+    QStringList stopIds;
+    QList<int> stopLines; // the stop_times.txt line of each stop, in the first trip
+    QStringList tripIds;
+};
+
+struct Route
+{
+    QString id;
+    QString shortName;
+    QString longName;
+    QList<Pattern> patterns; // the most used first
+};
+
+struct Listing
+{
+    QList<Route> routes;
+    QHash<QString, Stop> stops;
+};
+
+// Every route of the feed with its stop patterns.
+Listing list(const GtfsFeed &feed);
+
+// The text that "--list" prints for a listing.
+QString listingText(const Listing &listing);
+
+struct Request
+{
+    QString routeId;
+    int pattern = 0;  // 1-based; 0 = the pattern most trips use (or that of `tripId`)
+    QString tripId;   // empty = choose by `pattern`
+    bool strict = false; // a pair of stops without a fare is an error
+};
+
+struct Result
+{
+    std::vector<FareRow> stops; // one record per stop of the pattern
+    QByteArray announcements;   // the announcement file (CP932, CR LF)
+    int patternNumber = 0;
+    int patternCount = 0;
+    QStringList warnings;       // pairs without a fare, patterns longer than the board
+};
+
+Result import(const GtfsFeed &feed, const Request &request);
+
+// The announcement lines for the stop names and their readings (empty = use the name):
+// a departure line naming the last stop, then "次は、…です。" for every later stop, which
+// also steps the fare display to that stop.
+QByteArray announcementFile(const QStringList &names, const QStringList &readings);
+
+} // namespace GtfsImport

@@ -1,0 +1,107 @@
+#include "platform/CoreHost.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+Host *g_installed = nullptr;
+
+} // namespace
+
+Host &host()
+{
+    static CoreHost coreHost;
+    return g_installed ? *g_installed : coreHost;
+}
+
+void installHost(Host *h)
+{
+    g_installed = h;
+}
+
+QString appTitle()
+{
+    return QStringLiteral(FB207_BASE_NAME);
+}
+
+QString plainLines(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+CoreHost::CoreHost()
+{
+    m_clock.start();
+}
+
+Host::Answer CoreHost::messageBox(QWidget *, const QString &text, Buttons buttons, Icon,
+                                  const QString &title)
+{
+    const QString line = (title.isEmpty() ? appTitle() : title) + QStringLiteral(": ")
+                         + plainLines(text) + u'\n';
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+}
+
+void CoreHost::sleep(int ms)
+{
+    if (ms > 0)
+        QThread::msleep(ulong(ms));
+}
+
+void CoreHost::doEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+QDateTime CoreHost::now() const
+{
+    return QDateTime::currentDateTime();
+}
+
+qint64 CoreHost::monotonicMs() const
+{
+    return m_clock.elapsed();
+}
+
+bool CoreHost::openFolder(const QString &)
+{
+    return false;
+}
+
+QString CoreHost::programFolder() const
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString CoreHost::chooseFile(QWidget *, const QString &, const QString &)
+{
+    return QString();
+}
+
+QString CoreHost::chooseFolder(QWidget *, const QString &)
+{
+    return QString();
+}
+
+bool CoreHost::chooseColour(QWidget *, quint32 &, CustomColours &)
+{
+    return false;
+}
+
+int CoreHost::cellFormat(QWidget *, qint16, qint16 &, qint16 &, qint16 &)
+{
+    return 0;
+}
+
+void CoreHost::aboutBox(QWidget *, const QString &)
+{
+}
+
+bool CoreHost::chooseDate(QWidget *, SystemTime &)
+{
+    return false;
+}
