@@ -3,11 +3,13 @@
 #include "platform/Colour.h"
 #include "platform/Cp932.h"
 #include "platform/ResourceLibrary.h"
+#include "platform/SideSettings.h"
 
 #include "ScriptedHost.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void dialogsGoThroughTheHost();
     void coreHostAsksNothing();
     void boundedFiles();
+    void sideSettings();
 };
 
 void TestPlatform::cp932Bytes_data()
@@ -182,6 +185,24 @@ void TestPlatform::boundedFiles()
     // Nothing that is not a plain file is opened: a FIFO would block the reader.
     for (const QString &path : {dir.filePath(QStringLiteral("none")), dir.path(), fifo, QString()})
         QCOMPARE(readBoundedFile(path, 100).status, Status::NotAFile);
+}
+
+// Our own settings keep their values in the side file of the program folder; an oversized
+// side file is not read (nor written over) and every key reads as its fallback.
+void TestPlatform::sideSettings()
+{
+    ScriptedHost scripted;
+    QCOMPARE(SideSettings::value(QStringLiteral("board/scale"), 1).toInt(), 1);
+    QVERIFY(SideSettings::setValue(QStringLiteral("board/scale"), 3));
+    QCOMPARE(SideSettings::value(QStringLiteral("board/scale"), 1).toInt(), 3);
+    QCOMPARE(QFileInfo(SideSettings::path()).fileName(), QStringLiteral("FB-207.ext.ini"));
+
+    QFile file(SideSettings::path());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(QByteArray(100 * 1024, ';'));
+    file.close();
+    QCOMPARE(SideSettings::value(QStringLiteral("board/scale"), 1).toInt(), 1);
+    QVERIFY(!SideSettings::setValue(QStringLiteral("board/scale"), 2));
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)

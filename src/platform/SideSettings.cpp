@@ -1,0 +1,51 @@
+#include "platform/SideSettings.h"
+
+#include "platform/Host.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+// A few dozen keys; anything larger is not ours.
+constexpr qint64 kMaxBytes = 64 * 1024;
+
+// Only a plain file of a sensible size goes to QSettings, which would read anything whole
+// (a FIFO would block the program).
+bool readable(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() <= kMaxBytes;
+}
+
+} // namespace
+
+namespace SideSettings {
+
+QString path()
+{
+    return QDir(host().programFolder()).filePath(appTitle() + QStringLiteral(".ext.ini"));
+}
+
+QVariant value(const QString &key, const QVariant &fallback)
+{
+    const QString file = path();
+    if (!readable(file))
+        return fallback;
+    const QSettings settings(file, QSettings::IniFormat);
+    return settings.value(key, fallback);
+}
+
+bool setValue(const QString &key, const QVariant &value)
+{
+    const QString file = path();
+    if (QFileInfo::exists(file) && !readable(file))
+        return false;
+    QSettings settings(file, QSettings::IniFormat);
+    settings.setValue(key, value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+} // namespace SideSettings
