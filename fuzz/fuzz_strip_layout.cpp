@@ -1,4 +1,4 @@
-// Stop names come from fare data files: any bytes at all may reach the strip's slicing,
+// Stop names come from fare data files: any bytes at all may reach the strip's cell cutting,
 // layout, glyph rules and glyph drawing.
 #include "controls/ChimeiLayout.h"
 #include "controls/DotFont.h"
@@ -20,20 +20,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                                   qsizetype(size - 1)));
     const ChimeiPlan plan = planChimei(name, mode);
 
-    if (plan.cells != qMin(plan.bytes / 2, kMaxCells) || plan.slices.size() > kMaxCells + 1
-        || plan.slices.size() < plan.cells)
+    // The cells hold the name's characters in order, all of them unless the name is cut.
+    const QString joined = plan.texts.join(QString());
+    if (plan.cells != plan.texts.size() || plan.cells > kMaxCells || !name.startsWith(joined)
+        || (plan.cells < kMaxCells && joined != name))
         std::abort();
     if (plan.layout.scrolls != (plan.cells >= 7)
         || plan.layout.stripHeight != (plan.layout.scrolls ? 32 * plan.cells : kViewportHeight))
         std::abort();
 
     QImage canvas(16, 16, QImage::Format_RGB32);
-    // Drawing every slice of a huge name adds nothing; the first cells cover the glyph paths.
-    for (qsizetype i = 0; i < qMin<qsizetype>(plan.slices.size(), 64); ++i) {
-        const GlyphRule rule = glyphRule(plan.slices.at(i), mode);
+    // Drawing every cell of a huge name adds nothing; the first cells cover the glyph paths.
+    for (qsizetype i = 0; i < qMin<qsizetype>(plan.texts.size(), 64); ++i) {
         canvas.fill(Qt::white);
-        DotFont::shared().draw(canvas, rule.text, faceFor(mode, rule.text), mode & 1, rule.dx,
-                               rule.dy);
+        for (const GlyphPiece &piece : cellPieces(plan.texts.at(i), mode)) {
+            if (piece.boxLeft < 0 || piece.boxLeft + piece.boxWidth > 16)
+                std::abort();
+            const GlyphRule &rule = piece.rule;
+            DotFont::shared().draw(canvas, rule.text, faceFor(mode, rule.text), mode & 1,
+                                   piece.boxLeft + rule.dx, rule.dy);
+        }
     }
     return 0;
 }

@@ -152,10 +152,29 @@ void ChimeiCtl_B::DrawDot16(int x, int y, const QString &c)
     m_canvas.fill(Qt::white);
     if (c.isEmpty())
         return;
-    const GlyphRule rule = glyphRule(c, m_fontMode);
     m_canvasBold = m_fontBold;
-    DotFont::shared().draw(m_canvas, rule.text, faceFor(m_fontMode, rule.text), m_canvasBold,
-                           rule.dx, rule.dy);
+    for (const GlyphPiece &piece : cellPieces(c, m_fontMode)) {
+        const GlyphRule &rule = piece.rule;
+        const DotFace face = faceFor(m_fontMode, rule.text);
+        if (!rule.turned) {
+            DotFont::shared().draw(m_canvas, rule.text, face, m_canvasBold,
+                                   piece.boxLeft + rule.dx, rule.dy);
+            continue;
+        }
+        // Drawn upright apart, then turned into its box of the canvas.
+        QImage upright(kCanvasSize, kCanvasSize, QImage::Format_RGB32);
+        upright.fill(Qt::white);
+        DotFont::shared().draw(upright, rule.text, face, m_canvasBold, piece.boxLeft + rule.dx,
+                               rule.dy);
+        for (int b = 0; b < kCanvasSize; ++b) {
+            for (int a = piece.boxLeft; a < piece.boxLeft + piece.boxWidth; ++a) {
+                const QPoint to = turnedPixel(piece, a, b);
+                if ((upright.pixel(a, b) & 0xFFFFFF) == 0 && to.x() >= piece.boxLeft
+                    && to.x() < piece.boxLeft + piece.boxWidth && m_canvas.valid(to))
+                    m_canvas.setPixel(to, upright.pixel(a, b));
+            }
+        }
+    }
 
     // Every exactly black canvas pixel lights one dot; grey would not, but the faces are
     // drawn without smoothing, so there is none.
@@ -164,8 +183,8 @@ void ChimeiCtl_B::DrawDot16(int x, int y, const QString &c)
         for (int b = 0; b < kCanvasSize; ++b) {
             if ((m_canvas.pixel(a, b) & 0xFFFFFF) != 0)
                 continue;
-            const int px = x + kDotSpacing * (rule.transposed ? b : a);
-            const int py = y + kDotSpacing * (rule.transposed ? a : b);
+            const int px = x + kDotSpacing * a;
+            const int py = y + kDotSpacing * b;
             if (m_strip.valid(px, py))
                 m_strip.setPixel(px, py, dot);
         }
@@ -189,8 +208,8 @@ void ChimeiCtl_B::SetChimei(const QString &text)
     clearStrip(plan.layout.stripHeight);
     // A long name waits below the viewport, so that it enters from the bottom.
     moveStrip(plan.layout.scrolls ? kViewportHeight : 0);
-    for (int i = 1; i <= plan.slices.size(); ++i)
-        DrawDot16(kCellLeft, cellTop(plan.layout, i), plan.slices.at(i - 1));
+    for (int i = 1; i <= plan.texts.size(); ++i)
+        DrawDot16(kCellLeft, cellTop(plan.layout, i), plan.texts.at(i - 1));
 
     if (plan.layout.scrolls) {
         const qint64 nowUs = host().monotonicMs() * 1000;

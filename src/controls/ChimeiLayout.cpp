@@ -1,6 +1,5 @@
 #include "controls/ChimeiLayout.h"
 
-#include "platform/ByteString.h"
 #include "platform/Cp932.h"
 
 #include <algorithm>
@@ -28,39 +27,45 @@ constexpr std::array<StillLayout, 7> kStillLayouts{{
 }};
 constexpr StillLayout kTwoCellsWide{32, 96};
 
-enum class Treatment { Vertical, GothicNudge, Transposed, CornerMark };
+enum class Treatment { Vertical, GothicNudge, Turned, CornerMark, SmallKana };
 
-struct CharRule
+struct CharClass
 {
-    QStringView text;
+    QStringView characters;
     Treatment treatment;
 };
 
-// Cell texts that are not drawn as they stand. Brackets, arrows and the like turn into their
-// vertical forms by transposing; the long-vowel bar becomes a vertical stroke; the two small
-// punctuation marks move from the lower left to the upper right, where vertical writing has
-// them; 申 and 山 sit one dot left of centre in the Gothic face.
-constexpr CharRule kCharRules[] = {
+// Characters that are not drawn as they stand, one row per class. The long-vowel bar becomes
+// a vertical stroke; 申 and 山 sit one dot left of centre in the Gothic face; brackets,
+// arrows, the wave dash and the dashes turn a quarter turn into their vertical forms; the
+// small punctuation marks and the small kana move to the upper right, where vertical
+// writing has them.
+constexpr CharClass kCharClasses[] = {
     {u"ー", Treatment::Vertical},
-    {u"申", Treatment::GothicNudge}, {u"山", Treatment::GothicNudge},
-    {u"（", Treatment::Transposed}, {u"）", Treatment::Transposed},
-    {u"『", Treatment::Transposed}, {u"』", Treatment::Transposed},
-    {u"〔", Treatment::Transposed}, {u"〕", Treatment::Transposed},
-    {u"「", Treatment::Transposed}, {u"」", Treatment::Transposed},
-    {u"［", Treatment::Transposed}, {u"］", Treatment::Transposed},
-    {u"＜", Treatment::Transposed}, {u"＞", Treatment::Transposed},
-    {u"｛", Treatment::Transposed}, {u"｝", Treatment::Transposed},
-    {u"〈", Treatment::Transposed}, {u"〉", Treatment::Transposed},
-    {u"《", Treatment::Transposed}, {u"》", Treatment::Transposed},
-    {u"【", Treatment::Transposed}, {u"】", Treatment::Transposed},
-    {u"～", Treatment::Transposed}, {u"＝", Treatment::Transposed},
-    {u"→", Treatment::Transposed}, {u"←", Treatment::Transposed},
-    {u"⇒", Treatment::Transposed}, {u"⇔", Treatment::Transposed},
-    {u"。", Treatment::CornerMark}, {u"、", Treatment::CornerMark},
+    {u"申山", Treatment::GothicNudge},
+    {u"（）『』〔〕「」［］＜＞｛｝〈〉《》【】～＝→←⇒⇔", Treatment::Turned},
+    {u"ｰ－―‐", Treatment::Turned},
+    {u"。、", Treatment::CornerMark},
+    {u"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ", Treatment::SmallKana},
 };
 
 constexpr QStringView kVerticalBar = u"丨";
 constexpr int kCornerShift = 10;
+constexpr int kSmallKanaRight = 2;
+constexpr int kSmallKanaUp = 3;
+constexpr int kCanvasSize = 16;
+constexpr int kHalfWidth = kCanvasSize / 2;
+
+// The length of the code point that starts at `i` (a surrogate pair is one).
+qsizetype codePointLength(const QString &text, qsizetype i)
+{
+    return (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+}
+
+bool halfWidth(QStringView character)
+{
+    return Cp932::encodeChar(character).size() == 1;
+}
 
 // Signed forms of the CP932 code boundaries the face rules use.
 constexpr qint16 kFirstKanji = qint16(0x889F);
@@ -78,42 +83,84 @@ CellLayout cellLayout(int cells, qint16 mode)
     return {still.firstOffset, still.pitch, kViewportHeight, false};
 }
 
+QStringList cellTexts(const QString &name)
+{
+    QStringList texts;
+    qsizetype i = 0;
+    while (i < name.size() && texts.size() < kMaxCells) {
+        const qsizetype len = codePointLength(name, i);
+        const QStringView character = QStringView(name).mid(i, len);
+        i += len;
+        if (halfWidth(character) && i < name.size()) {
+            const qsizetype nextLen = codePointLength(name, i);
+            const QStringView next = QStringView(name).mid(i, nextLen);
+            if (halfWidth(next)) {
+                texts.append(character.toString() + next.toString());
+                i += nextLen;
+                continue;
+            }
+        }
+        texts.append(character.toString());
+    }
+    return texts;
+}
+
 ChimeiPlan planChimei(const QString &name, qint16 mode)
 {
     ChimeiPlan plan;
-    plan.bytes = LenB_ASCII(name);
-    plan.cells = std::min(plan.bytes / 2, kMaxCells);
+    plan.texts = cellTexts(name);
+    plan.cells = int(plan.texts.size());
     plan.layout = cellLayout(plan.cells, mode);
-
-    // Every slice that holds a byte; with an odd length the last one is a single byte.
-    const int sliceCount = plan.bytes / 2 > kMaxCells ? kMaxCells : (plan.bytes + 1) / 2;
-    // Every character is at least one byte (a surrogate pair, two QChars, at least one), so the
-    // slices lie within the first 4 * sliceCount QChars; cutting from that head gives the same
-    // bytes without encoding a huge name again for every slice.
-    const QString head = name.left(4 * qsizetype(sliceCount) + 2);
-    plan.slices.reserve(sliceCount);
-    for (int i = 1; i <= sliceCount; ++i)
-        plan.slices.append(MidB_ASCII(head, 2 * i - 1, 2));
     return plan;
 }
 
-GlyphRule glyphRule(const QString &cell, qint16 fontMode)
+GlyphRule glyphRule(const QString &character, qint16 fontMode)
 {
-    const auto rule = std::find_if(std::begin(kCharRules), std::end(kCharRules),
-                                   [&](const CharRule &r) { return r.text == cell; });
-    if (rule == std::end(kCharRules))
-        return {cell};
+    const auto rule = std::find_if(
+        std::begin(kCharClasses), std::end(kCharClasses), [&](const CharClass &c) {
+            return character.size() == 1 && c.characters.contains(character.at(0));
+        });
+    if (rule == std::end(kCharClasses))
+        return {character};
     switch (rule->treatment) {
     case Treatment::Vertical:
         return {kVerticalBar.toString()};
     case Treatment::GothicNudge:
-        return {cell, (fontMode == 0 || fontMode == 2) ? 1 : 0};
-    case Treatment::Transposed:
-        return {cell, 0, 0, true};
+        return {character, (fontMode == 0 || fontMode == 2) ? 1 : 0};
+    case Treatment::Turned:
+        return {character, 0, 0, true};
     case Treatment::CornerMark:
-        return {cell, kCornerShift, -kCornerShift};
+        return {character, kCornerShift, -kCornerShift};
+    case Treatment::SmallKana:
+        return {character, kSmallKanaRight, -kSmallKanaUp};
     }
-    return {cell};
+    return {character};
+}
+
+QList<GlyphPiece> cellPieces(const QString &cell, qint16 fontMode)
+{
+    QList<GlyphPiece> pieces;
+    int left = 0;
+    for (qsizetype i = 0; i < cell.size() && left < kCanvasSize;) {
+        const qsizetype len = codePointLength(cell, i);
+        const QString character = cell.mid(i, len);
+        i += len;
+        const int width = halfWidth(character) ? kHalfWidth : kCanvasSize;
+        pieces.append({glyphRule(character, fontMode), left, width});
+        left += width;
+    }
+    // A half-width character alone in its cell stands in the middle.
+    if (pieces.size() == 1 && pieces.first().boxWidth == kHalfWidth)
+        pieces.first().boxLeft = (kCanvasSize - kHalfWidth) / 2;
+    return pieces;
+}
+
+QPoint turnedPixel(const GlyphPiece &piece, int a, int b)
+{
+    // About the box's centre (cx, cy), pixel centres at +0.5: a - cx -> row, cy - b -> column.
+    const int cx2 = 2 * piece.boxLeft + piece.boxWidth;   // twice the centre
+    const int cy2 = kCanvasSize;
+    return {(cx2 + cy2) / 2 - 1 - b, a - (cx2 - cy2) / 2};
 }
 
 qint16 firstCharCode(const QString &cell)

@@ -2,11 +2,13 @@
 
 #include "controls/DotFont.h"
 
+#include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
 // How a stop name becomes cells on the strip, apart from any drawing: the name is cut into
-// 2-byte slices of its CP932 form, the slices are placed in one column, and every slice text
+// cells by its characters, the cells are placed in one column, and every character of a cell
 // gets its glyph treatment and face. All functions here are pure.
 namespace ChimeiLayout {
 
@@ -38,34 +40,55 @@ inline int cellTop(const CellLayout &layout, int i)
     return layout.firstOffset + (i - 1) * layout.pitch;
 }
 
+// The texts of the cells of `name`, top to bottom: a full-width character is a cell; two
+// half-width characters in a row share one; a half-width character without a half-width
+// neighbour after it has a cell of its own. A character without a CP932 form counts as
+// full-width (it is drawn from the outline face). At most kMaxCells cells.
+QStringList cellTexts(const QString &name);
+
 // A name cut for the strip.
 struct ChimeiPlan
 {
-    int bytes = 0;      // length of the name's CP932 form
-    int cells = 0;      // bytes div 2 (at most kMaxCells): the count the layout uses
+    int cells = 0;      // the count the layout uses
     CellLayout layout;
-    // The text of cell 1, 2, ...: two bytes each, the last one a single byte when the name has
-    // an odd length. Two half-width characters share a slice; a slice that cuts a double-byte
-    // character holds whatever its bytes read as.
-    QStringList slices;
+    QStringList texts;  // the text of cell 1, 2, ...
 };
 
 ChimeiPlan planChimei(const QString &name, qint16 mode);
 
-// What DrawDot16 does with one cell text: the text it really draws, where in the canvas
-// it draws it, and whether the glyph is turned into its vertical-writing form by swapping
-// columns and rows.
+// What DrawDot16 does with one character: the text it really draws, where in the
+// character's box it draws it, and whether the glyph is turned a quarter turn clockwise in
+// its box (horizontal forms become their vertical-writing forms).
 struct GlyphRule
 {
     QString text;
     int dx = 0;
     int dy = 0;
-    bool transposed = false;
+    bool turned = false;
 
     bool operator==(const GlyphRule &) const = default;
 };
 
-GlyphRule glyphRule(const QString &cell, qint16 fontMode);
+GlyphRule glyphRule(const QString &character, qint16 fontMode);
+
+// One character of a cell as drawn on the 16 x 16 glyph canvas: its rule, and the columns of
+// the canvas it owns (16 for a full-width character, 8 for a half-width one; a half-width
+// character alone in its cell owns the middle 8 columns, so it is drawn centred).
+struct GlyphPiece
+{
+    GlyphRule rule;
+    int boxLeft = 0;
+    int boxWidth = 16;
+
+    bool operator==(const GlyphPiece &) const = default;
+};
+
+// The pieces of the cell text `cell`, left to right.
+QList<GlyphPiece> cellPieces(const QString &cell, qint16 fontMode);
+
+// Where the canvas pixel (column a, row b) of a turned piece goes: a quarter turn clockwise
+// about the centre of the piece's box, all 16 rows high.
+QPoint turnedPixel(const GlyphPiece &piece, int a, int b);
 
 // The CP932 code of the first character of `cell` read as a signed 16-bit number: 0-255 for a
 // single-byte character, negative for a double-byte one; 0 for an empty text.

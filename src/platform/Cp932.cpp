@@ -21,16 +21,22 @@ QString decode(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+QByteArray encodeChar(QStringView character)
+{
+    QStringEncoder encoder(kCodecName, QStringEncoder::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(character);
+    if (encoder.hasError() || decode(bytes) != character)
+        return {};
+    return bytes;
+}
+
 qsizetype firstUnencodable(const QString &text)
 {
     // Walk by code point so that a surrogate pair is judged as one character.
     qsizetype i = 0;
     while (i < text.size()) {
         const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        const QString one = text.mid(i, len);
-        QStringEncoder encoder(kCodecName, QStringEncoder::Flag::Stateless);
-        const QByteArray bytes = encoder.encode(one);
-        if (encoder.hasError() || decode(bytes) != one)
+        if (encodeChar(QStringView(text).mid(i, len)).isEmpty())
             return i;
         i += len;
     }

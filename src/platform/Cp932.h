@@ -16,6 +16,10 @@ QString decode(const QByteArray &bytes);
 // True when every character of the text has a CP932 form (it survives a round trip).
 bool canEncode(const QString &text);
 
+// The CP932 bytes of one character (a code point: one QChar or a surrogate pair): one byte for
+// a half-width character, two for a full-width one, none when it has no CP932 form.
+QByteArray encodeChar(QStringView character);
+
 // Index of the first character without a CP932 form, or -1 when there is none.
 qsizetype firstUnencodable(const QString &text);
 

@@ -1,9 +1,9 @@
 #include "controls/ChimeiLayout.h"
-#include "platform/Cp932.h"
 
 #include <QTest>
 
 using namespace ChimeiLayout;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(DotFace)
 
@@ -17,6 +17,9 @@ private Q_SLOTS:
     void hugeNameKeepsItsFirstCells();
     void glyphRules_data();
     void glyphRules();
+    void pieces_data();
+    void pieces();
+    void quarterTurn();
     void faceChoice_data();
     void faceChoice();
 };
@@ -25,83 +28,63 @@ void TestChimeiLayout::plan_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("bytes");
-    QTest::addColumn<int>("cells");
+    QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("firstOffset");
     QTest::addColumn<int>("pitch");
     QTest::addColumn<int>("stripHeight");
     QTest::addColumn<bool>("scrolls");
-    QTest::addColumn<QStringList>("slices");
 
-    QTest::newRow("empty") << QString() << 2 << 0 << 0 << 0 << 0 << 192 << false << QStringList();
-    QTest::newRow("one cell") << QStringLiteral("駅") << 2 << 2 << 1 << 80 << 0 << 192 << false
-                              << QStringList{QStringLiteral("駅")};
-    QTest::newRow("two cells, Mode 2")
-        << QStringLiteral("駅前") << 2 << 4 << 2 << 48 << 64 << 192 << false
-        << QStringList{QStringLiteral("駅"), QStringLiteral("前")};
-    QTest::newRow("two cells, Mode 0")
-        << QStringLiteral("駅前") << 0 << 4 << 2 << 32 << 96 << 192 << false
-        << QStringList{QStringLiteral("駅"), QStringLiteral("前")};
-    QTest::newRow("two cells, Mode 5") << QStringLiteral("駅前") << 5 << 4 << 2 << 32 << 96 << 192
-                                       << false
-                                       << QStringList{QStringLiteral("駅"), QStringLiteral("前")};
-    QTest::newRow("three cells") << QStringLiteral("市役所") << 2 << 6 << 3 << 16 << 64 << 192
-                                 << false
-                                 << QStringList{QStringLiteral("市"), QStringLiteral("役"),
-                                                QStringLiteral("所")};
-    QTest::newRow("four cells") << QStringLiteral("中央公園") << 0 << 8 << 4 << 8 << 48 << 192
-                                << false
-                                << QStringList{QStringLiteral("中"), QStringLiteral("央"),
-                                               QStringLiteral("公"), QStringLiteral("園")};
-    QTest::newRow("five cells") << QStringLiteral("市民会館前") << 2 << 10 << 5 << 4 << 38 << 192
-                                << false << QStringLiteral("市,民,会,館,前").split(u',');
-    QTest::newRow("six cells") << QStringLiteral("中央郵便局前") << 2 << 12 << 6 << 0 << 32 << 192
-                               << false << QStringLiteral("中,央,郵,便,局,前").split(u',');
-    QTest::newRow("seven cells") << QStringLiteral("市民病院前東口") << 2 << 14 << 7 << 0 << 32
-                                 << 224 << true << QStringLiteral("市,民,病,院,前,東,口").split(u',');
-    // The odd byte makes an eighth slice, placed below the 224-pixel strip.
-    QTest::newRow("fifteen bytes") << QStringLiteral("市民病院前東口A") << 2 << 15 << 7 << 0 << 32
-                                   << 224 << true
-                                   << QStringLiteral("市,民,病,院,前,東,口,A").split(u',');
-    QTest::newRow("twenty cells")
-        << QStringLiteral("国立中央総合病院前北口通り三丁目交差点前") << 2 << 40 << 20 << 0 << 32
-        << 640 << true
-        << QStringLiteral("国,立,中,央,総,合,病,院,前,北,口,通,り,三,丁,目,交,差,点,前")
-               .split(u',');
-    // Three bytes are one cell: the half-width character is drawn over the full-width one.
-    QTest::newRow("full then half") << QStringLiteral("駅A") << 2 << 3 << 1 << 80 << 0 << 192
-                                    << false << QStringList{QStringLiteral("駅"), QStringLiteral("A")};
-    QTest::newRow("half-width pairs") << QStringLiteral("ｱｲｳｴ") << 2 << 4 << 2 << 48 << 64 << 192
-                                      << false
-                                      << QStringList{QStringLiteral("ｱｲ"), QStringLiteral("ｳｴ")};
-    // ｱ駅 is B1 89 77: the slices cut 駅 in two, each half reads as what its bytes are.
-    QTest::newRow("half then full")
-        << QStringLiteral("ｱ駅") << 2 << 3 << 1 << 80 << 0 << 192 << false
-        << QStringList{Cp932::decode("\xB1\x89"), QStringLiteral("w")};
-    QTest::newRow("single half-width") << QStringLiteral("A") << 2 << 1 << 0 << 0 << 0 << 192
-                                       << false << QStringList{QStringLiteral("A")};
+    auto row = [](const char *tag, const QString &name, int mode, const QString &texts,
+                  int firstOffset, int pitch, int stripHeight, bool scrolls) {
+        QTest::newRow(tag) << name << mode
+                           << (texts.isEmpty() ? QStringList() : texts.split(u'/')) << firstOffset
+                           << pitch << stripHeight << scrolls;
+    };
+    row("empty", QString(), 2, QString(), 0, 0, 192, false);
+    row("one cell", u"駅"_s, 2, u"駅"_s, 80, 0, 192, false);
+    row("two cells, Mode 2", u"駅前"_s, 2, u"駅/前"_s, 48, 64, 192, false);
+    row("two cells, Mode 0", u"駅前"_s, 0, u"駅/前"_s, 32, 96, 192, false);
+    row("two cells, Mode 5", u"駅前"_s, 5, u"駅/前"_s, 32, 96, 192, false);
+    row("three cells", u"市役所"_s, 2, u"市/役/所"_s, 16, 64, 192, false);
+    row("four cells", u"中央公園"_s, 0, u"中/央/公/園"_s, 8, 48, 192, false);
+    row("five cells", u"市民会館前"_s, 2, u"市/民/会/館/前"_s, 4, 38, 192, false);
+    row("six cells", u"中央郵便局前"_s, 2, u"中/央/郵/便/局/前"_s, 0, 32, 192, false);
+    row("seven cells", u"市民病院前東口"_s, 2, u"市/民/病/院/前/東/口"_s, 0, 32, 224, true);
+    row("twenty cells", u"国立中央総合病院前北口通り三丁目交差点前"_s, 2,
+        u"国/立/中/央/総/合/病/院/前/北/口/通/り/三/丁/目/交/差/点/前"_s, 0, 32, 640, true);
+    // Half-width characters: two in a row share a cell, one without a partner has its own.
+    row("single digit", u"高砂4丁目"_s, 2, u"高/砂/4/丁/目"_s, 4, 38, 192, false);
+    row("letters before kanji", u"NHK前"_s, 2, u"NH/K/前"_s, 16, 64, 192, false);
+    row("half-width kana", u"ｽﾎﾟｰﾂ公園入口"_s, 2, u"ｽﾎ/ﾟｰ/ﾂ/公/園/入/口"_s, 0, 32, 224, true);
+    row("full-width letters", u"ＪＲ北駅"_s, 2, u"Ｊ/Ｒ/北/駅"_s, 8, 48, 192, false);
+    row("letter pair", u"JR北駅"_s, 2, u"JR/北/駅"_s, 16, 64, 192, false);
+    row("odd half-width run", u"ﾊﾞｽ"_s, 2, u"ﾊﾞ/ｽ"_s, 48, 64, 192, false);
+    row("half-width pairs", u"ｱｲｳｴ"_s, 2, u"ｱｲ/ｳｴ"_s, 48, 64, 192, false);
+    row("full then half", u"駅A"_s, 2, u"駅/A"_s, 48, 64, 192, false);
+    row("single half-width", u"A"_s, 2, u"A"_s, 80, 0, 192, false);
+    row("fifteen bytes", u"市民病院前東口A"_s, 2, u"市/民/病/院/前/東/口/A"_s, 0, 32, 256, true);
+    // No CP932 form: a cell of its own, never merged with a half-width neighbour.
+    row("hangul", u"東한A"_s, 2, u"東/한/A"_s, 16, 64, 192, false);
+    row("emoji", u"A🚌B"_s, 2, u"A/🚌/B"_s, 16, 64, 192, false);
 }
 
 void TestChimeiLayout::plan()
 {
     QFETCH(QString, name);
     QFETCH(int, mode);
-    QFETCH(int, bytes);
-    QFETCH(int, cells);
+    QFETCH(QStringList, texts);
     QFETCH(int, firstOffset);
     QFETCH(int, pitch);
     QFETCH(int, stripHeight);
     QFETCH(bool, scrolls);
-    QFETCH(QStringList, slices);
 
     const ChimeiPlan p = planChimei(name, qint16(mode));
-    QCOMPARE(p.bytes, bytes);
-    QCOMPARE(p.cells, cells);
+    QCOMPARE(p.texts, texts);
+    QCOMPARE(p.cells, texts.size());
     QCOMPARE(p.layout.firstOffset, firstOffset);
     QCOMPARE(p.layout.pitch, pitch);
     QCOMPARE(p.layout.stripHeight, stripHeight);
     QCOMPARE(p.layout.scrolls, scrolls);
-    QCOMPARE(p.slices, slices);
 }
 
 void TestChimeiLayout::hugeNameKeepsItsFirstCells()
@@ -109,11 +92,10 @@ void TestChimeiLayout::hugeNameKeepsItsFirstCells()
     // A damaged data file may hold a stop name of thousands of characters.
     const QString name = QString(3000, QChar(u'駅')) + QStringLiteral("終");
     const ChimeiPlan p = planChimei(name, 2);
-    QCOMPARE(p.bytes, 6002);
     QCOMPARE(p.cells, kMaxCells);
     QCOMPARE(p.layout.stripHeight, 32 * kMaxCells);
-    QCOMPARE(p.slices.size(), kMaxCells);
-    QCOMPARE(p.slices.last(), QStringLiteral("駅"));
+    QCOMPARE(p.texts.size(), kMaxCells);
+    QCOMPARE(p.texts.last(), QStringLiteral("駅"));
 }
 
 void TestChimeiLayout::glyphRules_data()
@@ -142,12 +124,18 @@ void TestChimeiLayout::glyphRules_data()
     row("wave dash", u"～", 0, u"～", 0, 0, true);
     row("arrow", u"→", 0, u"→", 0, 0, true);
     row("double arrow", u"⇔", 0, u"⇔", 0, 0, true);
+    row("half-width long vowel", u"ｰ", 0, u"ｰ", 0, 0, true);
+    row("full-width minus", u"－", 0, u"－", 0, 0, true);
+    row("horizontal bar", u"―", 2, u"―", 0, 0, true);
+    row("hyphen", u"‐", 0, u"‐", 0, 0, true);
     row("full stop", u"。", 0, u"。", 10, -10, false);
     row("comma", u"、", 1, u"、", 10, -10, false);
+    row("small tsu", u"っ", 0, u"っ", 2, -3, false);
+    row("small katakana ke", u"ヶ", 1, u"ヶ", 2, -3, false);
+    row("small ya", u"ャ", 0, u"ャ", 2, -3, false);
     row("plain kanji", u"駅", 0, u"駅", 0, 0, false);
-    // Rules compare whole cell texts: a pair of half-width characters never matches.
-    row("half-width pair", u"()", 0, u"()", 0, 0, false);
-    row("half-width bar", u"ｰ", 0, u"ｰ", 0, 0, false);
+    row("plain kana", u"や", 0, u"や", 0, 0, false);
+    row("half-width bracket", u"(", 0, u"(", 0, 0, false);
 }
 
 void TestChimeiLayout::glyphRules()
@@ -159,6 +147,54 @@ void TestChimeiLayout::glyphRules()
     QFETCH(int, dy);
     QFETCH(bool, transposed);
     QCOMPARE(glyphRule(cell, qint16(fontMode)), (GlyphRule{text, dx, dy, transposed}));
+}
+
+void TestChimeiLayout::pieces_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QList<int>>("boxes");   // left, width of each piece
+    QTest::addColumn<QString>("texts");
+
+    QTest::newRow("full-width") << u"駅"_s << QList<int>{0, 16} << u"駅"_s;
+    QTest::newRow("pair") << u"NH"_s << QList<int>{0, 8, 8, 8} << u"N/H"_s;
+    QTest::newRow("lone half-width, centred") << u"4"_s << QList<int>{4, 8} << u"4"_s;
+    QTest::newRow("pair with a long vowel") << u"ﾟｰ"_s << QList<int>{0, 8, 8, 8} << u"ﾟ/ｰ"_s;
+    QTest::newRow("no CP932 form") << u"한"_s << QList<int>{0, 16} << u"한"_s;
+    QTest::newRow("long vowel replaced") << u"ー"_s << QList<int>{0, 16} << u"丨"_s;
+    // DrawDot16 takes any text: what passes the canvas is left out.
+    QTest::newRow("too wide") << u"駅A前"_s << QList<int>{0, 16} << u"駅"_s;
+}
+
+void TestChimeiLayout::pieces()
+{
+    QFETCH(QString, cell);
+    QFETCH(QList<int>, boxes);
+    QFETCH(QString, texts);
+    const QList<GlyphPiece> pieces = cellPieces(cell, 0);
+    QList<int> gotBoxes;
+    QStringList gotTexts;
+    for (const GlyphPiece &p : pieces) {
+        gotBoxes << p.boxLeft << p.boxWidth;
+        gotTexts << p.rule.text;
+    }
+    QCOMPARE(gotBoxes, boxes);
+    QCOMPARE(gotTexts, texts.split(u'/'));
+}
+
+void TestChimeiLayout::quarterTurn()
+{
+    // Clockwise: the top-left corner goes to the top right, the top right to the bottom right.
+    const GlyphPiece full{{}, 0, 16};
+    QCOMPARE(turnedPixel(full, 0, 0), QPoint(15, 0));
+    QCOMPARE(turnedPixel(full, 15, 0), QPoint(15, 15));
+    QCOMPARE(turnedPixel(full, 15, 15), QPoint(0, 15));
+    QCOMPARE(turnedPixel(full, 3, 7), QPoint(8, 3));
+    // A half-width box turns about its own centre (column 4 of its 8, row 8): a horizontal
+    // stroke through the middle becomes a vertical one through the middle.
+    const GlyphPiece second{{}, 8, 8};
+    QCOMPARE(turnedPixel(second, 9, 7), QPoint(12, 5));
+    QCOMPARE(turnedPixel(second, 14, 7), QPoint(12, 10));
+    QCOMPARE(turnedPixel(second, 12, 8), QPoint(11, 8));
 }
 
 void TestChimeiLayout::faceChoice_data()

@@ -17,6 +17,7 @@ struct Dot
 {
     int a;
     int b;
+    bool operator==(const Dot &) const = default;
 };
 
 // The lit dots of the cell whose top is `top` (dots sit at x = 2 + 2a, y = top + 2b).
@@ -45,6 +46,21 @@ QList<int> litRows(const QImage &strip)
     return rows;
 }
 
+// The dots of `text` drawn upright by the Gothic face at (dx, dy) of an empty canvas, in the
+// order cellDots gives them.
+QList<Dot> glyphDots(const QString &text, int dx, int dy = 0)
+{
+    QImage canvas(16, 16, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    DotFont::shared().draw(canvas, text, DotFace::Gothic, false, dx, dy);
+    QList<Dot> dots;
+    for (int b = 0; b < 16; ++b)
+        for (int a = 0; a < 16; ++a)
+            if ((canvas.pixel(a, b) & 0xFFFFFF) == 0)
+                dots.append({a, b});
+    return dots;
+}
+
 QRect bounds(const QList<Dot> &dots)
 {
     QRect r;
@@ -71,7 +87,13 @@ private Q_SLOTS:
     void mixedFaces_data();
     void mixedFaces();
     void boldThickens();
-    void halfWidthOverFullWidth();
+    void namesReadRight_data();
+    void namesReadRight();
+    void loneHalfWidthIsCentred();
+    void cornerBracketsTurn_data();
+    void cornerBracketsTurn();
+    void smallKanaSitUpperRight_data();
+    void smallKanaSitUpperRight();
     void emptyNameAndBackColourBlank();
     void appearanceErasesAndResizes();
     void viewportShowsStrip();
@@ -123,9 +145,10 @@ void TestChimeiStrip::cellsSitInTheirRows_data()
     QTest::newRow("seven scroll")
         << QStringLiteral("市民病院前東口") << 2 << QList<int>{0, 32, 64, 96, 128, 160, 192}
         << 224 << 192;
-    QTest::newRow("fifteen bytes, last byte below the strip")
-        << QStringLiteral("市民病院前東口A") << 2 << QList<int>{0, 32, 64, 96, 128, 160, 192}
-        << 224 << 192;
+    // The half-width letter after seven kanji is an eighth cell, not lost below the strip.
+    QTest::newRow("seven kanji and a letter")
+        << QStringLiteral("市民病院前東口A") << 2
+        << QList<int>{0, 32, 64, 96, 128, 160, 192, 224} << 256 << 192;
 }
 
 void TestChimeiStrip::cellsSitInTheirRows()
@@ -181,6 +204,9 @@ void TestChimeiStrip::characterForms_data()
     QTest::newRow("bracket opens downward") << QStringLiteral("（") << "arch";
     QTest::newRow("full stop in the upper right") << QStringLiteral("。") << "corner";
     QTest::newRow("comma in the upper right") << QStringLiteral("、") << "corner";
+    QTest::newRow("dash stands upright") << QStringLiteral("‐") << "upright";
+    QTest::newRow("full-width minus stands upright") << QStringLiteral("－") << "upright";
+    QTest::newRow("half-width long vowel stands upright") << QStringLiteral("ｰ") << "upright";
 }
 
 void TestChimeiStrip::characterForms()
@@ -201,6 +227,9 @@ void TestChimeiStrip::characterForms()
     if (form == "stroke") {
         QVERIFY(box.width() <= 2);
         QVERIFY(box.height() >= 12);
+    } else if (form == "upright") {
+        QVERIFY(box.width() <= 2);
+        QVERIFY(box.height() >= 4);
     } else if (form == "down") {
         // A vertical shaft whose widest row, the head, is in its lower half.
         QVERIFY(box.height() > box.width());
@@ -265,17 +294,106 @@ void TestChimeiStrip::boldThickens()
     QVERIFY(bold.size() > regular.size());
 }
 
-void TestChimeiStrip::halfWidthOverFullWidth()
+void TestChimeiStrip::namesReadRight_data()
 {
-    // Three bytes: the half-width character lands on the same centred cell.
-    const QImage alone = stripOf(QStringLiteral("駅"));
-    const QImage both = stripOf(QStringLiteral("駅A"));
-    QVERIFY(both != alone);
-    for (int y : litRows(both))
-        QVERIFY(y >= 80 && y < 112);
-    // Half-width characters draw side by side in one cell: ｱｲ has dots in both halves.
-    const QRect pair = bounds(cellDots(stripOf(QStringLiteral("ｱｲ")), 80));
-    QVERIFY(pair.left() < 8 && pair.right() >= 8);
+    // Each cell as "text@column" (the column where the glyph is drawn in its cell), "-" for
+    // a cell checked elsewhere; then the tops of the cells on the strip.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QList<int>>("tops");
+
+    auto row = [](const char16_t *name, const char16_t *cells, QList<int> tops) {
+        const QString n = QString::fromUtf16(name);
+        QTest::newRow(qPrintable(n)) << n << QString::fromUtf16(cells).split(u' ') << tops;
+    };
+    row(u"高砂4丁目", u"高@0 砂@0 4@4 丁@0 目@0", {4, 42, 80, 118, 156});
+    row(u"NHK前", u"NH@0 K@4 前@0", {16, 80, 144});
+    row(u"ｽﾎﾟｰﾂ公園入口", u"ｽﾎ@0 - ﾂ@4 公@0 園@0 入@0 口@0", {0, 32, 64, 96, 128, 160, 192});
+    row(u"ＪＲ北駅", u"Ｊ@0 Ｒ@0 北@0 駅@0", {8, 56, 104, 152});
+    row(u"JR北駅", u"JR@0 北@0 駅@0", {16, 80, 144});
+    row(u"ﾊﾞｽ", u"ﾊﾞ@0 ｽ@4", {48, 112});
+    row(u"駅A", u"駅@0 A@4", {48, 112});
+}
+
+void TestChimeiStrip::namesReadRight()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, cells);
+    QFETCH(QList<int>, tops);
+
+    const QImage strip = stripOf(name);
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (cells.at(i) == u"-")
+            continue;
+        const QStringList textAt = cells.at(i).split(u'@');
+        const QList<Dot> expected = glyphDots(textAt.at(0), textAt.at(1).toInt());
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(cellDots(strip, tops.at(i)), expected);
+    }
+    // Nothing lights outside the cells.
+    for (int y : litRows(strip)) {
+        QVERIFY2(std::any_of(tops.begin(), tops.end(),
+                             [y](int top) { return y >= top && y < top + 32; }),
+                 qPrintable(QStringLiteral("lit row %1").arg(y)));
+    }
+}
+
+void TestChimeiStrip::loneHalfWidthIsCentred()
+{
+    // The digit of 高砂4丁目 stands in the middle of its cell, as wide left as right of it.
+    const QRect box = bounds(cellDots(stripOf(QStringLiteral("高砂4丁目")), 80));
+    QVERIFY(box.isValid());
+    QVERIFY2(qAbs(box.left() - (15 - box.right())) <= 1,
+             qPrintable(QStringLiteral("%1..%2").arg(box.left()).arg(box.right())));
+}
+
+void TestChimeiStrip::cornerBracketsTurn_data()
+{
+    // A quarter turn clockwise: 「 becomes ﹁ (its hook on the right, going down), 」 becomes
+    // ﹂ (its hook on the left, going up). The corner of the shape's box that stays dark
+    // tells the forms apart; a mirror image (┌, ┘) has a different one.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("dark");
+    QTest::newRow("「") << QStringLiteral("「") << "bottom-left";
+    QTest::newRow("『") << QStringLiteral("『") << "bottom-left";
+    QTest::newRow("」") << QStringLiteral("」") << "top-right";
+    QTest::newRow("』") << QStringLiteral("』") << "top-right";
+}
+
+void TestChimeiStrip::cornerBracketsTurn()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, dark);
+    const QList<Dot> dots = cellDots(stripOf(name), 80);
+    const QRect box = bounds(dots);
+    auto lit = [&dots](int a, int b) {
+        return std::any_of(dots.begin(), dots.end(),
+                           [a, b](const Dot &d) { return d.a == a && d.b == b; });
+    };
+    const QMap<QString, QPoint> corners{{"top-left", box.topLeft()},
+                                        {"top-right", box.topRight()},
+                                        {"bottom-left", box.bottomLeft()},
+                                        {"bottom-right", box.bottomRight()}};
+    for (auto it = corners.begin(); it != corners.end(); ++it)
+        QCOMPARE(lit(it->x(), it->y()), it.key() != dark);
+}
+
+void TestChimeiStrip::smallKanaSitUpperRight_data()
+{
+    QTest::addColumn<QString>("small");
+    QTest::newRow("ゃ") << QStringLiteral("ゃ");
+    QTest::newRow("ッ") << QStringLiteral("ッ");
+    QTest::newRow("ぁ") << QStringLiteral("ぁ");
+}
+
+void TestChimeiStrip::smallKanaSitUpperRight()
+{
+    // The glyph of the face moved 2 dots right and 3 up, into the upper right of the cell.
+    QFETCH(QString, small);
+    const QList<Dot> dots = cellDots(stripOf(small), 80);
+    QCOMPARE(dots, glyphDots(small, 2, -3));
+    const QRect box = bounds(dots);
+    QVERIFY(box.center().x() >= 8 && box.center().y() < 8);
 }
 
 void TestChimeiStrip::emptyNameAndBackColourBlank()
