@@ -1,8 +1,8 @@
 #include "announce/SpeechSettings.h"
 
 #include "platform/Host.h"
+#include "platform/SettingsFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 
@@ -25,8 +25,7 @@ VoiceSettings clampVoiceSettings(VoiceSettings s)
 
 QString voiceSettingsPath()
 {
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(appTitle() + QStringLiteral(".voice.ini"));
+    return QDir(SettingsFolder::current()).filePath(appTitle() + QStringLiteral(".voice.ini"));
 }
 
 VoiceSettings loadVoiceSettings(const QString &path)

@@ -3,7 +3,7 @@
 #include <QString>
 
 // How the speech engine's voice sounds, as the "音声の調節" dialog sets it. Kept in a
-// small INI file of the engine's own beside the program, apart from the settings file.
+// small INI file of the engine's own beside the settings file.
 struct VoiceSettings
 {
     int rate = 175;   // words per minute
@@ -22,7 +22,7 @@ constexpr int kVolumeMin = 0, kVolumeMax = 200;
 
 VoiceSettings clampVoiceSettings(VoiceSettings settings);
 
-// The program's folder + the program's title + ".voice.ini".
+// The settings folder (platform/SettingsFolder.h) + the program's title + ".voice.ini".
 QString voiceSettingsPath();
 
 // The values of the file; the defaults for a missing file or a missing value.

@@ -51,7 +51,8 @@ public:
     virtual qint64 monotonicMs() const = 0;
     // Opens a folder in the desktop's file manager; false when that failed.
     virtual bool openFolder(const QString &path) = 0;
-    // The folder of the running program, where its settings file lives.
+    // The folder of the running program; its settings live there or in the user's folder
+    // (SettingsFolder.h).
     virtual QString programFolder() const = 0;
 
     // The chooser dialogs of the resource library (see ResourceLibrary.h for their contracts).

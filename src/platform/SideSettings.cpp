@@ -1,6 +1,7 @@
 #include "platform/SideSettings.h"
 
 #include "platform/Host.h"
+#include "platform/SettingsFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ namespace SideSettings {
 
 QString path()
 {
-    return QDir(host().programFolder()).filePath(appTitle() + QStringLiteral(".ext.ini"));
+    return QDir(SettingsFolder::current()).filePath(appTitle() + QStringLiteral(".ext.ini"));
 }
 
 QVariant value(const QString &key, const QVariant &fallback)

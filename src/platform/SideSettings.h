@@ -4,7 +4,7 @@
 #include <QVariant>
 
 // Settings of ours that the settings file has no place for (its layout is fixed): one INI
-// file beside it, "<title>.ext.ini" in the host's program folder, UTF-8, with keys grouped
+// file beside it, "<title>.ext.ini" in the settings folder (SettingsFolder.h), UTF-8, with keys grouped
 // by feature ("strip/unlitDots", "board/scale"). A missing, unreadable or oversized file
 // reads as all fallbacks.
 namespace SideSettings {

@@ -9,12 +9,16 @@
 #include "platform/Cp932.h"
 #include "platform/FolderText.h"
 #include "platform/Host.h"
+#include "platform/SettingsFolder.h"
+#include "settings/DemoSettings.h"
 #include "settings/frmOption.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSaveFile>
+#include <QScreen>
 #include <QtEndian>
 
 #include <type_traits>
@@ -144,6 +148,27 @@ SettingsRecord read(const QByteArray &bytes)
     return read(buffer);
 }
 
+void save(const QString &path, const SettingsRecord &record)
+{
+    const QByteArray bytes = write(record);
+    // The new file is written beside the old one and replaces it only when complete.
+    // Unbuffered, so that a short write (a full disk, a size limit) shows up here as a
+    // short count: a buffered flush would let the cut-off file through to the commit.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw AppError(AppError::PathFileAccess,
+                       QStringLiteral("設定ファイルを作れません (%1)").arg(file.errorString()));
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size())
+        throw AppError(AppError::PathFileAccess,
+                       QStringLiteral("設定ファイルを最後まで書けません (%1 バイトのうち %2 バイト)")
+                           .arg(bytes.size())
+                           .arg(qMax<qint64>(written, 0)));
+    if (!file.commit())
+        throw AppError(AppError::PathFileAccess,
+                       QStringLiteral("設定ファイルを置き換えられません (%1)").arg(file.errorString()));
+}
+
 QString pathIn(const QString &folder)
 {
     return folder + (hasTrailingSeparator(folder) ? QString() : QStringLiteral("/")) + appTitle()
@@ -152,7 +177,7 @@ QString pathIn(const QString &folder)
 
 QString path()
 {
-    return pathIn(host().programFolder());
+    return pathIn(SettingsFolder::current());
 }
 
 } // namespace SettingsFile
@@ -195,7 +220,10 @@ void distribute(Forms &forms)
 
 void LoadIni(Forms &forms)
 {
-    LoadIni(forms, SettingsFile::path());
+    const QString path = SettingsFile::path();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    writeInstalledDemoSettings(path, screen ? screen->geometry() : QRect());
+    LoadIni(forms, path);
 }
 
 void LoadIni(Forms &forms, const QString &path)
@@ -238,23 +266,7 @@ void SaveIni(Forms &forms, const QString &path)
     board.GetFormInfo(record);
 
     try {
-        const QByteArray bytes = SettingsFile::write(record);
-        // The new file is written beside the old one and replaces it only when complete.
-        // Unbuffered, so that a short write (a full disk, a size limit) shows up here as a
-        // short count: a buffered flush would let the cut-off file through to the commit.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            throw AppError(AppError::PathFileAccess,
-                           QStringLiteral("設定ファイルを作れません (%1)").arg(file.errorString()));
-        const qint64 written = file.write(bytes);
-        if (written != bytes.size())
-            throw AppError(AppError::PathFileAccess,
-                           QStringLiteral("設定ファイルを最後まで書けません (%1 バイトのうち %2 バイト)")
-                               .arg(bytes.size())
-                               .arg(qMax<qint64>(written, 0)));
-        if (!file.commit())
-            throw AppError(AppError::PathFileAccess,
-                           QStringLiteral("設定ファイルを置き換えられません (%1)").arg(file.errorString()));
+        SettingsFile::save(path, record);
     } catch (const AppError &error) {
         host().messageBox(nullptr, QStringLiteral("エラー Code:%1\r\n内容:%2")
                                        .arg(error.number())

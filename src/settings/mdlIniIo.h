@@ -25,9 +25,14 @@ QByteArray write(const SettingsRecord &record);
 SettingsRecord read(QIODevice &device);
 SettingsRecord read(const QByteArray &bytes);
 
-// The file beside the executable in `folder`: the program's title with ".in4".
+// Writes `record` to `path`. The new file replaces the old one only once it is complete.
+// Throws AppError naming the cause when the file cannot be made, written or put in place.
+void save(const QString &path, const SettingsRecord &record);
+
+// The file in `folder`: the program's title with ".in4".
 QString pathIn(const QString &folder);
-// The settings file of the running program, beside its executable.
+// The settings file of the running program, in its settings folder (platform/SettingsFolder.h):
+// beside the executable for a build or a portable copy, else in the user's folder.
 QString path();
 
 } // namespace SettingsFile
@@ -36,6 +41,7 @@ QString path();
 // strip, the options dialog, the console and the board's position; then applies them to the
 // display. A missing file changes nothing and says nothing; any other failure is reported
 // and ends the loading where it happened.
+// The first start of an installed program writes the demo settings before reading (DemoSettings.h).
 void LoadIni(Forms &forms);
 void LoadIni(Forms &forms, const QString &path);
 

@@ -34,8 +34,12 @@ public:
     qint64 monotonicMs() const override { return m_monotonic; }
     bool openFolder(const QString &path) override;
     // A fresh empty folder of this host's own, so that no test finds or leaves a settings file
-    // beside the test program.
-    QString programFolder() const override { return m_programFolder.path(); }
+    // beside the test program; or the folder a test puts the program in.
+    QString programFolder() const override
+    {
+        return m_programFolderSet.isEmpty() ? m_programFolder.path() : m_programFolderSet;
+    }
+    void setProgramFolder(const QString &folder) { m_programFolderSet = folder; }
 
     QString chooseFile(QWidget *owner, const QString &filter, const QString &title) override;
     QString chooseFolder(QWidget *owner, const QString &title) override;
@@ -78,5 +82,6 @@ private:
     Host *m_previous = nullptr;
     QDateTime m_now;
     QTemporaryDir m_programFolder;
+    QString m_programFolderSet;
     qint64 m_monotonic = 0;
 };

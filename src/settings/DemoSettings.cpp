@@ -1,0 +1,58 @@
+#include "settings/DemoSettings.h"
+
+#include "console/ConsoleLayout.h"
+#include "platform/AppError.h"
+#include "platform/Host.h"
+#include "platform/SettingsFolder.h"
+#include "settings/mdlIniIo.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const QRect &screen)
+{
+    const QDir demo(demoFolder);
+    const auto file = [&](const char *name) {
+        const QString bare = QString::fromLatin1(name);
+        return demoFolder.isEmpty() ? bare : demo.filePath(bare);
+    };
+
+    SettingsRecord record = startupOptionRecord(today);
+    record.OptionPath.FareDataDir = demoFolder;
+    record.OptionPath.TapeDataDir = demoFolder;
+    OptionSoundSection &sound = record.OptionSound;
+    sound.SndKeitoFile = file("sounds/route_set.wav");
+    sound.SndResetFile = file("sounds/key_click.wav");
+    sound.StepSndFile = file("sounds/step.wav");
+    sound.StepSndFile1 = file("sounds/step.wav");
+    sound.StepSndFile2 = file("sounds/step_melody.mid");
+    sound.StepSndFile3 = file("sounds/pre_announce.mp3");
+    sound.PreSndFile = file("sounds/pre_announce.mp3");
+    sound.PreSndFile1 = file("sounds/pre_announce.mp3");
+    sound.PreSndFile2 = file("sounds/step_melody.mid");
+    sound.PreSndFile3 = file("sounds/step.wav");
+    record.OptionSeiriken.SeiriPlgPath = file("seiriken-barcode.4SP");
+
+    record.CtlInfo.ScrollSpeed = 5;
+    record.CtlInfo.ScrollInterval = 1500;
+    if (!screen.isEmpty()) {
+        using namespace ConsoleLayout;
+        record.CtlInfo.CtlLeft = (screen.right() + 1) * kTwipsPerPixel - kClosedWidth;
+        record.CtlInfo.CtlTop = (screen.bottom() + 1) * kTwipsPerPixel - kHeight;
+    }
+    return record;
+}
+
+void writeInstalledDemoSettings(const QString &settingsFile, const QRect &screen)
+{
+    if (QFileInfo::exists(settingsFile))
+        return;
+    const QString data = SettingsFolder::installedData(host().programFolder());
+    const QString demo = QDir(data).filePath(QStringLiteral("demo"));
+    if (data.isEmpty() || !QFileInfo(demo).isDir())
+        return;
+    try {
+        SettingsFile::save(settingsFile, demoSettings(demo, host().now().date(), screen));
+    } catch (const AppError &) {
+    }
+}

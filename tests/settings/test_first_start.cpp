@@ -1,0 +1,95 @@
+#include "board/Forms.h"
+#include "settings/DemoSettings.h"
+#include "settings/SettingsStore.h"
+#include "settings/mdlIniIo.h"
+
+#include "ScriptedHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The first start of an installed program opens on the installed demo route; a build or a
+// portable copy starts on its start-up values, as it always has.
+class TestFirstStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void installedProgramGetsTheDemo();
+    void existingSettingsAreKept();
+    void buildFolderGetsNothing();
+
+private:
+    QString m_user;
+    QTemporaryDir m_prefix;
+};
+
+void TestFirstStart::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir(m_prefix.path()).mkpath(QStringLiteral("bin"));
+    QDir(m_prefix.path()).mkpath(QStringLiteral("share/fb-207/demo/sounds"));
+}
+
+void TestFirstStart::init()
+{
+    QDir(m_user).removeRecursively();
+}
+
+void TestFirstStart::cleanup()
+{
+    QDir(m_user).removeRecursively();
+}
+
+void TestFirstStart::installedProgramGetsTheDemo()
+{
+    ScriptedHost host;
+    host.setProgramFolder(m_prefix.filePath(QStringLiteral("bin")));
+    Forms forms;
+    LoadIni(forms);
+
+    const QString demo =
+        QFileInfo(m_prefix.filePath(QStringLiteral("share/fb-207/demo"))).canonicalFilePath();
+    QVERIFY(QFileInfo::exists(QDir(m_user).filePath(QStringLiteral("FB-207.in4"))));
+    QVERIFY(host.messages.isEmpty());
+    // The options dialog shows the installed demo as the data folders, and its files.
+    QCOMPARE(forms.settings().text(Setting::FareDataDir), demo);
+    QCOMPARE(forms.settings().text(Setting::TapeDataDir), demo);
+    QCOMPARE(forms.settings().text(Setting::SndKeitoFile), demo + QStringLiteral("/sounds/route_set.wav"));
+    QCOMPARE(forms.settings().text(Setting::SeiriPlgPath), demo + QStringLiteral("/seiriken-barcode.4SP"));
+}
+
+void TestFirstStart::existingSettingsAreKept()
+{
+    QDir().mkpath(m_user);
+    const QString file = QDir(m_user).filePath(QStringLiteral("FB-207.in4"));
+    SettingsRecord mine = demoSettings(QStringLiteral("/home/u/routes"), QDate(2026, 12, 18), QRect());
+    SettingsFile::save(file, mine);
+
+    ScriptedHost host;
+    host.setProgramFolder(m_prefix.filePath(QStringLiteral("bin")));
+    Forms forms;
+    LoadIni(forms);
+    QCOMPARE(forms.settings().text(Setting::FareDataDir), QStringLiteral("/home/u/routes"));
+}
+
+void TestFirstStart::buildFolderGetsNothing()
+{
+    ScriptedHost host;
+    Forms forms;
+    LoadIni(forms);
+    QCOMPARE(forms.settings().text(Setting::FareDataDir), QString());
+    QVERIFY(QDir(host.programFolder()).isEmpty());
+    QVERIFY(!QFileInfo::exists(m_user));
+}
+
+QTEST_MAIN(TestFirstStart)
+#include "test_first_start.moc"
