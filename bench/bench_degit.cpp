@@ -1,4 +1,6 @@
-// How long a digit control takes to draw one cell, and the board to take 60 new fares.
+// How long a digit control takes to draw one cell (a new value, then the surface its paint
+// shows, made from the kept glyphs), and the board to take 60 new fares (drawn when they
+// are next painted).
 #include "controls/M_Degit.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@ static void DrawOneCell(benchmark::State &state)
     int fare = 0;
     for (auto _ : state) {
         cell.setValue(fare);
+        benchmark::DoNotOptimize(cell.surface().constBits());
         fare = (fare + 10) % 10000;
     }
 }

@@ -1,59 +1,37 @@
 #include "controls/M_Degit.h"
 
 #include "controls/DegitText.h"
+#include "controls/SegmentFace.h"
 #include "platform/Colour.h"
-#include "platform/Faces.h"
 #include "platform/ResourceLibrary.h"
 
-#include <QFontMetricsF>
-#include <QHash>
 #include <QPainter>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
-// Sizes of the four classes: 195/255/285/165 twips per position, 300/390/435/225 high.
-constexpr std::array<M_Degit::SizeClass, 4> kSizeClasses{{
-    {18, 13, 20},
-    {24, 17, 26},
-    {27, 19, 29},
-    {14, 11, 15},
-}};
-
-// The segment faces have their own proportions, so the named point size of a class does
-// not make a glyph one position wide. Pick the largest pixel size whose 8 still fits the
-// position and the height; the glyph is then centred in its position.
-struct GlyphFit
+// The four classes: the named point size of the artwork's faces, and the position of
+// SegmentFace (195/255/285/165 twips wide, 300/390/435/225 high).
+M_Degit::SizeClass sizeClassOf(int degitSize, qreal pointSize)
 {
-    QFont font;
-    qreal advance; // of the 8, which every digit shares
-    int baseline;
-};
+    const QSize position = SegmentFace::positionSize(degitSize);
+    return {pointSize, position.width(), position.height()};
+}
 
-const GlyphFit &glyphFit(int degitStyle, int degitSize)
+// Copies `glyph` into `surface` with its left edge at `x`, cut at the surface's edges.
+void blit(QImage &surface, int x, const QImage &glyph)
 {
-    static QHash<int, GlyphFit> cache;
-    const int style = degitStyle == 1 || degitStyle == 2 ? degitStyle : 0;
-    const int key = style * 16 + degitSize;
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd())
-        return *it;
-
-    const M_Degit::SizeClass &size = M_Degit::sizeClass(degitSize);
-    GlyphFit fit{Faces::pixelFont(M_Degit::faceName(style), 6, true), 0, size.height};
-    for (int px = 6; px <= size.height; ++px) {
-        const QFont f = Faces::pixelFont(M_Degit::faceName(style), px, true);
-        const QFontMetricsF m(f);
-        const qreal advance = m.horizontalAdvance(u'8');
-        if (advance > size.positionWidth + 0.25 || m.ascent() > size.height)
-            break;
-        fit.font = f;
-        fit.advance = advance;
-        // Centre the height of the 8 (its ascent; the faces have no descent) in the row.
-        fit.baseline = qRound((size.height + m.ascent()) / 2);
+    const int from = qMax(0, -x), to = qMin(glyph.width(), surface.width() - x);
+    const int rows = qMin(glyph.height(), surface.height());
+    if (to <= from)
+        return;
+    const size_t bytes = size_t(to - from) * sizeof(QRgb);
+    for (int y = 0; y < rows; ++y) {
+        std::memcpy(reinterpret_cast<QRgb *>(surface.scanLine(y)) + x + from,
+                    reinterpret_cast<const QRgb *>(glyph.constScanLine(y)) + from, bytes);
     }
-    return *cache.insert(key, fit);
 }
 
 // Defaults of the saved properties, in saving order.
@@ -91,7 +69,9 @@ bool sameAsDefault(const QVariant &value, const QVariant &fallback)
 
 const M_Degit::SizeClass &M_Degit::sizeClass(int degitSize)
 {
-    return kSizeClasses[degitSize >= 1 && degitSize <= 3 ? size_t(degitSize) : 0];
+    static const std::array<SizeClass, 4> classes{
+        sizeClassOf(0, 18), sizeClassOf(1, 24), sizeClassOf(2, 27), sizeClassOf(3, 14)};
+    return classes[degitSize >= 1 && degitSize <= 3 ? size_t(degitSize) : 0];
 }
 
 QString M_Degit::faceName(int degitStyle)
@@ -240,44 +220,56 @@ void M_Degit::resizeToKeta()
 
 void M_Degit::DrawDegit()
 {
-    if (m_surface.size() != size())
-        m_surface = QImage(size(), QImage::Format_RGB32);
-    m_surface.fill(colourFromBgr(m_backColor));
-
-    const SizeClass &size = sizeClass(m_degitSize);
-    const GlyphFit &fit = glyphFit(m_degitStyle, m_degitSize);
-    const int width = size.positionWidth;
-    const QString lit = DegitText::litText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
-
-    QPainter p(&m_surface);
-    p.setFont(fit.font);
-    const QFontMetricsF metrics(fit.font);
-    auto drawAt = [&](int position, QChar c) {
-        // Whole pixels keep every position's glyph identical and crisp.
-        const int x = position * width + qRound((width - metrics.horizontalAdvance(c)) / 2);
-        p.drawText(QPoint(x, fit.baseline), QString(c));
-    };
-
-    // Every position shows an unlit 8 (positions past the surface are not drawn).
-    const int positions = qMin<int>(m_keta, (m_surface.width() + width - 1) / width);
-    p.setPen(colourFromBgr(m_baseForeColor));
-    for (int i = 0; i < positions; ++i)
-        drawAt(i, u'8');
-
-    // The lit characters end at the right edge, one per position; a space lights nothing.
-    p.setPen(colourFromBgr(m_degitForeColor));
-    const int first = m_surface.width() / width - int(lit.size());
-    for (int j = 0; j < lit.size(); ++j) {
-        if (lit[j] != u' ' && first + j >= 0)
-            drawAt(first + j, lit[j]);
-    }
-    p.end();
+    m_shown = {DegitText::litText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta),
+               m_keta, m_degitStyle, m_degitSize, m_backColor, m_baseForeColor, m_degitForeColor,
+               size()};
+    m_dirty = true;
     update();
+}
+
+QImage M_Degit::compose(bool fromCache) const
+{
+    const Shown &s = m_shown;
+    QImage surface(s.size, QImage::Format_RGB32);
+    surface.fill(colourFromBgr(s.back));
+    const SegmentFace::Look look{s.style, s.degitSize, s.back, s.base, s.litColour};
+    const int width = SegmentFace::positionSize(s.degitSize).width();
+
+    // Every position shows an unlit 8 (positions past the surface are not drawn); the lit
+    // characters end at the right edge, one per position, and a space lights nothing.
+    const int positions = qMin(s.keta, (surface.width() + width - 1) / width);
+    const int first = surface.width() / width - int(s.lit.size());
+    QPainter painter;
+    if (!fromCache)
+        painter.begin(&surface);
+    for (int i = 0; i < positions; ++i) {
+        const int j = i - first;
+        const QChar c = j >= 0 && j < s.lit.size() ? s.lit[j] : QChar(u' ');
+        if (fromCache)
+            blit(surface, i * width, SegmentFace::glyph(look, c));
+        else
+            SegmentFace::paintGlyph(painter, look, c, QPoint(i * width, 0));
+    }
+    return surface;
+}
+
+const QImage &M_Degit::surface() const
+{
+    if (m_dirty) {
+        m_surface = compose(true);
+        m_dirty = false;
+    }
+    return m_surface;
+}
+
+QImage M_Degit::drawnFresh() const
+{
+    return compose(false);
 }
 
 void M_Degit::paintEvent(QPaintEvent *)
 {
-    QPainter(this).drawImage(0, 0, m_surface);
+    QPainter(this).drawImage(0, 0, surface());
 }
 
 void M_Degit::mouseDoubleClickEvent(QMouseEvent *)

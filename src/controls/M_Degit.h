@@ -11,8 +11,9 @@
 // A row of seven-segment digits: every position shows an unlit 8 in the base colour,
 // and the characters of the value are lit over them, right-aligned.
 // Properties follow the names of the board's design: getter X(), setter setX().
-// The control draws into an image of its own and repaints from it; it draws afresh only
-// when a drawing property or the value is set, after the format dialog and at creation.
+// What the digits show is taken only when a drawing property or the value is set, after
+// the format dialog and at creation; the control then paints that when it is next painted,
+// position by position from glyph images kept per face, size and colour.
 class M_Degit : public QWidget
 {
     Q_OBJECT
@@ -73,8 +74,10 @@ public:
     // rules, no resize, no drawing.
     void readProperties(const SavedState &state);
 
-    // What the digits show now (for tests and screenshots).
-    const QImage &surface() const { return m_surface; }
+    // What the digits show now (for tests and screenshots), as the control paints it.
+    const QImage &surface() const;
+    // The same, drawn afresh from the segment shapes without the kept glyph images.
+    QImage drawnFresh() const;
 
 Q_SIGNALS:
     void DblClick();
@@ -84,8 +87,20 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // What the last drawing occasion showed: the lit characters (one per position from
+    // the right), the look and the size of the surface.
+    struct Shown
+    {
+        QString lit;
+        int keta = 0;
+        int style = 0, degitSize = 0;
+        quint32 back = 0, base = 0, litColour = 0;
+        QSize size;
+    };
+
     void DrawDegit();
     void resizeToKeta();
+    QImage compose(bool fromCache) const;
 
     quint32 m_baseForeColor = 0x969696;
     quint32 m_degitForeColor = 0x72D2F8;
@@ -98,5 +113,7 @@ private:
     QVariant m_value = QVariant(0);
     bool m_userSet = true;
     quint32 m_backColor = 0x808080;
-    QImage m_surface;
+    Shown m_shown;
+    mutable QImage m_surface;
+    mutable bool m_dirty = true;
 };

@@ -8,7 +8,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <QSet>
+
+#include <climits>
 #include <functional>
+#include <memory>
 
 class TestMDegit : public QObject
 {
@@ -31,7 +35,74 @@ private Q_SLOTS:
     void doubleClickRaisesDblClick();
     void fillZeroText_data();
     void fillZeroText();
+    void litEightFillsThePosition_data();
+    void litEightFillsThePosition();
+    void litSegmentsCoverTheirUnlitTwins_data();
+    void litSegmentsCoverTheirUnlitTwins();
+    void cachedGlyphsDrawAsFresh_data();
+    void cachedGlyphsDrawAsFresh();
+    void paintsWhatItShows();
 };
+
+namespace {
+
+const quint32 kGround = 0x0C0C0C, kUnlit = 0x141A26, kLit = 0x008CFF;
+
+// A one-position control in the LED look, showing `text` as it is.
+std::unique_ptr<M_Degit> onePosition(int style, int degitSize, const QString &text)
+{
+    auto d = std::make_unique<M_Degit>();
+    d->setKeta(1);
+    d->setDegitStyle(qint16(style));
+    d->setDegitSize(qint16(degitSize));
+    d->setBackColor(kGround);
+    d->setBaseForeColor(kUnlit);
+    d->setDegitForeColor(kLit);
+    d->setZeroMode(-1);
+    d->setValue(text);
+    return d;
+}
+
+QSet<std::pair<int, int>> pixelsOf(const QImage &image, quint32 colour)
+{
+    QSet<std::pair<int, int>> pixels;
+    const QRgb rgb = colourFromBgr(colour).rgb();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == rgb)
+                pixels.insert({x, y});
+    return pixels;
+}
+
+// The lengths of the runs of `colour` along one row or column of `image`.
+QList<int> runs(const QImage &image, quint32 colour, bool alongRow, int index)
+{
+    const QRgb rgb = colourFromBgr(colour).rgb();
+    const int length = alongRow ? image.width() : image.height();
+    QList<int> out;
+    int run = 0;
+    for (int i = 0; i <= length; ++i) {
+        const bool on = i < length && image.pixel(alongRow ? i : index, alongRow ? index : i) == rgb;
+        if (on) {
+            ++run;
+        } else if (run > 0) {
+            out.append(run);
+            run = 0;
+        }
+    }
+    return out;
+}
+
+void addFacesAndSizes()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("degitSize");
+    for (int style : {0, 1, 2})
+        for (int size : {0, 1, 2, 3})
+            QTest::addRow("style %d, size %d", style, size) << style << size;
+}
+
+} // namespace
 
 void TestMDegit::shows_data()
 {
@@ -334,6 +405,125 @@ void TestMDegit::fillZeroText()
     QFETCH(int, fillZero);
     QFETCH(QVariant, result);
     QCOMPARE(DegitText::applyFillZero(value, fillZero), result);
+}
+
+void TestMDegit::litEightFillsThePosition_data()
+{
+    addFacesAndSizes();
+}
+
+void TestMDegit::litEightFillsThePosition()
+{
+    QFETCH(int, style);
+    QFETCH(int, degitSize);
+    const auto d = onePosition(style, degitSize, QStringLiteral("8"));
+    const QImage image = d->surface();
+
+    // Only the three colours, no smoothed fringe; the unlit 8 is wholly covered.
+    const int ground = int(pixelsOf(image, kGround).size());
+    const int lit = int(pixelsOf(image, kLit).size());
+    QCOMPARE(ground + lit, image.width() * image.height());
+
+    // Top to bottom less at most a pixel at either end.
+    int top = image.height(), bottom = -1;
+    for (const auto &[x, y] : pixelsOf(image, kLit)) {
+        top = qMin(top, y);
+        bottom = qMax(bottom, y);
+    }
+    QVERIFY2(top <= 1 && bottom >= image.height() - 2, qPrintable(QStringLiteral("%1-%2").arg(top).arg(bottom)));
+
+    // Three bars across a column just left of the centre, two across either half; every
+    // stroke at least two pixels thick.
+    const QList<int> down = runs(image, kLit, false, (image.width() - 1) / 2 - 1);
+    QCOMPARE(down.size(), 3);
+    const int upper = (image.height() - 1) * 3 / 10;
+    for (int y : {upper, image.height() - 1 - upper}) {
+        const QList<int> across = runs(image, kLit, true, y);
+        QCOMPARE(across.size(), 2);
+        for (int run : across + down)
+            QVERIFY(run >= 2);
+    }
+}
+
+void TestMDegit::litSegmentsCoverTheirUnlitTwins_data()
+{
+    addFacesAndSizes();
+}
+
+void TestMDegit::litSegmentsCoverTheirUnlitTwins()
+{
+    QFETCH(int, style);
+    QFETCH(int, degitSize);
+    const auto unlit = pixelsOf(onePosition(style, degitSize, QStringLiteral(" "))->surface(), kUnlit);
+
+    // A 1 lights exactly the two right segments of the unlit 8: every unlit pixel from its
+    // leftmost column on, and nothing else.
+    const auto one = pixelsOf(onePosition(style, degitSize, QStringLiteral("1"))->surface(), kLit);
+    QVERIFY(!one.isEmpty());
+    int left = INT_MAX;
+    for (const auto &[x, y] : one)
+        left = qMin(left, x);
+    QSet<std::pair<int, int>> rightSegments;
+    for (const auto &[x, y] : unlit)
+        if (x >= left)
+            rightSegments.insert({x, y});
+    QCOMPARE(one, rightSegments);
+
+    // Every digit and the minus light only pixels of the unlit 8, and leave the rest of it
+    // unlit.
+    for (QChar c : QStringLiteral("0123456789-")) {
+        const QImage image = onePosition(style, degitSize, QString(c))->surface();
+        const auto lit = pixelsOf(image, kLit);
+        QVERIFY2(unlit.contains(lit), qPrintable(QString(c)));
+        QCOMPARE(lit + pixelsOf(image, kUnlit), unlit);
+    }
+}
+
+void TestMDegit::cachedGlyphsDrawAsFresh_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("degitSize");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<quint32>("lit");
+
+    QTest::newRow("board face") << 1 << 0 << "1230" << kLit;
+    QTest::newRow("board face, other colour") << 1 << 0 << "1230" << 0x00FF00u;
+    QTest::newRow("pointed, large") << 0 << 2 << "-45." << kLit;
+    QTest::newRow("fourteen, letters") << 2 << 1 << "AbX+" << kLit;
+    QTest::newRow("small, blanks") << 1 << 3 << " 7 " << kLit;
+}
+
+void TestMDegit::cachedGlyphsDrawAsFresh()
+{
+    QFETCH(int, style);
+    QFETCH(int, degitSize);
+    QFETCH(QString, text);
+    QFETCH(quint32, lit);
+
+    M_Degit d;
+    d.setDegitStyle(qint16(style));
+    d.setDegitSize(qint16(degitSize));
+    d.setDegitForeColor(lit);
+    d.setZeroMode(-1);
+    d.setValue(text);
+    const QImage first = d.surface();
+    QCOMPARE(first, d.drawnFresh());
+    // Drawn again, now from kept glyphs only.
+    d.setValue(text);
+    QCOMPARE(d.surface(), first);
+}
+
+void TestMDegit::paintsWhatItShows()
+{
+    M_Degit d;
+    d.setDegitStyle(1);
+    d.setValue(1234);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE(d.grab().toImage().convertToFormat(QImage::Format_RGB32), d.surface());
+    d.setValue(567);
+    QCOMPARE(shownText(d), QStringLiteral(" 567"));
+    QCOMPARE(d.grab().toImage().convertToFormat(QImage::Format_RGB32), d.surface());
 }
 
 QTEST_MAIN(TestMDegit)
