@@ -82,7 +82,7 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
         m_timeDegit[i] = clock;
     }
     m_chimeiCtl = new ChimeiCtl_B(this);
-    m_chimeiCtl->setGeometry(kChimei);
+    m_chimeiCtl->placeWindow(kChimei.topLeft());
     // The strip is restored with the board's values (flat edge, orange dots) like a saved
     // control: no resize, no drawing.
     m_chimeiCtl->readProperties(ChimeiCtl_B::boardProperties());

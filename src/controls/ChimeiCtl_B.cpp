@@ -16,12 +16,11 @@ using namespace ChimeiLayout;
 
 namespace {
 
-constexpr QSize kControlSize(35, 192);
-constexpr QSize kViewportSize(36, 192);
-constexpr QSize kFlatViewportSize(35, 185);
-constexpr QSize kRaisedViewportSize(37, 195);
 constexpr int kStripWidth = 37;
 constexpr int kCellLeft = 2;
+// The window onto the strip: every dot column with a background column on either side, and
+// the 192 rows of six cells.
+constexpr QSize kWindowSize(35, ChimeiLayout::kViewportHeight);
 constexpr int kCanvasSize = 16;
 constexpr int kDotSpacing = 2;
 constexpr qint64 kStepUs = 1'000'000 / ChimeiCtl_B::kScrollStepsPerSecond;
@@ -42,6 +41,15 @@ struct Properties
 
 constexpr Properties kSavedDefaults{0x808080, 0x00BEFF, 5, 1500, 2, 1, 0, false};
 constexpr Properties kBoardStrip{0x808080, 0x80C0FF, 5, 1500, 2, 0, 0, false};
+
+// The strip stands at whole dots, as a real matrix moves: its top is the even pixel nearest
+// to the exact position (a half going down), so its dots stay on the dots of the window. A
+// runaway position (negative Speed) is held at a size an int can hold.
+int dotTop(double position)
+{
+    const double clamped = std::clamp(position, -1e9, 1e9);
+    return kDotSpacing * int(std::floor(clamped / kDotSpacing + 0.5));
+}
 
 QVariantMap toSaved(const Properties &p)
 {
@@ -75,11 +83,16 @@ Properties fromSaved(const QVariantMap &saved)
             get("FontMode", d.FontMode),     get("FontBold", d.FontBold)};
 }
 
-// The viewport: shows the strip at its current top, clipped to the inside of its edge.
+// The viewport: shows the strip at its current top, clipped to the inside of its edge. It
+// paints every one of its pixels, so a scroll step repaints the viewport alone, never the
+// board behind it.
 class ChimeiViewport final : public QFrame
 {
 public:
-    explicit ChimeiViewport(ChimeiCtl_B *ctl) : QFrame(ctl), m_ctl(ctl) {}
+    explicit ChimeiViewport(ChimeiCtl_B *ctl) : QFrame(ctl), m_ctl(ctl)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -109,9 +122,7 @@ private:
 
 ChimeiCtl_B::ChimeiCtl_B(QWidget *parent) : QWidget(parent)
 {
-    resize(kControlSize);
     m_viewport = new ChimeiViewport(this);
-    m_viewport->setGeometry(QRect(QPoint(0, 0), kViewportSize));
     applyAppearance();
     m_canvas = QImage(kCanvasSize, kCanvasSize, QImage::Format_RGB32);
     m_canvas.fill(Qt::white);
@@ -145,6 +156,17 @@ void ChimeiCtl_B::setSpeed(qint16 value)
 void ChimeiCtl_B::Refresh()
 {
     m_viewport->update();
+}
+
+void ChimeiCtl_B::placeWindow(QPoint topLeft)
+{
+    m_windowPos = topLeft;
+    fitToWindow();
+}
+
+QRect ChimeiCtl_B::dotWindow() const
+{
+    return QRect(m_viewport->contentsRect().topLeft(), kWindowSize);
 }
 
 void ChimeiCtl_B::DrawDot16(int x, int y, const QString &c)
@@ -223,7 +245,6 @@ void ChimeiCtl_B::setAppearance(qint16 value)
     m_appearance = value;
     applyAppearance();
     clearStrip(m_strip.height());
-    m_viewport->resize(value == 0 ? kFlatViewportSize : kRaisedViewportSize);
 }
 
 void ChimeiCtl_B::setFontBold(bool value)
@@ -247,7 +268,6 @@ void ChimeiCtl_B::readProperties(const QVariantMap &saved)
     m_speed = p.Speed;
     m_scrollStartWait = p.ScrollStartWait;
     m_mode = p.Mode;
-    // The edge changes; the viewport keeps its size.
     m_appearance = p.Appearance;
     applyAppearance();
     m_fontMode = p.FontMode;
@@ -290,9 +310,7 @@ void ChimeiCtl_B::advanceScroll()
             while (m_clockUs + kStepUs <= nowUs) {
                 m_clockUs += kStepUs;
                 m_position -= m_speed / 200.0;
-                // The strip stands at whole pixels; a runaway position (negative Speed) is
-                // held at a size an int can hold.
-                top = int(std::clamp(std::round(m_position), -1e9, 1e9));
+                top = dotTop(m_position);
                 // Out over the top with a viewport's height of background after the last
                 // cell: back below the viewport, and pause before the next pass.
                 if (top + m_strip.height() <= -kViewportHeight) {
@@ -326,7 +344,8 @@ void ChimeiCtl_B::moveStrip(int top)
     if (top == m_stripTop)
         return;
     m_stripTop = top;
-    m_viewport->update();
+    // Only the window: the edge does not change.
+    m_viewport->update(m_viewport->contentsRect());
 }
 
 void ChimeiCtl_B::startPause(Phase phase, qint64 fromUs)
@@ -337,7 +356,7 @@ void ChimeiCtl_B::startPause(Phase phase, qint64 fromUs)
 }
 
 // While the strip moves, a wake-up per frame, or less often when the strip needs longer
-// than a frame to reach its next whole pixel; during a pause one wake-up at its end.
+// than a frame to reach its next whole dot; during a pause one wake-up at its end.
 void ChimeiCtl_B::scheduleTimer(qint64 nowUs)
 {
     if (m_phase == Phase::Stopped) {
@@ -349,8 +368,8 @@ void ChimeiCtl_B::scheduleTimer(qint64 nowUs)
         dueUs = m_clockUs - nowUs;
     } else if (m_speed > 0) {
         const double perStep = m_speed / 200.0;
-        const double toNextPixel = m_position - (m_stripTop - 0.5);
-        const qint64 steps = qint64(toNextPixel / perStep) + 1;
+        const double toNextDot = m_position - (m_stripTop - kDotSpacing / 2.0);
+        const qint64 steps = qint64(toNextDot / perStep) + 1;
         dueUs = qMax(dueUs, steps * kStepUs - (nowUs - m_clockUs));
     }
     const int interval = int(std::clamp<qint64>((dueUs + 999) / 1000, 1, 60'000));
@@ -366,4 +385,15 @@ void ChimeiCtl_B::applyAppearance()
     } else {
         m_viewport->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     }
+    fitToWindow();
+}
+
+// The edge lies outside the window, which stays where it was placed: the control grows or
+// shrinks around it.
+void ChimeiCtl_B::fitToWindow()
+{
+    const int edge = m_viewport->frameWidth();
+    const QRect outer = QRect(m_windowPos, kWindowSize).adjusted(-edge, -edge, edge, edge);
+    setGeometry(outer);
+    m_viewport->setGeometry(QRect(QPoint(0, 0), outer.size()));
 }

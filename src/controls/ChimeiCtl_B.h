@@ -12,9 +12,10 @@ class QTimer;
 // of 16 x 16 dots, dots two pixels apart; names of up to six cells stand centred, longer ones
 // are drawn on a taller strip that moves up through the viewport, pass after pass.
 //
-// Three surfaces: Picture2 is the viewport (36 x 192, background BackColor) that shows and
-// clips Picture1, the strip image carrying the dots; Picture3 is the 16 x 16 glyph canvas a
-// cell is drawn into before its black pixels become dots.
+// Three surfaces: Picture2 is the viewport that shows and clips Picture1, the strip image
+// carrying the dots, through a window of 35 x 192 pixels (background BackColor) with the
+// edge of Appearance drawn around it; Picture3 is the 16 x 16 glyph canvas a cell is drawn
+// into before its black pixels become dots.
 //
 // Properties follow the names of the board's design: getter X(), setter setX().
 class ChimeiCtl_B : public QWidget
@@ -33,6 +34,12 @@ public:
 
     explicit ChimeiCtl_B(QWidget *parent = nullptr);
     ~ChimeiCtl_B() override;
+
+    // Puts the top-left of the window at `topLeft` of the parent; the edge lies around it,
+    // and the control's own geometry follows the edge's width.
+    void placeWindow(QPoint topLeft);
+    // The window onto the strip, in the viewport's coordinates.
+    QRect dotWindow() const;
 
     quint32 BackColor() const { return m_backColor; }
     void setBackColor(quint32 colour);
@@ -87,6 +94,7 @@ private:
     void startPause(Phase phase, qint64 fromUs);
     void scheduleTimer(qint64 nowUs);
     void applyAppearance();
+    void fitToWindow();
 
     quint32 m_backColor = 0x404040;
     quint32 m_foreColor = 0x0080C0FF;
@@ -99,6 +107,7 @@ private:
     QString m_text;
 
     QFrame *m_viewport = nullptr;
+    QPoint m_windowPos{2, 2};
     QImage m_strip;
     QImage m_canvas;
     bool m_canvasBold = false;

@@ -3,6 +3,8 @@
 
 #include "ScriptedHost.h"
 
+#include <QFrame>
+#include <QPaintEvent>
 #include <QTest>
 
 namespace {
@@ -21,6 +23,9 @@ private Q_SLOTS:
     void cleanup();
     void passAndPause();
     void speedZeroBecomesOne();
+    void wholeDotSteps_data();
+    void wholeDotSteps();
+    void scrollRepaintsOnlyTheStrip();
     void noWaitReentersAtOnce();
     void newNameEndsScroll_data();
     void newNameEndsScroll();
@@ -96,9 +101,87 @@ void TestChimeiScroll::speedZeroBecomesOne()
     QCOMPARE(m_ctl->Speed(), 0);
     run(200);
     QCOMPARE(m_ctl->Speed(), 1);
-    // 1/200 pixel per step: 200 steps move the strip by one pixel.
-    run(200 / kStepsPerMs);
-    QCOMPARE(m_ctl->stripTop(), 191);
+    // 1/200 pixel per step: the strip moves by a whole dot (2 pixels) once the exact
+    // position has gone half of it, after 200 steps.
+    run(198 / kStepsPerMs);
+    QCOMPARE(m_ctl->stripTop(), 192);
+    run(4 / kStepsPerMs);
+    QCOMPARE(m_ctl->stripTop(), 190);
+}
+
+void TestChimeiScroll::wholeDotSteps_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::newRow("1") << 1;
+    QTest::newRow("board's 5") << 5;
+    QTest::newRow("7") << 7;
+    QTest::newRow("137") << 137;
+    QTest::newRow("console's fastest") << 2000;
+}
+
+void TestChimeiScroll::wholeDotSteps()
+{
+    // At every frame the strip stands at an even pixel, so its dots stay on the window's dot
+    // rows; on average it still moves Speed/200 pixel a step.
+    QFETCH(int, speed);
+    m_ctl->setSpeed(qint16(speed));
+    m_ctl->setScrollStartWait(0);
+    const QString twenty = QStringLiteral("国立中央総合病院前北口通り三丁目交差点前");
+    m_ctl->SetChimei(twenty);
+    // Within the first pass (it ends once the strip's top passes -832).
+    int frames = 0;
+    while (frames < 200 && m_ctl->stripTop() - speed * 16 * kStepsPerMs / 200 > -820) {
+        run(ChimeiCtl_B::kFrameMs);
+        ++frames;
+        const int top = m_ctl->stripTop();
+        QVERIFY2(top % 2 == 0, qPrintable(QStringLiteral("frame %1: top %2").arg(frames).arg(top)));
+    }
+    const double exact = 192.0 - frames * ChimeiCtl_B::kFrameMs * kStepsPerMs * speed / 200.0;
+    QVERIFY2(qAbs(m_ctl->stripTop() - exact) <= 1,
+             qPrintable(QStringLiteral("%1 against %2").arg(m_ctl->stripTop()).arg(exact)));
+}
+
+void TestChimeiScroll::scrollRepaintsOnlyTheStrip()
+{
+    // A board behind the strip that counts its paintings.
+    struct Board : QWidget
+    {
+        int paints = 0;
+        void paintEvent(QPaintEvent *) override { ++paints; }
+    } board;
+    board.resize(100, 260);
+    auto *strip = new ChimeiCtl_B(&board);
+    strip->placeWindow(QPoint(30, 30));
+    strip->setSpeed(200);
+    strip->setScrollStartWait(0);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    strip->SetChimei(kSeven);
+    QCoreApplication::processEvents();
+    const int before = board.paints;
+
+    QList<QRect> painted;
+    struct Spy : QObject
+    {
+        QList<QRect> *rects;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                rects->append(static_cast<QPaintEvent *>(e)->rect());
+            return false;
+        }
+    } spy;
+    spy.rects = &painted;
+    strip->Picture2()->installEventFilter(&spy);
+    for (int frame = 0; frame < 10; ++frame) {
+        m_host->advance(ChimeiCtl_B::kFrameMs);
+        strip->advanceScroll();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(board.paints, before);
+    QVERIFY(!painted.isEmpty());
+    for (const QRect &r : painted)
+        QVERIFY(strip->dotWindow().contains(r));
 }
 
 void TestChimeiScroll::noWaitReentersAtOnce()

@@ -97,6 +97,8 @@ private Q_SLOTS:
     void emptyNameAndBackColourBlank();
     void appearanceErasesAndResizes();
     void viewportShowsStrip();
+    void sixthCellIsWhole_data();
+    void sixthCellIsWhole();
     void savedState();
     void missingFontsAreReported();
 
@@ -419,14 +421,18 @@ void TestChimeiStrip::emptyNameAndBackColourBlank()
 
 void TestChimeiStrip::appearanceErasesAndResizes()
 {
-    QCOMPARE(m_ctl->size(), QSize(35, 192));
-    QCOMPARE(m_ctl->Picture2()->size(), QSize(36, 192));
+    // The window onto the strip stays 35 x 192 where it was placed; the edge lies around it.
+    QCOMPARE(m_ctl->dotWindow().size(), QSize(35, 192));
+    QCOMPARE(m_ctl->size(), QSize(39, 196));
+    const QPoint window = m_ctl->pos() + m_ctl->dotWindow().topLeft();
     const QImage before = stripOf(QStringLiteral("駅"));
     m_ctl->setAppearance(0);
     QVERIFY(litRows(m_ctl->Picture1()).isEmpty());
-    QCOMPARE(m_ctl->Picture2()->size(), QSize(35, 185));
+    QCOMPARE(m_ctl->Picture2()->size(), QSize(37, 194));
+    QCOMPARE(m_ctl->pos() + m_ctl->dotWindow().topLeft(), window);
     m_ctl->setAppearance(1);
-    QCOMPARE(m_ctl->Picture2()->size(), QSize(37, 195));
+    QCOMPARE(m_ctl->Picture2()->size(), QSize(39, 196));
+    QCOMPARE(m_ctl->pos() + m_ctl->dotWindow().topLeft(), window);
     QCOMPARE(stripOf(QStringLiteral("駅")), before);
 }
 
@@ -438,7 +444,7 @@ void TestChimeiStrip::viewportShowsStrip()
     m_ctl->setForeColor(kFore);
     const QImage strip = stripOf(QStringLiteral("駅"));
     const QImage shown = m_ctl->grab().toImage();
-    const QPoint inner = m_ctl->Picture2()->contentsRect().topLeft();
+    const QPoint inner = m_ctl->dotWindow().topLeft();
     QCOMPARE(inner, QPoint(1, 1));
     int lit = 0;
     for (const Dot &d : cellDots(strip, 80)) {
@@ -448,6 +454,57 @@ void TestChimeiStrip::viewportShowsStrip()
     }
     QVERIFY(lit > 20);
     QCOMPARE(QColor(shown.pixel(inner + QPoint(3, 81))), colourFromBgr(kBack));
+}
+
+void TestChimeiStrip::sixthCellIsWhole_data()
+{
+    QTest::addColumn<int>("appearance");
+    QTest::newRow("flat edge") << 0;
+    QTest::newRow("sunken edge") << 1;
+}
+
+void TestChimeiStrip::sixthCellIsWhole()
+{
+    // 前 lights dot row 15: as the sixth cell, pixel row 190 of the strip. On the board, as
+    // drawn on screen, every dot row of every cell shows, and the whole edge around them.
+    QFETCH(int, appearance);
+    QWidget board;
+    board.resize(80, 240);
+    QPalette pal = board.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    board.setPalette(pal);
+    board.setAutoFillBackground(true);
+    auto *ctl = new ChimeiCtl_B(&board);
+    ctl->setAppearance(qint16(appearance));
+    ctl->setBackColor(kBack);
+    ctl->setForeColor(kFore);
+    ctl->placeWindow(QPoint(20, 20));
+    ctl->SetChimei(QStringLiteral("中央郵便局前"));
+    const QImage strip = ctl->Picture1();
+    const QImage shown = board.grab().toImage();
+    const QPoint window(20, 20);
+
+    const QList<Dot> last = cellDots(strip, 160);
+    QVERIFY(std::any_of(last.begin(), last.end(), [](const Dot &d) { return d.b == 15; }));
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 35; ++x)
+            QCOMPARE(shown.pixel(window + QPoint(x, y)), strip.pixel(x, y));
+
+    // The edge: the columns and rows just outside the window are edge, not the board.
+    const QRgb white = QColor(Qt::white).rgb();
+    const QRgb back = colourFromBgr(kBack).rgb();
+    for (int y = 0; y < 192; ++y) {
+        for (int x : {19, 55}) {
+            const QRgb px = shown.pixel(x, window.y() + y);
+            QVERIFY2(px != white && px != back, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
+    for (int x = 0; x < 35; ++x) {
+        for (int y : {19, 212}) {
+            const QRgb px = shown.pixel(window.x() + x, y);
+            QVERIFY2(px != white && px != back, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestChimeiStrip::savedState()
@@ -466,7 +523,8 @@ void TestChimeiStrip::savedState()
     QCOMPARE(m_ctl->ForeColor(), 0x00BEFFu);
     QCOMPARE(m_ctl->Appearance(), 1);
 
-    // Every property survives a round trip; restoring Appearance keeps the viewport's size.
+    // Every property survives a round trip; restoring Appearance fits the edge around the
+    // window.
     m_ctl->setSpeed(40);
     m_ctl->setScrollStartWait(0);
     m_ctl->setMode(0);
@@ -482,8 +540,8 @@ void TestChimeiStrip::savedState()
     QCOMPARE(copy.FontMode(), 3);
     QCOMPARE(copy.FontBold(), true);
     QCOMPARE(copy.Appearance(), 0);
-    QCOMPARE(copy.Picture2()->size(), QSize(36, 192));
-    QCOMPARE(copy.Picture2()->contentsRect().topLeft(), QPoint(1, 1));
+    QCOMPARE(copy.Picture2()->size(), QSize(37, 194));
+    QCOMPARE(copy.dotWindow(), QRect(1, 1, 35, 192));
 }
 
 void TestChimeiStrip::missingFontsAreReported()
