@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks the tree as a desktop would meet it:
+# exactly the expected files, a valid desktop entry and AppStream metainfo that point at each
+# other and at the icon, man pages, the tools answering --help, and the first start of the
+# installed program writing the demo settings into the user's folder (not into bin/).
+#   install_tree.sh <build folder> <source folder>
+set -uo pipefail
+build=$1
+source=$2
+work=$(mktemp -d)
+app=
+cleanup() {
+    [[ -n "$app" ]] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "install: FAILED: $*" >&2
+    exit 1
+}
+
+prefix="$work/usr"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
+    || { cat "$work/install.log" >&2; fail "cmake --install"; }
+
+id=org.example.fb207
+expected=(
+    bin/FB-207 bin/hy3tool bin/tapeconv
+    share/applications/$id.desktop
+    share/metainfo/$id.metainfo.xml
+    share/icons/hicolor/scalable/apps/$id.svg
+    share/icons/hicolor/48x48/apps/$id.png
+    share/icons/hicolor/128x128/apps/$id.png
+    share/icons/hicolor/256x256/apps/$id.png
+    share/man/man1/FB-207.1.gz share/man/man1/hy3tool.1.gz share/man/man1/tapeconv.1.gz
+    share/fb-207/demo/12.hy3 share/fb-207/demo/12tp.csv
+    share/fb-207/demo/310.hy3 share/fb-207/demo/310tp.csv share/fb-207/demo/310-ATTRIBUTION.md
+    share/fb-207/demo/seiriken-barcode.4SP share/fb-207/demo/seiriken-plain.4SP
+    share/fb-207/demo/sounds/key_click.wav share/fb-207/demo/sounds/route_set.wav
+    share/fb-207/demo/sounds/step.wav share/fb-207/demo/sounds/pre_announce.mp3
+    share/fb-207/demo/sounds/step_melody.mid
+)
+guide=$(cd "$source" && ls docs/guide/*.md docs/guide/images/*.png 2>/dev/null)
+for page in $guide; do
+    expected+=("share/doc/fb-207/guide/${page#docs/guide/}")
+done
+diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) \
+    >"$work/tree.diff" || { cat "$work/tree.diff" >&2; fail "the installed tree differs (< expected, > installed)"; }
+for exe in FB-207 hy3tool tapeconv; do
+    [[ -x "$prefix/bin/$exe" ]] || fail "bin/$exe is not executable"
+done
+
+# ---- the desktop entry ----
+desktop="$prefix/share/applications/$id.desktop"
+desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1
+grep -v ': hint: ' "$work/desktop.log" | grep . >&2 && fail "desktop-file-validate"
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[[ $(entry Name) == "運賃表示器シミュレーター FB-207" ]] || fail "desktop entry Name is '$(entry Name)'"
+[[ -n $(entry 'Name\[en\]') ]] || fail "desktop entry has no English name"
+[[ $(entry Categories) == "Education;Simulation;" ]] || fail "desktop entry Categories"
+[[ -x "$prefix/bin/$(entry Exec | cut -d' ' -f1)" ]] || fail "desktop entry Exec is not an installed program"
+[[ $(entry Icon) == "$id" ]] || fail "desktop entry Icon"
+for size in 48 128 256; do
+    got=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png")
+    [[ $got == "${size}x${size}" ]] || fail "the ${size} px icon is $got"
+done
+
+# ---- the AppStream metainfo ----
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >"$work/metainfo.log" 2>&1 \
+    || { cat "$work/metainfo.log" >&2; fail "appstreamcli validate"; }
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+    || fail "the metainfo does not launch the desktop entry"
+version=$(sed -n 's/^project(FB207 VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
+
+# ---- the man pages ----
+for page in FB-207 hy3tool tapeconv; do
+    text=$(zcat "$prefix/share/man/man1/$page.1.gz")
+    grep -q "^\.TH ${page^^} 1 " <<<"$text" || fail "man page $page(1) has no title line for ${page^^}(1)"
+    grep -q '^\.SH SYNOPSIS' <<<"$text" || fail "man page $page(1) has no synopsis"
+done
+
+# ---- the installed tools ----
+out=$("$prefix/bin/hy3tool" --help) || fail "hy3tool --help exited $?"
+grep -q 'hy3tool pack' <<<"$out" || fail "hy3tool --help lists no pack: $out"
+
+# ---- the first start of the installed program ----
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+QT_QPA_PLATFORM=offscreen "$prefix/bin/FB-207" >"$work/app.log" 2>&1 &
+app=$!
+settings="$XDG_CONFIG_HOME/FB-207/FB-207.in4"
+for ((i = 0; i < 100; i++)); do
+    [[ -s "$settings" ]] && break
+    kill -0 "$app" 2>/dev/null || { cat "$work/app.log" >&2; fail "the installed program ended at start"; }
+    sleep 0.1
+done
+[[ -s "$settings" ]] || fail "the first start wrote no settings into $XDG_CONFIG_HOME/FB-207"
+grep -aq "$prefix/share/fb-207/demo/sounds/route_set.wav" "$settings" \
+    || fail "the first settings do not name the installed demo sounds"
+[[ $(ls "$prefix/bin" | tr '\n' ' ') == "FB-207 hy3tool tapeconv " ]] \
+    || fail "the installed program wrote into its bin folder: $(ls "$prefix/bin")"
+echo "install: ok"
