@@ -106,15 +106,15 @@ void InitPanel(Forms &forms)
 {
     SettingsStore &settings = forms.settings();
     settings.setNumber(Setting::UseAutoSeiriNum, 1);
-    settings.setNumber(Setting::SeiriNumColorOff, 0xFFFFFF);
-    settings.setNumber(Setting::SeiriNumColorOn1, 0xC0FFC0);
-    settings.setNumber(Setting::SeiriNumColorOn2, 0x80C0FF);
+    settings.setNumber(Setting::SeiriNumColorOff, kBacklightTints[0]);
+    settings.setNumber(Setting::SeiriNumColorOn1, kBacklightTints[1]);
+    settings.setNumber(Setting::SeiriNumColorOn2, kBacklightTints[2]);
 
+    // One picture per backlight state: the lit ones glow in their state's tint.
     Form1 &board = forms.form1();
-    board.imgRes(0) = builtInPanelPicture();
+    for (int s = 0; s < 3; ++s)
+        board.imgRes(s) = builtInPanelPicture(s);
     board.setPicture(board.imgRes(0));
-    board.imgRes(1) = board.imgRes(0);
-    board.imgRes(2) = board.imgRes(0);
 
     forms.option().SetProp();
 }

@@ -16,8 +16,9 @@ void InitDegits(Form1 &board);
 // `zeroPad` not 0 shows at least two digits. Reports a failure in a message box.
 void SeirikenNumSet(Form1 &board, qint16 mode, qint16 zeroPad);
 
-// The ticket-number defaults of the options, the built-in panel picture as the board's
-// background (also copied into the backlight slots), then the display settings applied.
+// The ticket-number defaults of the options, the built-in panel pictures of the three
+// backlight states in their slots (OFF's as the board's background), then the display
+// settings applied.
 void InitPanel(Forms &forms);
 
 // A ticket number as the labels show it: full-width digits, two at least when padded.

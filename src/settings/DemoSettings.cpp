@@ -33,6 +33,15 @@ SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const
     sound.PreSndFile3 = file("sounds/step.wav");
     record.OptionSeiriken.SeiriPlgPath = file("seiriken-barcode.4SP");
 
+    // The look of a lit LED board: near-black cells and strip, dim unlit segments, orange
+    // digits and dots.
+    OptionDegitSection &digits = record.OptionDegit;
+    digits.DegitBackColor = 0x0C0C0C;   // RGB(12, 12, 12)
+    digits.DegitBaseColor = 0x141A26;   // RGB(38, 26, 20)
+    digits.DegitLitColor = 0x008CFF;    // RGB(255, 140, 0)
+    record.OptionChimei.ChimeiBackColor = 0x0A0A0A; // RGB(10, 10, 10)
+    record.OptionChimei.ChimeiForeColor = 0x008CFF;
+
     record.CtlInfo.ScrollSpeed = 5;
     record.CtlInfo.ScrollInterval = 1500;
     if (!screen.isEmpty()) {

@@ -7,7 +7,8 @@
 #include <QString>
 
 // The demo's first settings: the start-up value of every setting, with the generated demo
-// sounds and the sample ticket plug-in chosen, the strip's usual scroll speed and pause on
+// sounds and the sample ticket plug-in chosen, the colours of an LED board (orange digits and
+// dots on near-black), the strip's usual scroll speed and pause on
 // the console's bars, and the board and console in their start-up corners of `screen`
 // (pixels; an empty rectangle leaves them where the start-up values put them).
 // The files are named inside `demoFolder`, which is also made the fare and announcement data

@@ -44,8 +44,9 @@ void TestForm1::startUp()
     QCOMPARE(board.lblSeiriNum(60)->text(), QStringLiteral("６０"));
     QCOMPARE(board.seiriNumColor(60), 0xFFFFFFu);
     QCOMPARE(board.Picture().size(), QSize(691, 317));
-    QCOMPARE(board.imgRes(1), board.imgRes(0));
-    QCOMPARE(board.imgRes(2), board.imgRes(0));
+    QCOMPARE(board.Picture(), board.imgRes(0));
+    QCOMPARE(board.imgRes(1).size(), QSize(691, 317));
+    QCOMPARE(board.imgRes(2).size(), QSize(691, 317));
     QCOMPARE(board.size(), QSize(690, 317));
     QVERIFY(board.windowFlags() & Qt::FramelessWindowHint);
 

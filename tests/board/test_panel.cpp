@@ -10,6 +10,9 @@
 #include "platform/Faces.h"
 
 #include <QLabel>
+#include <QRegion>
+
+#include <array>
 #include <QtTest>
 
 class TestPanel : public QObject
@@ -23,6 +26,7 @@ private Q_SLOTS:
     void cellsSitOnTheGrid_data();
     void cellsSitOnTheGrid();
     void builtInPicture();
+    void backlitPrint();
 };
 
 void TestPanel::labels_data()
@@ -162,6 +166,53 @@ void TestPanel::builtInPicture()
     QVERIFY(printed(QRect(28, 256, 38, 40)) > 20);
     QVERIFY(printed(QRect(68, 30, 30, 220)) > 60);
     QVERIFY(printed(QRect(100, 265, 570, 40)) > 200);
+}
+
+void TestPanel::backlitPrint()
+{
+    const std::array<QImage, 3> state{builtInPanelPicture(0), builtInPanelPicture(1),
+                                      builtInPanelPicture(2)};
+    QRegion cells;
+    for (int cell = 1; cell <= 60; ++cell)
+        cells += PanelLayout::labelRect(cell).united(PanelLayout::degitRect(cell)).adjusted(-3, -2, 3, 2);
+
+    // Pixels that differ from OFF, inside and outside the cells, and the colour they take.
+    for (int s : {1, 2}) {
+        QCOMPARE(state[size_t(s)].size(), QSize(691, 317));
+        int inCells = 0, print = 0;
+        qint64 red = 0, green = 0, blue = 0;
+        for (int y = 0; y < 317; ++y) {
+            for (int x = 0; x < 691; ++x) {
+                const QRgb lit = state[size_t(s)].pixel(x, y);
+                if (lit == state[0].pixel(x, y))
+                    continue;
+                if (cells.contains(QPoint(x, y))) {
+                    ++inCells;
+                } else {
+                    ++print;
+                    red += qRed(lit);
+                    green += qGreen(lit);
+                    blue += qBlue(lit);
+                }
+            }
+        }
+        QCOMPARE(inCells, 0);
+        QVERIFY2(print > 2000, qPrintable(QString::number(print)));
+        // ON1 glows light green, ON2 light orange.
+        if (s == 1)
+            QVERIFY(green > red && green > blue);
+        else
+            QVERIFY(red > green && green > blue);
+    }
+    // The captions are where the print lit up: 運賃は above the strip, the note below the grid.
+    for (const QPoint &p : {QPoint(45, 30), QPoint(380, 285)}) {
+        bool differs = false;
+        for (int dy = -12; dy <= 12 && !differs; ++dy)
+            for (int dx = -12; dx <= 12 && !differs; ++dx)
+                differs = state[1].pixel(p + QPoint(dx, dy)) != state[0].pixel(p + QPoint(dx, dy));
+        QVERIFY(differs);
+    }
+    QVERIFY(state[1] != state[2]);
 }
 
 QTEST_MAIN(TestPanel)

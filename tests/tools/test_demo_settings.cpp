@@ -1,6 +1,7 @@
 #include "settings/SettingsRecord.h"
 #include "settings/mdlIniIo.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -44,6 +45,18 @@ void TestDemoSettings::namesTheDemoFiles()
     QCOMPARE(record.CtlInfo.ScrollSpeed, 5);
     QCOMPARE(record.CtlInfo.ScrollInterval, 1500);
     QVERIFY(record.CtlInfo.CtlLeft > 0 && record.CtlInfo.CtlTop > 0);
+
+    // The LED look, as a user would have chosen it in the options dialog; a start without
+    // settings keeps the start-up colours.
+    QCOMPARE(record.OptionDegit.DegitBackColor, 0x0C0C0C);
+    QCOMPARE(record.OptionDegit.DegitBaseColor, 0x141A26);
+    QCOMPARE(record.OptionDegit.DegitLitColor, 0x008CFF);
+    QCOMPARE(record.OptionChimei.ChimeiBackColor, 0x0A0A0A);
+    QCOMPARE(record.OptionChimei.ChimeiForeColor, 0x008CFF);
+    const SettingsRecord startup = startupOptionRecord(QDate::currentDate());
+    QCOMPARE(startup.OptionDegit.DegitBackColor, 0x808080);
+    QCOMPARE(startup.OptionDegit.DegitLitColor, 0x72D2F8);
+    QCOMPARE(startup.OptionChimei.ChimeiBackColor, 0x808080);
 }
 
 QTEST_GUILESS_MAIN(TestDemoSettings)
