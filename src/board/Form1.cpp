@@ -2,6 +2,7 @@
 
 #include "board/Forms.h"
 #include "board/PanelLayout.h"
+#include "board/ScreenPlace.h"
 #include "board/mdl207_000.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_B.h"
@@ -14,6 +15,7 @@
 #include "settings/frmOption.h"
 #include "settings/mdlIniIo.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -126,8 +128,9 @@ void Form1::GetFormInfo(SettingsRecord &record) const
 
 void Form1::SetFormInfo(const SettingsRecord &record)
 {
-    move(int(std::lround(record.BoardPos.BoardLeft / double(kTwipsPerPixel))),
-         int(std::lround(record.BoardPos.BoardTop / double(kTwipsPerPixel))));
+    // The board has no frame: its inside is the whole window.
+    ScreenPlace::placeInside(this, QPoint(int(std::lround(record.BoardPos.BoardLeft / double(kTwipsPerPixel))),
+                                          int(std::lround(record.BoardPos.BoardTop / double(kTwipsPerPixel)))));
 }
 
 void Form1::GetFormInfo() const
@@ -157,13 +160,9 @@ void Form1::Form_Load()
     ctl.raise();
 
     move(0, 0);
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect whole = screen->geometry();
-        const QSize console = ctl.frameGeometry().size();
-        ctl.move(whole.x() + whole.width() - console.width(),
-                 whole.y() + whole.height() - console.height());
-    }
+    // The console's whole frame in the bottom-right corner, clear of task bars.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        ctl.placeInCorner(screen->availableGeometry());
 
     setMask(roundedRegion(rect()));
     update();
@@ -224,6 +223,14 @@ void Form1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     Form_Load();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // The board has no close button of its own, but the window manager can close it
+    // (Alt+F4): that is closing the program, which the console asks about.
+    event->ignore();
+    m_forms.ctl().close();
 }
 
 void Form1::mousePressEvent(QMouseEvent *event)

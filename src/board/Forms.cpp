@@ -7,6 +7,8 @@
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
 #include "settings/frmOption.h"
+#include "settings/mdlIniIo.h"
+#include "sound/mdlSndAPI.h"
 
 namespace {
 
@@ -20,6 +22,11 @@ PreSoundChoice preSoundChoice(const SettingsStore &settings)
 }
 
 } // namespace
+
+void playSettingsSound(const QString &path, const QString &tag, bool wait, int pauseMs)
+{
+    PlaySnd(SettingsFile::resolve(path), tag, wait, pauseMs);
+}
 
 Forms::Forms()
     : m_data(std::make_unique<DataIo>()),
@@ -38,8 +45,10 @@ Forms::~Forms()
 
 mdlM_Tape &Forms::tape()
 {
-    if (!m_tape)
+    if (!m_tape) {
         m_tape = std::make_unique<mdlM_Tape>([this] { return preSoundChoice(settings()); });
+        m_tape->setSoundPlayer(playSettingsSound);
+    }
     return *m_tape;
 }
 

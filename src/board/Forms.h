@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 class DataIo;
@@ -9,6 +11,10 @@ class frmOption;
 class mdlM_Tape;
 class SettingsStore;
 struct SettingsRecord;
+
+// PlaySnd for a sound file named in the settings: a relative name counts from the settings
+// file's folder. The console and the announcements play through it.
+void playSettingsSound(const QString &path, const QString &tag, bool wait, int pauseMs);
 
 // Owns the program's windows and module state, and creates each window on first use:
 // the start-up order of the windows depends on when each is first touched. Tests build a

@@ -5,6 +5,7 @@
 #include "platform/AppError.h"
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
+#include "settings/mdlIniIo.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,7 @@ void showBacklight(int state, const SettingsStore &settings, Form1 &board, QWidg
 
     if (settings.isSelected(Setting::PanelEach) && settings.isSelected(s.userPanel)) {
         // A user panel whose file is gone leaves the board's picture as it is.
-        const QString path = settings.text(s.panelFile);
+        const QString path = SettingsFile::resolve(settings.text(s.panelFile));
         if (FileExists(path)) {
             const PanelImage panel = loadPanelImage(path);
             if (panel.error == 0)

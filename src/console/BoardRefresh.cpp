@@ -3,6 +3,7 @@
 #include "fare/DataIo.h"
 #include "platform/DateText.h"
 #include "settings/SettingsStore.h"
+#include "settings/mdlIniIo.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ BoardRefresh computeBoardRefresh(int index, const DataIo &data, const SettingsSt
 
     if (settings.isChecked(Setting::UseSeiriPrev)) {
         TicketDrawArgs ticket;
-        ticket.plugInPath = settings.text(Setting::SeiriPlgPath);
+        ticket.plugInPath = SettingsFile::resolve(settings.text(Setting::SeiriPlgPath));
         ticket.stopName = row.Chimei;
         ticket.dateText = out.dateText;
         ticket.timeText = DateText::time(now);

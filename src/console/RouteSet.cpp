@@ -8,6 +8,7 @@
 #include "platform/FolderText.h"
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
+#include "settings/mdlIniIo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,13 +82,21 @@ std::optional<std::vector<FareRow>> readFareFile(const QString &path, int kukan)
     return Hy3File::readRecords(file, count, displayName);
 }
 
+// The folder a folder setting names. An empty one is the settings file's folder: the bare
+// file names it leaves count from there, like every relative name in the settings.
+QString folderSetting(const SettingsStore &settings, Setting id)
+{
+    const QString text = settings.text(id);
+    return withTrailingSeparator(SettingsFile::resolve(text.isEmpty() ? QStringLiteral(".") : text));
+}
+
 } // namespace
 
 bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settings,
               RouteSetHooks &hooks)
 {
-    const QString fareFolder = withTrailingSeparator(settings.text(Setting::FareDataDir));
-    const QString tapeFolder = withTrailingSeparator(settings.text(Setting::TapeDataDir));
+    const QString fareFolder = folderSetting(settings, Setting::FareDataDir);
+    const QString tapeFolder = folderSetting(settings, Setting::TapeDataDir);
 
     hooks.playSnd(settings.text(Setting::SndKeitoFile), QStringLiteral("S1"), false, 0);
 

@@ -2,6 +2,7 @@
 
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "board/ScreenPlace.h"
 #include "console/Backlight.h"
 #include "console/BoardRefresh.h"
 #include "console/ConsoleLayout.h"
@@ -28,9 +29,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 using namespace ConsoleLayout;
@@ -72,6 +75,13 @@ QLabel *makeLabel(QWidget *parent, const QString &caption, const QRect &geometry
     label->setGeometry(geometry);
     label->setAlignment(alignment);
     return label;
+}
+
+// The digit chosen in a list, -1 when none is (the current row is only where the keyboard is).
+int selectedRow(const QListWidget *list)
+{
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
 }
 
 void setButtonColour(QPushButton *button, const QColor &colour)
@@ -119,7 +129,7 @@ private:
 frmCtl::frmCtl(Forms &forms, QWidget *parent)
     : QWidget(parent),
       m_forms(forms),
-      m_playSnd(&PlaySnd),
+      m_playSnd(&playSettingsSound),
       m_optionsDialog([&forms](QWidget *) { forms.option().exec(); })
 {
     setWindowTitle(QStringLiteral("集中操作盤"));
@@ -196,7 +206,8 @@ void frmCtl::buildListPanel()
             item->setSizeHint(QSize(1, kListItemPixels));
             item->setTextAlignment(Qt::AlignCenter);
         }
-        list->setCurrentRow(-1);
+        // No row current either, so that gaining focus does not make row 0 current.
+        list->setCurrentIndex(QModelIndex());
         return list;
     };
     for (size_t i = 0; i < m_list2.size(); ++i)
@@ -279,16 +290,25 @@ void frmCtl::connectHandlers()
     for (int i = 0; i < 12; ++i)
         connect(m_commandButton1[size_t(i)], &QPushButton::clicked, this,
                 [this, i] { CommandButton1_Click(i); });
+    // A digit is chosen by a click or by a new selection (the arrow keys); the row Qt makes
+    // current when a list gains focus chooses nothing.
+    auto connectList = [this](QListWidget *list, auto handler) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list, handler] {
+            ++m_listSelections;
+            if (!list->selectedItems().isEmpty())
+                handler();
+        });
+        // A click on the digit already chosen changes no selection but is a click all the same.
+        connect(list, &QListWidget::itemClicked, this, [this, handler] {
+            if (m_listSelections == m_listSelectionsAtPress)
+                handler();
+        });
+        list->viewport()->installEventFilter(this);
+    };
     for (int i = 0; i < 5; ++i)
-        connect(m_list2[size_t(i)], &QListWidget::currentRowChanged, this, [this, i](int row) {
-            if (row >= 0)
-                List2_Click(i);
-        });
+        connectList(m_list2[size_t(i)], [this, i] { List2_Click(i); });
     for (int i = 0; i < 3; ++i)
-        connect(m_list3[size_t(i)], &QListWidget::currentRowChanged, this, [this, i](int row) {
-            if (row >= 0)
-                List3_Click(i);
-        });
+        connectList(m_list3[size_t(i)], [this, i] { List3_Click(i); });
     for (int i = 0; i < 2; ++i) {
         connect(m_command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         connect(m_command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
@@ -316,6 +336,19 @@ void frmCtl::Form_Load()
     for (QPushButton *key : m_commandButton1)
         key->setMask(keyRegion());
     m_forms.tape().InitTape(*this);
+    showStripPace();
+}
+
+void frmCtl::showStripPace()
+{
+    const ChimeiCtl_B *strip = m_forms.form1().ChimeiCtl();
+    const int values[] = {strip->Speed(), strip->ScrollStartWait()};
+    for (size_t i = 0; i < 2; ++i) {
+        // The strip already runs at these values: only the bars and their numbers follow.
+        const QSignalBlocker quiet(m_hScroll1[i]);
+        m_hScroll1[i]->setValue(values[i]);
+        m_label1[i]->setText(QString::number(m_hScroll1[i]->value()));
+    }
 }
 
 QAbstractButton *frmCtl::Option4(int i) const
@@ -366,9 +399,9 @@ void frmCtl::Command1_Click(int Index)
         std::array<int, 5> route{};
         std::array<int, 3> section{};
         for (size_t i = 0; i < route.size(); ++i)
-            route[i] = m_list2[i]->currentRow();
+            route[i] = selectedRow(m_list2[i]);
         for (size_t i = 0; i < section.size(); ++i)
-            section[i] = m_list3[i]->currentRow();
+            section[i] = selectedRow(m_list3[i]);
         entry = entryFromLists(route, section);
     }
     RouteHooks hooks(*this);
@@ -477,12 +510,18 @@ bool frmCtl::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 2; ++i) {
-            if (watched == m_frame1[size_t(i)]) {
+            QGroupBox *panel = m_frame1[size_t(i)];
+            // Only the panel's own background switches: a double-click on a display or a
+            // caption reaches the panel too, passed on by the label.
+            const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+            if (watched == panel && !panel->childAt(at)) {
                 Frame1_DblClick(i);
                 return true;
             }
         }
     }
+    if (event->type() == QEvent::MouseButtonPress)
+        m_listSelectionsAtPress = m_listSelections; // a list's viewport: see connectHandlers
     return QWidget::eventFilter(watched, event);
 }
 
@@ -533,7 +572,29 @@ void frmCtl::Option4_Click(int Index)
 
 void frmCtl::Check4_Click()
 {
+    const bool open = m_check4->isChecked();
+    // Unfolding widens the window to the right; where that would cross the screen's edge,
+    // the window moves left as well, and folding back returns it.
+    int overflow = 0;
+    if (open && isVisible()) {
+        const QRect frame = frameGeometry();
+        const QRect area = ScreenPlace::areaOf(frame);
+        const int wider = fromTwips(previewFold(true).consoleWidthTwips) - width();
+        overflow = qMin(frame.right() + wider - area.right(), frame.left() - area.left());
+    }
     applyPreviewFold(this, m_check4);
+    // The inside's position, set after the new size: X11 applies requests in order, and a
+    // move asked for first would be undone by the resize that still carries the old place.
+    if (overflow > 0) {
+        m_foldedPlace = geometry().topLeft();
+        m_unfoldedPlace = *m_foldedPlace - QPoint(overflow, 0);
+        setGeometry(QRect(m_unfoldedPlace, size()));
+    } else if (!open && m_foldedPlace) {
+        // Only when the user has not moved the window since it was moved aside.
+        if (geometry().topLeft() == m_unfoldedPlace)
+            setGeometry(QRect(*m_foldedPlace, size()));
+        m_foldedPlace.reset();
+    }
 }
 
 // ---- Announcements ----
@@ -590,14 +651,18 @@ void frmCtl::GetCtrlDataInfo()
     info.ScrollInterval = m_hScroll1[1]->value();
     info.LateNight = m_check2->isChecked() ? 1 : 0;
     info.PreviewOpen = m_check4->isChecked() ? 1 : 0;
-    info.CtlLeft = x() * kTwipsPerPixel;
-    info.CtlTop = y() * kTwipsPerPixel;
+    // The inside's corner, as SetCtrlDataInfo restores it: the frame around it is the
+    // window manager's and may not be known yet when the position is restored.
+    info.CtlLeft = geometry().x() * kTwipsPerPixel;
+    info.CtlTop = geometry().y() * kTwipsPerPixel;
 }
 
 void frmCtl::SetCtrlDataInfo()
 {
     const CtlInfoSection &info = m_forms.record().CtlInfo;
-    move(qRound(info.CtlLeft / double(kTwipsPerPixel)), qRound(info.CtlTop / double(kTwipsPerPixel)));
+    m_cornerArea = QRect(); // a saved place wins over the start-up corner
+    ScreenPlace::placeInside(this, QPoint(qRound(info.CtlLeft / double(kTwipsPerPixel)),
+                                          qRound(info.CtlTop / double(kTwipsPerPixel))));
     // A scroll value outside its bar is refused like any invalid property value.
     const qint32 values[] = {info.ScrollSpeed, info.ScrollInterval};
     for (size_t i = 0; i < 2; ++i) {
@@ -615,6 +680,31 @@ void frmCtl::SetCtrlDataInfo()
     m_check4->setChecked(info.PreviewOpen == 1);
     m_check2->setChecked(info.LateNight == 1);
     Frame1_DblClick(m_panelIndex);
+}
+
+// ---- Start-up place ----
+
+void frmCtl::placeInCorner(const QRect &area)
+{
+    m_cornerArea = area;
+    const QRect frame = frameGeometry();
+    const QPoint margin = geometry().topLeft() - frame.topLeft();
+    const QPoint corner(area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height());
+    setGeometry(QRect(corner + margin, size()));
+}
+
+void frmCtl::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The first drawing comes once the window manager has framed the window: the corner
+    // is judged again by the whole frame, which is known only now.
+    if (!m_cornerArea.isNull() && frameGeometry() != geometry())
+        QTimer::singleShot(0, this, [this] {
+            if (m_cornerArea.isNull())
+                return;
+            placeInCorner(m_cornerArea);
+            m_cornerArea = QRect();
+        });
 }
 
 // ---- Closing ----

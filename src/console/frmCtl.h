@@ -2,11 +2,14 @@
 
 #include "announce/mdlM_Tape.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class Forms;
 class QAbstractButton;
@@ -92,6 +95,10 @@ public:
     void cmdTapeStop_Click();
     void cmdTapeSet_Click();
 
+    // Puts the window's frame in the bottom-right corner of `area` (the start-up place);
+    // it is put there again once the window manager has framed it.
+    void placeInCorner(const QRect &area);
+
     // Console state <-> the settings record (its console section).
     void GetCtrlDataInfo();
     void SetCtrlDataInfo();
@@ -116,6 +123,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -126,6 +134,8 @@ private:
     void buildRightSide();
     void buildPreview();
     void connectHandlers();
+    // The scroll bars and their numbers show the pace the strip runs at.
+    void showStripPace();
 
     // Asks before closing; on Yes shuts everything down in order. False when cancelled.
     bool Form_QueryUnload();
@@ -167,6 +177,13 @@ private:
     qint16 m_panelIndex = 0;
     QString m_keitoSetDate;
     bool m_closing = false;
+    // Counts the lists' selection changes, to tell a click that chose nothing new.
+    int m_listSelections = 0;
+    int m_listSelectionsAtPress = 0;
+    QRect m_cornerArea; // the start-up corner's area until the window is framed
+    // Where the window was before unfolding moved it aside, and where it went.
+    std::optional<QPoint> m_foldedPlace;
+    QPoint m_unfoldedPlace;
     SoundPlayer m_playSnd;
     OptionsDialog m_optionsDialog;
 };

@@ -12,8 +12,9 @@
 // the console's bars, and the board and console in their start-up corners of `screen`
 // (pixels; an empty rectangle leaves them where the start-up values put them).
 // The files are named inside `demoFolder`, which is also made the fare and announcement data
-// folder. An empty `demoFolder` names them bare and leaves the data folders empty, for a
-// program started inside the demo folder.
+// folder. A relative `demoFolder` counts from the settings file's folder, as every relative
+// name in the settings does; an empty one names the files bare and leaves the data folders
+// empty, which is the settings file's folder itself.
 SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const QRect &screen);
 
 // The first start of an installed program: when there is no settings file at `settingsFile`

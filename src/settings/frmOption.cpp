@@ -11,6 +11,7 @@
 #include "settings/OptionWidgets.h"
 #include "ticket/PlugInPage.h"
 #include "ticket/TicketPreview.h"
+#include "settings/mdlIniIo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -434,7 +435,7 @@ void frmOption::showPreviewColours()
 
 int frmOption::SetPlgin(const QString &path)
 {
-    return m_plugInPage->SetPlgin(path);
+    return m_plugInPage->SetPlgin(SettingsFile::resolve(path));
 }
 
 // ---- enabling rules and page switches ---------------------------------------------------
@@ -542,6 +543,13 @@ void frmOption::Command8_Click(int Index)
 void frmOption::Command9_Click(int Index)
 {
     GetBtnColor(m_command9.at(size_t(Index)));
+}
+
+void frmOption::reject()
+{
+    // The window manager's close and Escape: the controls already hold the edits (they are
+    // the live settings), so the only way out that keeps the board in step is OK's.
+    Command4_Click();
 }
 
 void frmOption::Command4_Click()

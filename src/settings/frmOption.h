@@ -73,6 +73,8 @@ public:
     void Command9_Click(int Index);
     void Command4_Click();
     void cmdSelectSound_Click(int Index);
+    // Closing the window any other way than OK does what OK does.
+    void reject() override;
 
     // The page buttons, the pages and OK.
     QPushButton *Option1(int i) const { return m_option1.at(size_t(i)); }

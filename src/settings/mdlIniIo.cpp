@@ -14,6 +14,7 @@
 #include "settings/frmOption.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -178,6 +179,15 @@ QString pathIn(const QString &folder)
 QString path()
 {
     return pathIn(SettingsFolder::current());
+}
+
+QString resolve(const QString &named)
+{
+    // A drive path ("C:\\...") is absolute where it was typed, and stays as it is too.
+    const bool drivePath = named.size() >= 2 && named.at(1) == u':' && named.at(0).isLetter();
+    if (named.isEmpty() || QDir::isAbsolutePath(named) || drivePath)
+        return named;
+    return QDir::cleanPath(QDir(QFileInfo(path()).absolutePath()).filePath(named));
 }
 
 } // namespace SettingsFile

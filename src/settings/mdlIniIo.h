@@ -35,6 +35,11 @@ QString pathIn(const QString &folder);
 // beside the executable for a build or a portable copy, else in the user's folder.
 QString path();
 
+// A file or folder named in a setting, as the program opens it: a relative name counts
+// from the folder of the settings file (where the program's own files are), not from the
+// working folder; an absolute one stays as it is, and an empty one names nothing.
+QString resolve(const QString &named);
+
 } // namespace SettingsFile
 
 // Reads the settings file and hands its values to their homes: the board's digit cells and

@@ -3,6 +3,7 @@
 
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "board/ScreenPlace.h"
 #include "console/frmCtl.h"
 #include "controls/M_Degit.h"
 #include "settings/SettingsRecord.h"
@@ -19,6 +20,9 @@ class TestForm1 : public QObject
 private Q_SLOTS:
     void startUp();
     void formInfoInTwips();
+    void keptOnScreen_data();
+    void keptOnScreen();
+    void restoredBoardComesOnScreen();
     void doubleClickWithoutUserSetDoesNothing();
     void confirmedFormatAppliesToAllCells();
     void cancelledFormatChangesOnlyTheCell();
@@ -55,6 +59,10 @@ void TestForm1::startUp()
     QVERIFY(ctl.isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
+    // Its whole frame, also once the window manager has framed it (the first drawing).
+    QVERIFY(QTest::qWaitForWindowExposed(&ctl));
+    QTest::qWait(0);
+    QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
 
     // The region cuts the corner pixels only.
     const QRegion mask = board.mask();
@@ -83,6 +91,46 @@ void TestForm1::formInfoInTwips()
     board.GetFormInfo();
     QCOMPARE(forms.record().BoardPos.BoardLeft, 495);
     QCOMPARE(forms.record().BoardPos.BoardTop, 660);
+}
+
+void TestForm1::keptOnScreen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("kept");
+
+    // Two screens side by side: 0..1023 x 0..767 and 1024..2943 x 0..1079 (a task bar of
+    // 40 pixels at the bottom of the second).
+    QTest::newRow("inside") << QRect(100, 100, 400, 200) << QPoint(100, 100);
+    QTest::newRow("64 pixels seen at the right edge") << QRect(2880, 500, 400, 200) << QPoint(2880, 500);
+    QTest::newRow("63 pixels seen at the right edge") << QRect(2881, 500, 400, 200) << QPoint(2544, 500);
+    QTest::newRow("63 pixels seen above") << QRect(300, -137, 400, 200) << QPoint(300, 0);
+    QTest::newRow("across both screens") << QRect(900, 100, 400, 200) << QPoint(900, 100);
+    QTest::newRow("far right of the second") << QRect(5000, 300, 400, 200) << QPoint(2544, 300);
+    QTest::newRow("under the task bar") << QRect(1500, 1020, 400, 200) << QPoint(1500, 840);
+    QTest::newRow("far left of the first") << QRect(-3000, -50, 400, 200) << QPoint(0, 0);
+    QTest::newRow("below the first only") << QRect(200, 900, 400, 200) << QPoint(200, 568);
+    QTest::newRow("larger than the screen") << QRect(-5000, 10, 3000, 200) << QPoint(0, 10);
+}
+
+void TestForm1::keptOnScreen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, kept);
+    const QList<QRect> areas{QRect(0, 0, 1024, 768), QRect(1024, 0, 1920, 1040)};
+    QCOMPARE(ScreenPlace::keptOnScreen(frame, areas), kept);
+}
+
+void TestForm1::restoredBoardComesOnScreen()
+{
+    ScriptedHost host;
+    Forms forms;
+    Form1 &board = forms.form1();
+    // Saved on a larger monitor, far right and below this screen.
+    forms.record().BoardPos.BoardLeft = 3000 * 15;
+    forms.record().BoardPos.BoardTop = 2000 * 15;
+    board.SetFormInfo();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(board.frameGeometry().bottomRight(), area.bottomRight());
 }
 
 void TestForm1::doubleClickWithoutUserSetDoesNothing()

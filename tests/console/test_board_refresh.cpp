@@ -1,7 +1,9 @@
 #include "console/BoardRefresh.h"
 #include "fare/DataIo.h"
 #include "settings/SettingsStore.h"
+#include "settings/mdlIniIo.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -160,6 +162,10 @@ void TestBoardRefresh::ticketCall()
     const auto ticket = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow).ticket;
     QVERIFY(ticket);
     QCOMPARE(ticket->plugInPath, QStringLiteral("/plugins/city.4SP"));
+    // A relative plug-in counts from the settings file's folder, not the working folder.
+    m_settings->setText(Setting::SeiriPlgPath, QStringLiteral("plugins/city.4SP"));
+    QCOMPARE(computeBoardRefresh(2, m_data, *m_settings, m_console, kNow).ticket->plugInPath,
+             QFileInfo(SettingsFile::path()).absolutePath() + QStringLiteral("/plugins/city.4SP"));
     QCOMPARE(ticket->stopName, QStringLiteral("市役所前"));
     QCOMPARE(ticket->timeText, QStringLiteral("23:59:58"));
     QCOMPARE(ticket->routeNumber, 12);

@@ -12,7 +12,9 @@
 #include "platform/AppError.h"
 #include "platform/Cp932.h"
 #include "platform/Faces.h"
+#include "platform/FolderText.h"
 #include "settings/SettingsStore.h"
+#include "settings/mdlIniIo.h"
 #include "ticket/TicketPreview.h"
 
 #include "ScriptedHost.h"
@@ -20,11 +22,15 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +39,8 @@
 namespace {
 
 constexpr int kStops = 10;
+// A point of both route-entry panels where neither has a control, only background.
+constexpr QPoint kPanelBackground(3, 60);
 constexpr int kSoundColumn = 150;
 
 // Sound codes in the last column, by row: rows 2..7 hold 0, 4, -1, 2, 1, 3.
@@ -192,6 +200,13 @@ private Q_SLOTS:
     void routeSetFromKeypad();
     void routeSetFromLists();
     void routeSetRefused();
+    void routeSetFromTheSettingsFolder_data();
+    void routeSetFromTheSettingsFolder();
+    void listFocusChoosesNothing();
+    void labelDoubleClickKeepsThePanel_data();
+    void labelDoubleClickKeepsThePanel();
+    void unfoldingStaysOnScreen();
+    void restoredConsoleComesOnScreen();
     void stepping_data();
     void stepping();
     void stepBeforeAnyRoute();
@@ -239,8 +254,9 @@ void TestFrmCtl::startState_data()
     QTest::newRow("route reset") << "Command1(1)" << "リセット" << QRect(6, 143, 119, 21) << true;
     QTest::newRow("key 7") << "CommandButton1(7)" << "7" << QRect(20, 36, 30, 26) << true;
     QTest::newRow("key 区間") << "CommandButton1(11)" << "区間" << QRect(80, 114, 30, 26) << true;
-    QTest::newRow("speed") << "Label1(0)" << "1" << QRect(72, 13, 46, 14) << true;
-    QTest::newRow("interval") << "Label1(1)" << "0" << QRect(72, 41, 46, 14) << true;
+    // The bars' numbers show the pace the strip runs at.
+    QTest::newRow("speed") << "Label1(0)" << "5" << QRect(72, 13, 46, 14) << true;
+    QTest::newRow("interval") << "Label1(1)" << "1500" << QRect(72, 41, 46, 14) << true;
 }
 
 void TestFrmCtl::startState()
@@ -398,6 +414,139 @@ void TestFrmCtl::routeSetFromLists()
     QCOMPARE(c.strip(), stopName(3));
     QCOMPARE(c.cell(3).toInt(), fare(3, 3));
     QCOMPARE(c.forms.data().KeitoNo, QStringLiteral("00012"));
+}
+
+void TestFrmCtl::routeSetFromTheSettingsFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("relative folder") << "fares";
+    QTest::newRow("empty folder: bare names") << "";
+}
+
+void TestFrmCtl::routeSetFromTheSettingsFolder()
+{
+    QFETCH(QString, folder);
+    Console c;
+    // The fare file lies in (or below) the settings file's folder; the program was started
+    // from another folder.
+    const QDir settingsFolder(QFileInfo(SettingsFile::path()).absolutePath());
+    QVERIFY(settingsFolder.mkpath(folder.isEmpty() ? QStringLiteral(".") : folder));
+    QVERIFY(QFile::copy(c.dir.filePath(QStringLiteral("12.hy3")),
+                        settingsFolder.filePath(withTrailingSeparator(folder) + QStringLiteral("12.hy3"))));
+    c.forms.settings().setText(Setting::FareDataDir, folder);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(c.dir.path()));
+    QVERIFY(QFile::remove(QStringLiteral("12.hy3"))); // none where the program was started
+
+    c.setRoute(2);
+    QDir::setCurrent(before);
+    QVERIFY(c.host.messages.isEmpty());
+    QCOMPARE(c.strip(), stopName(2));
+}
+
+void TestFrmCtl::listFocusChoosesNothing()
+{
+    Console c;
+    c.ctl.Frame1_DblClick(1); // the lists in front
+    c.ctl.show();
+    c.ctl.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c.ctl));
+
+    // Route 12 chosen by clicks in the hundreds and tens lists; the units list stays empty.
+    const auto click = [&](QListWidget *list, int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    };
+    click(c.ctl.List2(2), 1);
+    click(c.ctl.List2(3), 2);
+    QCOMPARE(c.soundPaths(), QStringList(2, QStringLiteral("reset.wav")));
+    // A click on the digit already chosen sounds again.
+    click(c.ctl.List2(3), 2);
+    QCOMPARE(c.sounds.size(), 3);
+
+    // The last list gains the keyboard focus: nothing sounds, no row becomes current.
+    c.sounds.clear();
+    c.ctl.List2(4)->setFocus(Qt::TabFocusReason);
+    QVERIFY(c.ctl.List2(4)->hasFocus());
+    QCOMPARE(c.ctl.List2(4)->currentRow(), -1);
+    QVERIFY(c.sounds.isEmpty());
+    // An arrow key chooses a digit as a click does.
+    c.ctl.List3(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(c.ctl.List3(2), Qt::Key_Down);
+    QCOMPARE(c.soundPaths(), QStringList{QStringLiteral("keito.wav")});
+
+    // The route is read from what is chosen: 12, not 120.
+    c.press(c.ctl.Command1(0));
+    QVERIFY(c.host.messages.isEmpty());
+    QCOMPARE(c.forms.data().KeitoNo, QStringLiteral("12"));
+    QCOMPARE(c.strip(), stopName(1));
+}
+
+void TestFrmCtl::labelDoubleClickKeepsThePanel_data()
+{
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("route display") << 1 << "系統表示";
+    QTest::newRow("separator") << 1 << "-";
+    QTest::newRow("list caption") << 0 << "系　統";
+}
+
+void TestFrmCtl::labelDoubleClickKeepsThePanel()
+{
+    QFETCH(int, panel);
+    QFETCH(QString, label);
+
+    Console c;
+    c.ctl.show();
+    if (panel == 0)
+        c.ctl.Frame1_DblClick(1);
+    QLabel *target = label == u"系統表示" ? c.ctl.Label2(0) : nullptr;
+    for (QLabel *l : c.ctl.Frame1(panel)->findChildren<QLabel *>())
+        if (!target && l->text() == label)
+            target = l;
+    QVERIFY(target);
+    QWidget *front = c.panelInFront();
+    QTest::mouseDClick(target, Qt::LeftButton, {}, target->rect().center());
+    QCOMPARE(c.panelInFront(), front);
+    QCOMPARE(c.ctl.PanelIndex(), qint16(panel == 0 ? 1 : 0));
+}
+
+void TestFrmCtl::unfoldingStaysOnScreen()
+{
+    Console c;
+    c.ctl.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.ctl));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    c.ctl.placeInCorner(area);
+    const QPoint corner = c.ctl.pos();
+
+    c.press(c.ctl.Check4());
+    QCOMPARE(c.ctl.width(), 600);
+    QVERIFY2(area.contains(c.ctl.frameGeometry()), "the unfolded console leaves the screen");
+    QCOMPARE(c.ctl.frameGeometry().right(), area.right());
+    c.press(c.ctl.Check4());
+    QCOMPARE(c.ctl.pos(), corner);
+
+    // Moved by the user while unfolded, it stays where the user put it.
+    c.press(c.ctl.Check4());
+    c.ctl.move(10, 20);
+    c.press(c.ctl.Check4());
+    QCOMPARE(c.ctl.pos(), QPoint(10, 20));
+}
+
+void TestFrmCtl::restoredConsoleComesOnScreen()
+{
+    Console c;
+    c.ctl.show();
+    // Saved on a monitor left of this one.
+    CtlInfoSection &info = c.forms.record().CtlInfo;
+    info.ScrollSpeed = 5;
+    info.CtlLeft = -2000 * 15;
+    info.CtlTop = 100 * 15;
+    c.ctl.SetCtrlDataInfo();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(c.ctl.frameGeometry().topLeft(), QPoint(area.left(), c.ctl.frameGeometry().top()));
+    QCOMPARE(c.ctl.geometry().top(), 100);
 }
 
 void TestFrmCtl::routeSetRefused()
@@ -632,8 +781,9 @@ void TestFrmCtl::scrollBars_data()
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("wait");
 
-    QTest::newRow("speed") << 0 << 2000 << 2000 << 0;
-    QTest::newRow("interval") << 1 << 700 << 1 << 700;
+    // The other property keeps the strip's start-up pace (5, 1500), which its bar shows.
+    QTest::newRow("speed") << 0 << 2000 << 2000 << 1500;
+    QTest::newRow("interval") << 1 << 700 << 5 << 700;
 }
 
 void TestFrmCtl::scrollBars()
@@ -654,23 +804,25 @@ void TestFrmCtl::scrollBars()
 void TestFrmCtl::panelSwitchSurvivesSettings()
 {
     SettingsRecord saved;
+    QPoint inside; // the top-left corner of the console's inside, below its frame
     {
         Console c;
         c.ctl.show();
         QCOMPARE(c.panelInFront(), c.ctl.Frame1(1));
         // A double-click on the keypad panel's background shows the lists.
-        QTest::mouseDClick(c.ctl.Frame1(1), Qt::LeftButton, {}, QPoint(6, 30));
+        QTest::mouseDClick(c.ctl.Frame1(1), Qt::LeftButton, {}, kPanelBackground);
         QCOMPARE(c.panelInFront(), c.ctl.Frame1(0));
         QCOMPARE(c.ctl.PanelIndex(), qint16(1));
-        QTest::mouseDClick(c.ctl.Frame1(0), Qt::LeftButton, {}, QPoint(6, 30));
+        QTest::mouseDClick(c.ctl.Frame1(0), Qt::LeftButton, {}, kPanelBackground);
         QCOMPARE(c.panelInFront(), c.ctl.Frame1(1));
-        QTest::mouseDClick(c.ctl.Frame1(1), Qt::LeftButton, {}, QPoint(6, 30));
+        QTest::mouseDClick(c.ctl.Frame1(1), Qt::LeftButton, {}, kPanelBackground);
 
         c.ctl.HScroll1(0)->setValue(250);
         c.ctl.HScroll1(1)->setValue(1200);
         c.ctl.Check2()->setChecked(true);
         c.ctl.Check4()->setChecked(true);
         c.ctl.move(100, 80);
+        inside = c.ctl.geometry().topLeft();
         c.ctl.GetCtrlDataInfo();
         saved = c.forms.record();
         const CtlInfoSection &info = saved.CtlInfo;
@@ -679,8 +831,9 @@ void TestFrmCtl::panelSwitchSurvivesSettings()
         QCOMPARE(info.ScrollInterval, 1200);
         QCOMPARE(info.LateNight, qint16(1));
         QCOMPARE(info.PreviewOpen, qint16(1));
-        QCOMPARE(info.CtlLeft, 1500);
-        QCOMPARE(info.CtlTop, 1200);
+        // The inside's place is saved, as it is restored.
+        QCOMPARE(info.CtlLeft, inside.x() * 15);
+        QCOMPARE(info.CtlTop, inside.y() * 15);
     }
 
     Console c;
@@ -688,6 +841,7 @@ void TestFrmCtl::panelSwitchSurvivesSettings()
     c.forms.record() = saved;
     c.ctl.SetCtrlDataInfo();
     QCOMPARE(c.panelInFront(), c.ctl.Frame1(0));
+    QCOMPARE(c.ctl.geometry().topLeft(), inside);
     QCOMPARE(c.ctl.pos(), QPoint(100, 80));
     QCOMPARE(c.ctl.Label1(0)->text(), QStringLiteral("250"));
     QCOMPARE(c.ctl.Label1(1)->text(), QStringLiteral("1200"));
@@ -706,8 +860,8 @@ void TestFrmCtl::settingsRefuseOutOfRangeScroll()
     c.forms.record().CtlInfo.ScrollSpeed = 0; // below the bar's 1
     c.forms.record().CtlInfo.ScrollInterval = 10;
     QVERIFY_THROWS_EXCEPTION(AppError, c.ctl.SetCtrlDataInfo());
-    QCOMPARE(c.ctl.HScroll1(0)->value(), 1);
-    QCOMPARE(c.ctl.Label1(0)->text(), QStringLiteral("1"));
+    QCOMPARE(c.ctl.HScroll1(0)->value(), 5);
+    QCOMPARE(c.ctl.Label1(0)->text(), QStringLiteral("5"));
 }
 
 void TestFrmCtl::options()
@@ -751,13 +905,17 @@ void TestFrmCtl::versionBox()
 void TestFrmCtl::close_data()
 {
     QTest::addColumn<bool>("yes");
-    QTest::newRow("No keeps everything running") << false;
-    QTest::newRow("Yes shuts down") << true;
+    QTest::addColumn<bool>("fromBoard");
+    QTest::newRow("No keeps everything running") << false << false;
+    QTest::newRow("Yes shuts down") << true << false;
+    QTest::newRow("the board's close, No") << false << true;
+    QTest::newRow("the board's close, Yes") << true << true;
 }
 
 void TestFrmCtl::close()
 {
     QFETCH(bool, yes);
+    QFETCH(bool, fromBoard);
 
     Console c;
     c.board.show();
@@ -766,7 +924,8 @@ void TestFrmCtl::close()
     c.ctl.HScroll1(0)->setValue(42);
     c.host.answers.enqueue(yes ? Host::Answer::Yes : Host::Answer::No);
 
-    QCOMPARE(c.ctl.close(), yes);
+    // A close request on the board (Alt+F4) is the console's: the board never closes alone.
+    QCOMPARE(fromBoard ? c.board.close() : c.ctl.close(), yes && !fromBoard);
     QCOMPARE(c.host.messages.size(), 1);
     const ScriptedHost::Message &question = c.host.messages.at(0);
     QCOMPARE(question.text, QStringLiteral("ファレボードを終了しますか？"));

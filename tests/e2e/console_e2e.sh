@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# End-to-end: starts FB-207 under Xvfb with openbox, sets route 12 section 1 on the keypad,
-# steps forward twice, checks what the board shows on screen, closes the console through
-# its question and expects a clean exit.
+# End-to-end: starts FB-207 under Xvfb with openbox. On the first start the console's frame
+# sits in the screen's bottom-right corner; unfolding the ticket preview there keeps it on
+# the screen and folding returns it; a close request on the board brings the console's
+# question. Then sets route 12 section 1 on the keypad, steps forward twice, checks what the
+# board shows on screen, moves the console, closes it through its question and expects a
+# clean exit; five restarts in a row find the console exactly where it was put.
 #   console_e2e.sh <FB-207> <make_fare> <demo data folder> <artefact folder>
 set -uo pipefail
 
@@ -14,7 +17,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
     echo "e2e: Xvfb is not installed, skipped"
     exit 77
 fi
-for tool in openbox xdotool wmctrl xwininfo import convert compare; do
+for tool in openbox xdotool wmctrl xwininfo xprop xdpyinfo import convert compare; do
     command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing" >&2; exit 1; }
 done
 
@@ -65,27 +68,75 @@ else
     "$make_fare" "$data" || fail "could not write a fare file"
 fi
 mkdir -m 700 "$work/run"
-# A copy of the program, so that the settings file it writes beside itself at the end stays
-# in the work folder and every run starts without one.
+# A copy of the program with the route beside it: the settings file it writes beside itself
+# at the end stays in the work folder, every run starts without one, and a bare file name
+# in the settings (the empty fare data folder) counts from there, whatever the working folder.
 mkdir "$work/bin"
-cp "$program" "$work/bin/"
+cp "$program" "$data/12.hy3" "$work/bin/"
 program="$work/bin/$(basename "$program")"
-(cd "$data" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$program") \
-    >"$work/app.log" 2>&1 &
-app=$!
-pids+=($app)
+app=
+start() {
+    (cd / && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" \
+        XDG_CONFIG_HOME="$work/config" "$program") >>"$work/app.log" 2>&1 &
+    app=$!
+    pids+=($app)
+    wait_until 20 shown 集中操作盤 || fail "the console did not appear"
+    wait_until 10 shown 'ファレボード - 型番:FB-207' || fail "the board did not appear"
+    console=$(window 集中操作盤)
+    board=$(window 'ファレボード - 型番:FB-207')
+}
 
 window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
 shown() { test -n "$(window "$1")"; }
 gone() { test -z "$(window "$1")"; }
-wait_until 20 shown 集中操作盤 || fail "the console did not appear"
-wait_until 10 shown 'ファレボード - 型番:FB-207' || fail "the board did not appear"
-console=$(window 集中操作盤)
-board=$(window 'ファレボード - 型番:FB-207')
+start
 
-origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
-read -r cx cy < <(origin "$console")
-read -r bx by < <(origin "$board")
+# The inside of a window: left, top, width, height.
+origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+# Its frame: left, top, right, bottom (the pixel after the last), from the window manager's
+# frame extents around the inside.
+frame() {
+    local x y w h l r t b
+    read -r x y w h < <(origin "$1")
+    IFS=', ' read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //')
+    echo $((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))
+}
+read -r sw sh < <(xdpyinfo 2>/dev/null | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')
+framed() { xprop -id "$console" _NET_FRAME_EXTENTS | grep -q =; }
+wait_until 5 framed || fail "the window manager did not frame the console"
+
+# ---- first start: the console's frame in the bottom-right corner ----
+in_corner() { read -r fl ft fr fb < <(frame "$console"); ((fr == sw && fb == sh)); }
+wait_until 5 in_corner || fail "the console's frame is not in the screen's corner: $(frame "$console") on ${sw}x$sh"
+read -r cx cy cw ch < <(origin "$console")
+first="$cx $cy"
+
+# ---- the ticket preview unfolds on the screen and folds back to the corner ----
+xdotool mousemove $((cx + 340)) $((cy + 13)) click 1
+unfolded() { read -r _ _ w _ < <(origin "$console"); ((w > cw)); }
+wait_until 5 unfolded || fail "the preview did not unfold"
+sleep 0.3
+read -r fl ft fr fb < <(frame "$console")
+((fl >= 0 && ft >= 0 && fr <= sw && fb <= sh)) || fail "the unfolded console leaves the screen: $fl $ft $fr $fb"
+read -r ux uy _ _ < <(origin "$console")
+xdotool mousemove $((ux + 340)) $((uy + 13)) click 1
+folded() { read -r x y w _ < <(origin "$console"); ((w == cw)) && [[ "$x $y" == "$first" ]]; }
+wait_until 5 folded || fail "folding did not return the console to $first: $(origin "$console")"
+
+# ---- a close request on the board is the console's question ----
+question=ファレボードの終了確認
+wmctrl -c 'ファレボード - 型番:FB-207'
+wait_until 5 shown "$question" || fail "no question when the board was asked to close"
+xdotool windowactivate --sync "$(window "$question")" key Escape
+wait_until 5 gone "$question" || fail "the question did not go away after No"
+sleep 0.3
+shown 'ファレボード - 型番:FB-207' || fail "the board closed after No"
+
+read -r cx cy _ _ < <(origin "$console")
+read -r bx by _ _ < <(origin "$board")
 
 # Console places, from the top-left corner of its client area.
 declare -A at=(
@@ -145,8 +196,14 @@ wait_until 5 settled || fail "the board did not settle after stepping"
 mkdir -p "$artefacts"
 cp "$work/final.png" "$artefacts/console-e2e.png"
 
+# ---- the user puts the console elsewhere ----
+xdotool windowmove "$console" 150 120
+moved() { read -r x y _ _ < <(origin "$console"); [[ "$x $y" != "$cx $cy" ]]; }
+wait_until 5 moved || fail "the console did not move"
+sleep 0.3
+read -r px py _ _ < <(origin "$console")
+
 # ---- closing: No keeps the program running, Yes ends it ----
-question=ファレボードの終了確認
 answer() {
     wmctrl -c 集中操作盤
     wait_until 5 shown "$question" || fail "no question when closing the console"
@@ -159,9 +216,22 @@ sleep 0.3
 ended && fail "the program ended after No"
 shown 集中操作盤 || fail "the console closed after No"
 
-answer Return
-wait_until 10 ended || fail "the program did not end after Yes"
-wait "$app"
-status=$?
-((status == 0)) || fail "the program ended with status $status"
+close_with_yes() {
+    answer Return
+    wait_until 10 ended || fail "the program did not end after Yes"
+    wait "$app"
+    local status=$?
+    ((status == 0)) || fail "the program ended with status $status"
+}
+close_with_yes
+
+# ---- five restarts: the console comes back exactly where it was put ----
+for run in 1 2 3 4 5; do
+    start
+    wait_until 5 framed || fail "restart $run: the window manager did not frame the console"
+    sleep 0.3
+    read -r x y _ _ < <(origin "$console")
+    [[ "$x $y" == "$px $py" ]] || fail "restart $run put the console at $x $y instead of $px $py"
+    close_with_yes
+done
 echo "e2e: console ok (screenshot in $artefacts/console-e2e.png)"

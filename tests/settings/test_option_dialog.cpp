@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void colourButtons();
     void customColoursCarryOver();
     void closingOnlyHides();
+    void closingAppliesLikeOk_data();
+    void closingAppliesLikeOk();
     void ticketPage();
 
 private:
@@ -393,6 +396,35 @@ void TestOptionDialog::closingOnlyHides()
     QVERIFY(!m_dialog->isVisible());
     QCOMPARE(&m_forms->option(), m_dialog);
     QCOMPARE(m_forms->settings().text(Setting::FareDataDir), QStringLiteral("/残る"));
+}
+
+void TestOptionDialog::closingAppliesLikeOk_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("window manager's close") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestOptionDialog::closingAppliesLikeOk()
+{
+    QFETCH(bool, escape);
+    Form1 &board = m_forms->form1();
+    m_host->colours.enqueue(0x0000FF);
+    m_dialog->Command8(2)->click();
+    QVERIFY(board.Degit(1)->DegitForeColor() != 0x0000FFu);
+
+    // Shown modally as the console shows it; the user closes it without OK.
+    QTimer::singleShot(0, m_dialog, [this, escape] {
+        if (escape)
+            QTest::keyClick(m_dialog, Qt::Key_Escape);
+        else
+            m_dialog->close();
+    });
+    m_dialog->exec();
+    QVERIFY(!m_dialog->isVisible());
+    // The board shows what the dialog holds, as after OK.
+    QCOMPARE(board.Degit(1)->DegitForeColor(), 0x0000FFu);
+    QCOMPARE(board.Degit(60)->DegitForeColor(), 0x0000FFu);
 }
 
 void TestOptionDialog::ticketPage()

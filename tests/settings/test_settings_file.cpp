@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void digitCountIgnored();
     void pathBesideExecutable_data();
     void pathBesideExecutable();
+    void relativeNamesCountFromTheSettingsFolder_data();
+    void relativeNamesCountFromTheSettingsFolder();
 
     void missingFileIsSilent();
     void roundTripRestoresEveryHome();
@@ -247,6 +250,32 @@ void TestSettingsFile::pathBesideExecutable()
     QFETCH(QString, folder);
     QFETCH(QString, path);
     QCOMPARE(SettingsFile::pathIn(folder), path);
+}
+
+void TestSettingsFile::relativeNamesCountFromTheSettingsFolder_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("opened"); // "~" is the settings file's folder
+    QTest::newRow("bare name") << "chime.wav" << "~/chime.wav";
+    QTest::newRow("below") << "sounds/chime.wav" << "~/sounds/chime.wav";
+    QTest::newRow("above") << "../data/demo" << "~/../data/demo";
+    QTest::newRow("dot") << "." << "~";
+    QTest::newRow("absolute") << "/usr/share/fb207/12.hy3" << "/usr/share/fb207/12.hy3";
+    QTest::newRow("drive") << "C:\\運賃\\" << "C:\\運賃\\";
+    QTest::newRow("empty names nothing") << "" << "";
+}
+
+void TestSettingsFile::relativeNamesCountFromTheSettingsFolder()
+{
+    QFETCH(QString, named);
+    QFETCH(QString, opened);
+    // Started from another folder, as ./run or a desktop menu may do.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QDir::tempPath()));
+    const QString folder = QFileInfo(m_path).absolutePath();
+    opened.replace(u'~', folder);
+    QCOMPARE(SettingsFile::resolve(named), opened.contains(QLatin1String("..")) ? QDir::cleanPath(opened) : opened);
+    QDir::setCurrent(before);
 }
 
 void TestSettingsFile::missingFileIsSilent()

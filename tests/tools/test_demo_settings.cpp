@@ -19,9 +19,11 @@ private Q_SLOTS:
 void TestDemoSettings::namesTheDemoFiles()
 {
     QTemporaryDir dir;
+    // The settings file beside the program in the build tree, the demo in data/demo below it.
+    QVERIFY(QFile::link(QStringLiteral(FB207_DEMO_DIR), dir.filePath(QStringLiteral("demo"))));
     const QString out = dir.filePath(QStringLiteral("FB-207.in4"));
     QProcess tool;
-    tool.start(QStringLiteral(DEMOSETTINGS_PATH), {out});
+    tool.start(QStringLiteral(DEMOSETTINGS_PATH), {out, dir.filePath(QStringLiteral("demo"))});
     QVERIFY(tool.waitForFinished(30000));
     QCOMPARE(tool.exitCode(), 0);
 
@@ -29,16 +31,19 @@ void TestDemoSettings::namesTheDemoFiles()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const SettingsRecord record = SettingsFile::read(file);
 
-    // Every file the settings name is in the demo folder, where the program starts.
-    const QDir demo(QStringLiteral(FB207_DEMO_DIR));
+    // Every file the settings name is in the demo folder, named from the settings file's
+    // folder, which is where the program counts relative names from.
+    const QDir settingsFolder(dir.path());
     const Setting named[] = {Setting::SndKeitoFile, Setting::SndResetFile, Setting::StepSndFile,
                              Setting::PreSndFile,   Setting::SeiriPlgPath};
     for (Setting id : named) {
         const QString path = record.text(id);
-        QVERIFY2(!path.isEmpty() && demo.exists(path), qPrintable(path));
+        QVERIFY2(path.startsWith(QLatin1String("demo/")) && settingsFolder.exists(path), qPrintable(path));
     }
+    QCOMPARE(record.OptionPath.FareDataDir, QStringLiteral("demo"));
+    QVERIFY(settingsFolder.exists(QStringLiteral("demo/12.hy3")));
+    QCOMPARE(record.OptionPath.TapeDataDir, QStringLiteral("demo"));
     // The rest keeps its start-up value; the console's bars hold the strip's usual pace.
-    QCOMPARE(record.OptionPath.FareDataDir, QString());
     QCOMPARE(record.OptionPanel.UseAutoSeiriNum, qint16(1));
     QCOMPARE(record.OptionChimei.ChimeiFontMode, qint16(-1));
     QCOMPARE(record.OptionSeiriken.UseSeiriPrev, qint16(0));

@@ -1,13 +1,17 @@
-// demosettings OUT.in4
+// demosettings OUT.in4 DEMO-FOLDER
 //
-// Writes a first settings file for the demo in build/data/demo (settings/DemoSettings.h), with
-// the files named relative to the demo folder, where ./run starts the program, and the board
-// and console in their start-up corners of the primary screen.
+// Writes a first settings file for the demo in DEMO-FOLDER (settings/DemoSettings.h), with the
+// board and console in their start-up corners of the primary screen. The program counts
+// relative names in its settings from the settings file's folder, so the demo folder is
+// named relative to OUT's folder when it lies inside it (the build tree moves as a whole),
+// and absolute otherwise.
 #include "platform/AppError.h"
 #include "settings/DemoSettings.h"
 #include "settings/mdlIniIo.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -16,13 +20,18 @@
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: demosettings OUT.in4\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: demosettings OUT.in4 DEMO-FOLDER\n");
         return 2;
     }
+    const QDir settingsFolder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteDir();
+    const QString demo = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
+    const QString relative = settingsFolder.relativeFilePath(demo);
+    const QString named = relative.startsWith(QLatin1String("..")) ? demo : relative;
+
     const QScreen *screen = QGuiApplication::primaryScreen();
     const SettingsRecord record =
-        demoSettings(QString(), QDate::currentDate(), screen ? screen->geometry() : QRect());
+        demoSettings(named, QDate::currentDate(), screen ? screen->geometry() : QRect());
     try {
         SettingsFile::save(QString::fromLocal8Bit(argv[1]), record);
     } catch (const AppError &error) {
