@@ -99,7 +99,7 @@ protected:
     {
         QPainter p(this);
         const QRect inner = contentsRect();
-        p.fillRect(inner, colourFromBgr(m_ctl->BackColor()));
+        p.drawImage(inner.topLeft(), m_ctl->blankWindow());
         // Only the rows of the strip that are in view: a long name's strip is tall.
         const QImage &strip = m_ctl->Picture1();
         const int top = m_ctl->stripTop();
@@ -247,6 +247,11 @@ void ChimeiCtl_B::setAppearance(qint16 value)
     clearStrip(m_strip.height());
 }
 
+void ChimeiCtl_B::setUnlitDots(bool value)
+{
+    m_unlitDots = value;
+}
+
 void ChimeiCtl_B::setFontBold(bool value)
 {
     m_fontBold = value;
@@ -334,8 +339,26 @@ void ChimeiCtl_B::advanceScroll()
 
 void ChimeiCtl_B::clearStrip(int height)
 {
+    const QColor back = colourFromBgr(m_backColor);
     m_strip = QImage(kStripWidth, height, QImage::Format_RGB32);
-    m_strip.fill(colourFromBgr(m_backColor));
+    m_strip.fill(back);
+    m_blankWindow = QImage(kWindowSize, QImage::Format_RGB32);
+    m_blankWindow.fill(back);
+    if (m_unlitDots) {
+        // The dot colour mixed 15 % into the background, at every dot position: the dot
+        // columns, every other row (the strip stands at even rows only).
+        const QColor fore = colourFromBgr(m_foreColor);
+        auto mix = [](int b, int f) { return (85 * b + 15 * f + 50) / 100; };
+        const QRgb dim = qRgb(mix(back.red(), fore.red()), mix(back.green(), fore.green()),
+                              mix(back.blue(), fore.blue()));
+        for (QImage *image : {&m_strip, &m_blankWindow}) {
+            for (int y = 0; y < image->height(); y += kDotSpacing) {
+                auto *line = reinterpret_cast<QRgb *>(image->scanLine(y));
+                for (int a = 0; a < kCanvasSize; ++a)
+                    line[kCellLeft + kDotSpacing * a] = dim;
+            }
+        }
+    }
     m_viewport->update();
 }
 

@@ -64,6 +64,10 @@ public:
     void setFontMode(qint16 value) { m_fontMode = value; }
     bool FontBold() const { return m_fontBold; }
     void setFontBold(bool value);
+    // Shows the unlit dots too, dim, as a real strip does (a choice of ours, off by default
+    // and not part of the saved state); takes effect at the next name, like FontMode.
+    bool UnlitDots() const { return m_unlitDots; }
+    void setUnlitDots(bool value);
 
     // Saved state: the properties by their keys, values equal to a key's default left out.
     QVariantMap writeProperties() const;
@@ -78,6 +82,9 @@ public:
     const QImage &Picture1() const { return m_strip; }
     QFrame *Picture2() const { return m_viewport; }
     const QImage &Picture3() const { return m_canvas; }
+    // What the window shows where the strip is not: the background, with the unlit dots
+    // when they are shown.
+    const QImage &blankWindow() const { return m_blankWindow; }
     // Top edge of the strip in the viewport (0 at rest; 192 below it).
     int stripTop() const { return m_stripTop; }
     bool isScrolling() const { return m_phase != Phase::Stopped; }
@@ -104,11 +111,13 @@ private:
     qint16 m_appearance = 1;
     qint16 m_fontMode = 0;
     bool m_fontBold = false;
+    bool m_unlitDots = false;
     QString m_text;
 
     QFrame *m_viewport = nullptr;
     QPoint m_windowPos{2, 2};
     QImage m_strip;
+    QImage m_blankWindow;
     QImage m_canvas;
     bool m_canvasBold = false;
     int m_stripTop = 0;

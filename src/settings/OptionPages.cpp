@@ -291,8 +291,11 @@ void frmOption::buildPage3(QGroupBox *page)
     layout->addWidget(m_label9, 2, 0, Qt::AlignRight);
     layout->addWidget(m_combo3, 2, 1, Qt::AlignLeft);
     layout->addWidget(m_check4, 3, 1);
+    // Ours, below the controls of the page, so none of them moves.
+    m_chkUnlitDots = new QCheckBox(QStringLiteral("消灯ドットを表示する"), page);
+    layout->addWidget(m_chkUnlitDots, 4, 1);
     layout->setColumnStretch(2, 1);
-    layout->setRowStretch(4, 1);
+    layout->setRowStretch(5, 1);
 }
 
 void frmOption::buildPage4(QGroupBox *page)

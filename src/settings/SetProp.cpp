@@ -50,6 +50,7 @@ void frmOption::SetProp()
     strip->setForeColor(m_command9[1]->BackColor());
     strip->setFontMode(qint16(m_combo3->currentIndex()));
     strip->setFontBold(m_check4->checkState() == Qt::Checked);
+    strip->setUnlitDots(m_chkUnlitDots->isChecked());
 
     // The panel picture of the current backlight state, with the panel settings now in force.
     m_forms.ctl().Option4_Click(consoleBacklight());

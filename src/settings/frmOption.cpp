@@ -8,6 +8,7 @@
 #include "platform/Faces.h"
 #include "platform/Host.h"
 #include "platform/ResourceLibrary.h"
+#include "platform/SideSettings.h"
 #include "settings/OptionWidgets.h"
 #include "ticket/PlugInPage.h"
 #include "ticket/TicketPreview.h"
@@ -24,6 +25,8 @@
 #include <QRadioButton>
 
 namespace {
+
+const QString kUnlitDotsKey = QStringLiteral("strip/unlitDots");
 
 // Window, page buttons, pages and OK, in pixels (the design's twips / 15).
 constexpr QSize kWindowSize(638, 374);
@@ -163,6 +166,7 @@ frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
     m_command4->setDefault(true);
 
     bindHomes();
+    m_chkUnlitDots->setChecked(SideSettings::value(kUnlitDotsKey, false).toBool());
     connectHandlers();
     Form_Load();
     // The first page is in front when the dialog is first shown.
@@ -269,6 +273,9 @@ void frmOption::connectHandlers()
     connect(m_command7, &QAbstractButton::clicked, this, [this] { m_plugInPage->Command7_Click(); });
     connect(m_chkUseSeiriPrev, &QCheckBox::stateChanged, this,
             [this] { m_plugInPage->chkUseSeiriPrev_Click(); });
+    // Kept at once, as the user sets it; the strip takes it with the rest at OK.
+    connect(m_chkUnlitDots, &QCheckBox::toggled, this,
+            [](bool on) { SideSettings::setValue(kUnlitDotsKey, on); });
 }
 
 void frmOption::Form_Load()

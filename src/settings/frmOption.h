@@ -117,6 +117,8 @@ public:
     QLabel *Label9() const { return m_label9; }
     QComboBox *Combo3() const { return m_combo3; }
     QCheckBox *Check4() const { return m_check4; }
+    // Ours: the unlit dots of the strip, kept in the side settings file.
+    QCheckBox *chkUnlitDots() const { return m_chkUnlitDots; }
 
     // Page 4: sounds. Slots 0, 1 and 3 to 10 exist (there is no slot 2).
     QLabel *Label1(int i) const { return m_label1.at(size_t(i)); }
@@ -206,6 +208,7 @@ private:
     QLabel *m_label9 = nullptr;
     QComboBox *m_combo3 = nullptr;
     QCheckBox *m_check4 = nullptr;
+    QCheckBox *m_chkUnlitDots = nullptr;
 
     std::array<QLabel *, 12> m_label1{};
     std::array<QLineEdit *, 11> m_txtSelectSound{};

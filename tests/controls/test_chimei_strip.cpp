@@ -99,6 +99,8 @@ private Q_SLOTS:
     void viewportShowsStrip();
     void sixthCellIsWhole_data();
     void sixthCellIsWhole();
+    void unlitDots_data();
+    void unlitDots();
     void savedState();
     void missingFontsAreReported();
 
@@ -505,6 +507,45 @@ void TestChimeiStrip::sixthCellIsWhole()
             QVERIFY2(px != white && px != back, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
         }
     }
+}
+
+void TestChimeiStrip::unlitDots_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("off") << false << QStringLiteral("駅前");
+    QTest::newRow("on") << true << QStringLiteral("駅前");
+    // A long name waits below the window: the window shows no strip at all.
+    QTest::newRow("on, nothing of the strip in view") << true << QStringLiteral("市民病院前東口");
+}
+
+void TestChimeiStrip::unlitDots()
+{
+    // Read from the window as drawn: lit dots in the dot colour; when the unlit dots are
+    // shown, every other dot position in the dot colour mixed 15 % into the background
+    // (0x404040 and 0xFFC080 make 93, 83, 74); all else background.
+    QFETCH(bool, on);
+    QFETCH(QString, name);
+    m_ctl->setUnlitDots(on);
+    m_ctl->SetChimei(name);
+    const QImage shown = m_ctl->grab().toImage();
+    const QPoint window = m_ctl->dotWindow().topLeft();
+    const QRgb back = colourFromBgr(kBack).rgb();
+    const QRgb lit = colourFromBgr(kFore).rgb();
+    const QRgb dim = on ? qRgb(93, 83, 74) : back;
+    int litCount = 0;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 35; ++x) {
+            const QRgb px = shown.pixel(window + QPoint(x, y));
+            const bool dotPlace = x >= 2 && x <= 32 && x % 2 == 0 && y % 2 == 0;
+            if (dotPlace && px == lit) {
+                ++litCount;
+                continue;
+            }
+            QCOMPARE(QColor(px), QColor(dotPlace ? dim : back));
+        }
+    }
+    QCOMPARE(litCount > 0, m_ctl->stripTop() == 0);
 }
 
 void TestChimeiStrip::savedState()

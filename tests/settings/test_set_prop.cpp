@@ -4,6 +4,7 @@
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
 #include "platform/Colour.h"
+#include "platform/SideSettings.h"
 #include "settings/OptionWidgets.h"
 #include "settings/frmOption.h"
 
@@ -11,6 +12,10 @@
 #include "board/mdl207_000.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLayout>
 #include <QLabel>
 #include <QTest>
 
@@ -31,6 +36,7 @@ private Q_SLOTS:
     void digitColours();
     void strip_data();
     void strip();
+    void unlitDotsChoice();
     void okReappliesEverything();
 
 private:
@@ -159,6 +165,40 @@ void TestSetProp::strip()
     QCOMPARE(strip->ForeColor(), 0x00FF00u);
     QCOMPARE(int(strip->FontMode()), fontMode);
     QCOMPARE(strip->FontBold(), bold == 1);
+}
+
+void TestSetProp::unlitDotsChoice()
+{
+    QCheckBox *choice = m_dialog->chkUnlitDots();
+    QCOMPARE(choice->text(), QStringLiteral("消灯ドットを表示する"));
+    QVERIFY(!choice->isChecked());
+    m_dialog->SetProp();
+    QVERIFY(!m_forms->form1().ChimeiCtl()->UnlitDots());
+
+    // Below the strip's controls of the page, clear of every one of them.
+    QWidget *page = m_dialog->Frame1(3);
+    page->layout()->activate();
+    const QList<QWidget *> others{m_dialog->Label8(0),   m_dialog->Label8(1),
+                                  m_dialog->Command9(0), m_dialog->Command9(1),
+                                  m_dialog->Label9(),    m_dialog->Combo3(),
+                                  m_dialog->Check4()};
+    for (QWidget *w : others)
+        QVERIFY(!choice->geometry().intersects(w->geometry()));
+    QVERIFY(choice->geometry().top() > m_dialog->Check4()->geometry().bottom());
+    QVERIFY(page->rect().contains(choice->geometry()));
+
+    // Kept in the side file as soon as it is set; the strip takes it at OK.
+    choice->click();
+    QCOMPARE(SideSettings::value(QStringLiteral("strip/unlitDots")).toBool(), true);
+    QVERIFY(!m_forms->form1().ChimeiCtl()->UnlitDots());
+    m_dialog->Command4()->click();
+    QVERIFY(m_forms->form1().ChimeiCtl()->UnlitDots());
+
+    // The next start reads it back.
+    m_forms = std::make_unique<Forms>();
+    InitPanel(*m_forms);
+    QVERIFY(m_forms->option().chkUnlitDots()->isChecked());
+    QVERIFY(m_forms->form1().ChimeiCtl()->UnlitDots());
 }
 
 void TestSetProp::okReappliesEverything()
