@@ -1,6 +1,7 @@
 // hy3tool: makes and checks the board's fare data files (".hy3").
 #include "FareCommands.h"
 #include "GtfsCommand.h"
+#include "HelpText.h"
 #include "ToolIo.h"
 
 #include "platform/AppError.h"
@@ -12,31 +13,46 @@ namespace {
 
 using ToolIo::kUsageError;
 
-const QString kUsage = QStringLiteral(
-    "使い方 / usage:\n"
-    "  hy3tool pack IN.csv OUT.hy3   CSV (name,ticket,c1,…) から運賃データを作る\n"
-    "  hy3tool unpack IN.hy3         運賃データを CSV にして標準出力に書く\n"
-    "  hy3tool check IN.hy3          運賃データを検査して要約を 1 行で書く\n"
-    "  hy3tool gtfs FEED --list      GTFS-JP フィード（フォルダーか .zip）の路線と停車順の一覧\n"
-    "  hy3tool gtfs FEED --route ROUTE_ID [--pattern N | --trip TRIP_ID] --number KEITO\n"
-    "               --out DIR [--strict]\n"
-    "                                路線の運賃データ DIR/KEITO.hy3 と放送用データ DIR/KEITOtp.csv を作る\n");
-
-int usage()
+bool isHelp(const QString &arg)
 {
-    ToolIo::printErr(kUsage);
+    return arg == u"--help" || arg == u"-h";
+}
+
+// A wrong command line: the mistake, then the usage of the command (or of all), exit 2.
+int usageError(const QString &mistake, const QString &command = {})
+{
+    if (!mistake.isEmpty())
+        ToolIo::printErr(mistake + u'\n');
+    const QString synopsis = HelpText::synopsis(command);
+    ToolIo::printErr(synopsis.isEmpty() ? HelpText::usage() : synopsis);
     return kUsageError;
+}
+
+int help(const QStringList &args)
+{
+    if (args.isEmpty()) {
+        ToolIo::printOut(HelpText::usage());
+        return 0;
+    }
+    const QString text = HelpText::command(args[0]);
+    if (args.size() > 1 || text.isEmpty())
+        return usageError(QStringLiteral("hy3tool help: 「%1」というコマンドはありません。").arg(args.join(u' ')));
+    ToolIo::printOut(text);
+    return 0;
 }
 
 int run(const QStringList &args)
 {
-    if (args.size() == 1 && (args[0] == u"--help" || args[0] == u"-h")) {
-        ToolIo::printOut(kUsage);
-        return 0;
-    }
     if (args.isEmpty())
-        return usage();
+        return usageError({});
     const QString command = args[0];
+    if (isHelp(command) && args.size() == 1)
+        return help({});
+    // "hy3tool COMMAND --help" is the command's help.
+    if (HelpText::commands().contains(command) && args.size() == 2 && isHelp(args[1]))
+        return help({command});
+    if (command == u"help")
+        return help(args.mid(1));
     if (command == u"pack" && args.size() == 3)
         return FareCommands::pack(args[1], args[2]);
     if (command == u"unpack" && args.size() == 2)
@@ -45,7 +61,9 @@ int run(const QStringList &args)
         return FareCommands::check(args[1]);
     if (command == u"gtfs")
         return GtfsCommand::run(args.mid(1));
-    return usage();
+    if (HelpText::commands().contains(command))
+        return usageError(QStringLiteral("hy3tool %1: 引数の数が違います。").arg(command), command);
+    return usageError(QStringLiteral("hy3tool: 「%1」というコマンドはありません。").arg(command));
 }
 
 } // namespace
@@ -53,14 +71,13 @@ int run(const QStringList &args)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
     try {
-        return run(app.arguments().mid(1));
+        return run(args);
     } catch (const AppError &error) {
+        if (error.number() == kUsageError)
+            return usageError(error.description(), args.value(0));
         ToolIo::printErr(error.description() + u'\n');
-        if (error.number() == kUsageError) {
-            ToolIo::printErr(kUsage);
-            return kUsageError;
-        }
         return 1;
     }
 }
