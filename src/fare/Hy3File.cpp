@@ -46,7 +46,8 @@ qint16 readCount(QIODevice &file, const QString &displayName)
     return littleEndianAt<qint16>(bytes, 0);
 }
 
-std::vector<FareRow> readRecords(QIODevice &file, int count, const QString &displayName)
+std::vector<FareRow> readRecords(QIODevice &file, int count, const QString &displayName,
+                                 std::vector<int> *badNames)
 {
     std::vector<FareRow> stops;
     stops.reserve(size_t(qMax(count, 0)));
@@ -56,7 +57,10 @@ std::vector<FareRow> readRecords(QIODevice &file, int count, const QString &disp
         const QByteArray rest =
             readExactly(file, qint64(nameLength) + kRecordFixedBytes - 2, displayName, r, count);
         FareRow row;
-        row.Chimei = Cp932::decode(rest.left(nameLength));
+        const QByteArray name = rest.left(nameLength);
+        row.Chimei = Cp932::decode(name);
+        if (badNames && !Cp932::isValid(name))
+            badNames->push_back(r);
         row.SeiriNum = littleEndianAt<qint16>(rest, nameLength);
         for (int k = 0; k < kFareColumns; ++k)
             row.Col[size_t(k)] = littleEndianAt<qint16>(rest, nameLength + 2 + 2 * k);

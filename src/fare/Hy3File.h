@@ -23,7 +23,10 @@ qint16 readCount(QIODevice &file, const QString &displayName);
 // Reads `count` records following the count; AppError when the file ends before the
 // last of them (the message names the file and the record where it ended). Only reads
 // as many bytes as the records announce, so a huge file costs no more than its records.
-std::vector<FareRow> readRecords(QIODevice &file, int count, const QString &displayName);
+// `badNames`, when given, receives the numbers (1-based) of the records whose name bytes
+// are not well-formed CP932 (such a name reads with replacement characters).
+std::vector<FareRow> readRecords(QIODevice &file, int count, const QString &displayName,
+                                 std::vector<int> *badNames = nullptr);
 
 // The file bytes of the given stops (names in CP932; a name that has no CP932 form or
 // more than 65535 bytes is an AppError).

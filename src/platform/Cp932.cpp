@@ -30,6 +30,14 @@ QByteArray encodeChar(QStringView character)
     return bytes;
 }
 
+bool isValid(const QByteArray &bytes)
+{
+    QStringDecoder decoder(kCodecName, QStringDecoder::Flag::Stateless);
+    // The decoding runs when its result becomes a QString.
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
 qsizetype firstUnencodable(const QString &text)
 {
     // Walk by code point so that a surrogate pair is judged as one character.

@@ -13,6 +13,10 @@ QByteArray encode(const QString &text);
 // The text that CP932 bytes read as; invalid bytes become U+FFFD, never a failure.
 QString decode(const QByteArray &bytes);
 
+// True when the bytes are well-formed CP932 text: no stray byte, no lead byte without its
+// trail byte and no unassigned code.
+bool isValid(const QByteArray &bytes);
+
 // True when every character of the text has a CP932 form (it survives a round trip).
 bool canEncode(const QString &text);
 

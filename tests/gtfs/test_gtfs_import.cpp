@@ -219,6 +219,45 @@ private slots:
         QCOMPARE(readHy3(dir.filePath("out/8.hy3")).size(), size_t(3));
     }
 
+    // The announcement file cannot be written (the disk fills up after the fare data file
+    // was): neither old file of the route is replaced or lost, and the message names the file.
+    void failedOutputKeepsTheOldFiles()
+    {
+        QTemporaryDir dir;
+        const QDir feed(dir.filePath("feed"));
+        QDir().mkpath(feed.path());
+        // Long readings make the announcement file larger than the fare data file.
+        const QString reading = QString(1500, u'あ');
+        const QList<std::pair<QString, QByteArray>> tables = {
+            {"routes.txt", "route_id\nR1\n"},
+            {"trips.txt", "route_id,service_id,trip_id\nR1,w,T1\n"},
+            {"stop_times.txt", "trip_id,stop_id,stop_sequence\nT1,A,1\nT1,B,2\n"},
+            {"stops.txt", "stop_id,stop_name\nA,駅前\nB,本町\n"},
+            {"fare_attributes.txt", "fare_id,price\nf1,170\n"},
+            {"fare_rules.txt", "fare_id\nf1\n"},
+            {"translations.txt", QStringLiteral("trans_id,lang,translation\n駅前,ja-Hrkt,%1\n本町,ja-Hrkt,%1\n")
+                                     .arg(reading).toUtf8()},
+        };
+        for (const auto &[name, text] : tables)
+            writeFile(feed.filePath(name), text);
+        QDir().mkpath(dir.filePath("out"));
+        writeFile(dir.filePath("out/7.hy3"), "old fares");
+        writeFile(dir.filePath("out/7tp.csv"), "old announcements");
+
+        const Hy3ToolRun run = runHy3tool({"gtfs", "feed", "--route", "R1", "--number", "7", "--out", "out"},
+                                          dir.path(), 2000);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("out/7tp.csv: 書けません（")), qPrintable(run.err));
+        QCOMPARE(readFile(dir.filePath("out/7.hy3")), QByteArray("old fares"));
+        QCOMPARE(readFile(dir.filePath("out/7tp.csv")), QByteArray("old announcements"));
+        QCOMPARE(QDir(dir.filePath("out")).entryList(QDir::Files), (QStringList{"7.hy3", "7tp.csv"}));
+
+        // With room on the disk both are replaced.
+        QCOMPARE(runHy3tool({"gtfs", "feed", "--route", "R1", "--number", "7", "--out", "out"}, dir.path()).exitCode, 0);
+        QCOMPARE(readHy3(dir.filePath("out/7.hy3")).size(), size_t(2));
+        QVERIFY(readFile(dir.filePath("out/7tp.csv")).size() > 2000);
+    }
+
     void missingFareAndLongPattern_data()
     {
         QTest::addColumn<QString>("table");

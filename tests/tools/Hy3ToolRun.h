@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/resource.h>
+#include <csignal>
+
 // Runs the built hy3tool and collects what it answered.
 struct Hy3ToolRun
 {
@@ -12,10 +15,18 @@ struct Hy3ToolRun
     QString err;
 };
 
-inline Hy3ToolRun runHy3tool(const QStringList &args, const QString &workDir)
+// `fileSizeLimit` > 0: hy3tool may make no file larger than that many bytes, as on a disk
+// that fills up while it writes.
+inline Hy3ToolRun runHy3tool(const QStringList &args, const QString &workDir, rlim_t fileSizeLimit = 0)
 {
     QProcess process;
     process.setWorkingDirectory(workDir);
+    if (fileSizeLimit > 0)
+        process.setChildProcessModifier([fileSizeLimit] {
+            std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing
+            rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
     process.start(QStringLiteral(HY3TOOL_PATH), args);
     if (!process.waitForFinished(60000))
         qFatal("hy3tool did not finish");

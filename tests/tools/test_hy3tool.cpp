@@ -3,6 +3,7 @@
 #include "platform/Cp932.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -197,8 +198,6 @@ private slots:
                                      << "t.hy3: バイト 0: 停留所の数 302 は 301 件を超えています。";
         QTest::newRow("negative count") << le16(-2) + twoStops.mid(2)
                                         << "t.hy3: バイト 0: 停留所の数が負の値 -2 です。";
-        QTest::newRow("bytes after the last record")
-            << twoStops + "xy" << "t.hy3: バイト 618: 2 件目の記録の後に 2 バイトの余分なデータがあります。";
     }
 
     void readErrors()
@@ -225,6 +224,93 @@ private slots:
         QCOMPARE(pack.err, QStringLiteral("none.csv: ファイルがありません。\n"));
         QCOMPARE(pack.exitCode, 1);
         QVERIFY(QDir(dir.path()).isEmpty());
+    }
+
+    // An input that is not a regular file is named as such, for every command.
+    void inputNotAFile_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("check a folder") << QStringList{"check", "in"};
+        QTest::newRow("unpack a folder") << QStringList{"unpack", "in"};
+        QTest::newRow("pack a folder") << QStringList{"pack", "in", "out.hy3"};
+        QTest::newRow("check a FIFO") << QStringList{"check", "fifo"};
+        QTest::newRow("pack a FIFO") << QStringList{"pack", "fifo", "out.hy3"};
+    }
+
+    void inputNotAFile()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("in"));
+        QCOMPARE(QProcess::execute("mkfifo", {dir.filePath("fifo")}), 0);
+        const Hy3ToolRun run = runHy3tool(args, dir.path());
+        QCOMPARE(run.err, args[1] + QStringLiteral(": 通常のファイルではありません（フォルダーや装置は読みません）。\n"));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(!QFile::exists(dir.filePath("out.hy3")));
+    }
+
+    // A disk that fills up while the output is written: a message, exit 1 and the old
+    // file as it was, with no temporary file left behind.
+    void fullDiskKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("in.csv"), rows(3));
+        writeFile(dir.filePath("out.hy3"), "old");
+        const Hy3ToolRun run = runHy3tool({"pack", "in.csv", "out.hy3"}, dir.path(), 100);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(QStringLiteral("out.hy3: 書けません（")), qPrintable(run.err));
+        QCOMPARE(readFile(dir.filePath("out.hy3")), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"in.csv", "out.hy3"}));
+    }
+
+    // A FIFO in the output's place stays a FIFO (a device node would too).
+    void outputNotAFileIsRefused()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("in.csv"), rows(3));
+        QCOMPARE(QProcess::execute("mkfifo", {dir.filePath("out.hy3")}), 0);
+        const Hy3ToolRun run = runHy3tool({"pack", "in.csv", "out.hy3"}, dir.path());
+        QCOMPARE(run.err, QStringLiteral("out.hy3: 通常のファイルではないので書き換えません。\n"));
+        QCOMPARE(run.exitCode, 1);
+        const QFileInfo info(dir.filePath("out.hy3"));
+        QVERIFY(info.exists() && !info.isFile());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"in.csv"});
+    }
+
+    // Bytes that are not Shift-JIS in a name: check warns, unpack writes nothing rather
+    // than a name that pack would then refuse.
+    void namesThatAreNotShiftJis()
+    {
+        QTemporaryDir dir;
+        const QByteArray badName = QByteArray("\x96\x7B\xFF", 3); // 本, then a byte no text holds
+        const QByteArray rec = record("本町", 1, {}).replace(2, 4, badName).replace(0, 2, le16(3));
+        writeFile(dir.filePath("t.hy3"), le16(2) + rec + record("駅前", 2, {170}));
+        const Hy3ToolRun check = runHy3tool({"check", "t.hy3"}, dir.path());
+        QCOMPARE(check.exitCode, 0);
+        QCOMPARE(check.out, QStringLiteral("t.hy3: 停留所 2 件、名前のある停留所 2 件、最大の整理券番号 2\n"));
+        QCOMPARE(check.err, QStringLiteral("hy3tool: 警告: t.hy3: 1 件目の停留所名「本\u001A」に Shift_JIS として読めないバイトがあります。\n"));
+        const Hy3ToolRun unpack = runHy3tool({"unpack", "t.hy3"}, dir.path());
+        QCOMPARE(unpack.exitCode, 1);
+        QCOMPARE(unpack.out, QString());
+        QCOMPARE(unpack.err, QStringLiteral("t.hy3: 1 件目の停留所名「本\u001A」に Shift_JIS として読めないバイトがあります。\n"
+                                            "名前を変えずに CSV にできないので書きません。\n"));
+    }
+
+    // The board reads the records and ignores what follows them; check says so and passes.
+    void bytesAfterTheLastRecord()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("t.hy3"), le16(2) + record("本町", 1, {}) + record("駅前", 2, {170}) + "xy");
+        const QString warning = QStringLiteral(
+            "hy3tool: 警告: t.hy3: バイト 618: 2 件目の記録の後に 2 バイトの余分なデータがあります（盤は読みません）。\n");
+        const Hy3ToolRun check = runHy3tool({"check", "t.hy3"}, dir.path());
+        QCOMPARE(check.exitCode, 0);
+        QCOMPARE(check.out, QStringLiteral("t.hy3: 停留所 2 件、名前のある停留所 2 件、最大の整理券番号 2\n"));
+        QCOMPARE(check.err, warning);
+        const Hy3ToolRun unpack = runHy3tool({"unpack", "t.hy3"}, dir.path());
+        QCOMPARE(unpack.exitCode, 0);
+        QCOMPARE(unpack.err, warning);
+        QVERIFY(unpack.out.startsWith(fullHeader() + fullRow("本町", 1, {})));
     }
 
     void checkSummary_data()

@@ -24,12 +24,24 @@ constexpr qint64 kMaxHy3Bytes = 2 + qint64(kFareRows) * (Hy3File::kRecordFixedBy
                    QStringLiteral("%1: バイト %2: %3").arg(path).arg(offset).arg(text));
 }
 
+// The lines that name the stops whose name bytes are not Shift-JIS.
+QStringList badNameLines(const Hy3Contents &contents, const QString &path)
+{
+    QStringList lines;
+    for (int record : contents.badNames)
+        lines << QStringLiteral("%1: %2 件目の停留所名「%3」に Shift_JIS として読めないバイトがあります。")
+                     .arg(path)
+                     .arg(record)
+                     .arg(contents.stops[size_t(record - 1)].Chimei);
+    return lines;
+}
+
 } // namespace
 
-std::vector<FareRow> loadHy3(const QString &path)
+Hy3Contents loadHy3(const QString &path)
 {
     if (!QFileInfo(path).isFile())
-        throw AppError(AppError::FileNotFound, QStringLiteral("%1: ファイルがありません。").arg(path));
+        throw ToolIo::notAFile(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(AppError::PathFileAccess,
@@ -42,14 +54,17 @@ std::vector<FareRow> loadHy3(const QString &path)
         if (count > kFareRows)
             failAt(path, 0,
                    QStringLiteral("停留所の数 %1 は %2 件を超えています。").arg(count).arg(kFareRows));
-        std::vector<FareRow> stops = Hy3File::readRecords(file, count, displayName);
+        Hy3Contents contents;
+        contents.stops = Hy3File::readRecords(file, count, displayName, &contents.badNames);
+        // The board reads the records and never looks further, so this is only a warning.
         const qint64 extra = file.size() - file.pos();
         if (extra > 0)
-            failAt(path, file.pos(),
-                   QStringLiteral("%1 件目の記録の後に %2 バイトの余分なデータがあります。")
-                       .arg(count)
-                       .arg(extra));
-        return stops;
+            ToolIo::warn(QStringLiteral("%1: バイト %2: %3 件目の記録の後に %4 バイトの余分なデータがあります（盤は読みません）。")
+                             .arg(path)
+                             .arg(file.pos())
+                             .arg(count)
+                             .arg(extra));
+        return contents;
     } catch (const AppError &error) {
         if (error.number() != AppError::InputPastEnd)
             throw;
@@ -77,13 +92,19 @@ int pack(const QString &csvPath, const QString &hy3Path)
 
 int unpack(const QString &hy3Path)
 {
-    ToolIo::printOut(FareCsv::write(loadHy3(hy3Path)));
+    const Hy3Contents contents = loadHy3(hy3Path);
+    // The CSV would hold a changed name that pack then refuses: write nothing instead.
+    if (const QStringList bad = badNameLines(contents, hy3Path); !bad.isEmpty())
+        throw AppError(AppError::BadFileFormat,
+                       bad.join(u'\n') + QStringLiteral("\n名前を変えずに CSV にできないので書きません。"));
+    ToolIo::printOut(FareCsv::write(contents.stops));
     return 0;
 }
 
 int check(const QString &hy3Path)
 {
-    const std::vector<FareRow> stops = loadHy3(hy3Path);
+    const Hy3Contents contents = loadHy3(hy3Path);
+    const std::vector<FareRow> &stops = contents.stops;
     const auto named = std::count_if(stops.begin(), stops.end(),
                                      [](const FareRow &row) { return !row.Chimei.isEmpty(); });
     qint16 highestTicket = 0;
@@ -95,6 +116,8 @@ int check(const QString &hy3Path)
                          .arg(named)
                          .arg(highestTicket));
     warnAboutRouteSet(stops, hy3Path);
+    for (const QString &line : badNameLines(contents, hy3Path))
+        ToolIo::warn(line);
     return 0;
 }
 

@@ -14,9 +14,15 @@ int pack(const QString &csvPath, const QString &hy3Path);
 int unpack(const QString &hy3Path);
 int check(const QString &hy3Path);
 
+struct Hy3Contents
+{
+    std::vector<FareRow> stops;
+    std::vector<int> badNames; // records (1-based) whose name bytes are not Shift-JIS
+};
+
 // Reads and validates a whole ".hy3" file: a count of 0..301 records, every record
-// complete and nothing after the last one.
-std::vector<FareRow> loadHy3(const QString &path);
+// complete; bytes after the last record are warned about, as the board ignores them.
+Hy3Contents loadHy3(const QString &path);
 
 // Warnings for stops that the board would refuse to set as a route.
 void warnAboutRouteSet(const std::vector<FareRow> &stops, const QString &path);
