@@ -10,6 +10,7 @@
 #include "platform/ResourceLibrary.h"
 #include "platform/SideSettings.h"
 #include "settings/OptionWidgets.h"
+#include "settings/mdlIniIo.h"
 #include "ticket/PlugInPage.h"
 #include "ticket/TicketPreview.h"
 #include "settings/mdlIniIo.h"
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <memory>
 
 namespace {
 
@@ -245,8 +248,39 @@ void frmOption::bindHomes()
         m_homes[size_t(id)] = control;
 }
 
+bool frmOption::acceptSavable(const QString &text)
+{
+    const QString message = SettingsFile::unsavableText(text);
+    if (message.isEmpty())
+        return true;
+    host().messageBox(this, message, Host::Buttons::Ok, Host::Icon::Warning);
+    return false;
+}
+
+void frmOption::guardTyping(QLineEdit *edit)
+{
+    // A typed or pasted character that the settings file cannot hold is taken back.
+    auto accepted = std::make_shared<QString>(edit->text());
+    connect(edit, &QLineEdit::textChanged, this, [accepted](const QString &text) {
+        if (SettingsFile::unsavableText(text).isEmpty())
+            *accepted = text;
+    });
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, accepted](const QString &text) {
+        if (!acceptSavable(text))
+            edit->setText(*accepted);
+    });
+}
+
 void frmOption::connectHandlers()
 {
+    for (QLineEdit *edit : m_text2)
+        guardTyping(edit);
+    for (QLineEdit *edit : m_txtSelectPanel)
+        guardTyping(edit);
+    for (QLineEdit *edit : m_txtSelectSound)
+        if (edit) // slot 2 has no sound
+            guardTyping(edit);
+    guardTyping(m_txtSeiriPlgDir);
     for (int i = 0; i < 6; ++i)
         connect(m_option1[size_t(i)], &QAbstractButton::toggled, this,
                 [this, i](bool on) { if (on) Option1_Click(i); });
@@ -499,7 +533,7 @@ QString frmOption::GetPathString(const QString &)
 void frmOption::Command3_Click(int Index)
 {
     const QString folder = GetPathString(QString());
-    if (!folder.isEmpty())
+    if (!folder.isEmpty() && acceptSavable(folder))
         m_text2.at(size_t(Index))->setText(folder);
 }
 
@@ -515,7 +549,7 @@ void frmOption::Command6_Click(int Index)
                                        {u"GIF画像(*.gif)", u"*.gif"},
                                        {u"JPEG画像(*.jpg)", u"*.jpg"}});
     const QString path = Kd3FileDlg(this, 0, filter, QString(), QStringLiteral("パネル画像の選択"));
-    if (!path.isEmpty())
+    if (!path.isEmpty() && acceptSavable(path))
         m_txtSelectPanel.at(size_t(Index))->setText(path);
 }
 
@@ -525,7 +559,7 @@ void frmOption::cmdSelectSound_Click(int Index)
                                        {u"MP3サウンド(*.mp3)", u"*.mp3"},
                                        {u"MIDIシーケンス(*.mid)", u"*.mid"}});
     const QString path = Kd3FileDlg(this, 0, filter, QString(), QStringLiteral("サウンドの選択"));
-    if (!path.isEmpty())
+    if (!path.isEmpty() && acceptSavable(path))
         m_txtSelectSound.at(size_t(Index))->setText(path);
 }
 

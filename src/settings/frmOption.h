@@ -159,6 +159,9 @@ private:
     void buildPage5(QGroupBox *page);
     void bindHomes();
     void connectHandlers();
+    // False, with a message naming the character, for a path the settings file cannot hold.
+    bool acceptSavable(const QString &text);
+    void guardTyping(QLineEdit *edit);
     void Form_Load();
 
     // The control that holds a setting of sections 1 to 6.

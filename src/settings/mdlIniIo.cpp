@@ -6,6 +6,7 @@
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
 #include "platform/AppError.h"
+#include "platform/BoundedFile.h"
 #include "platform/Cp932.h"
 #include "platform/FolderText.h"
 #include "platform/Host.h"
@@ -20,6 +21,7 @@
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QScreen>
+#include <QStringList>
 #include <QtEndian>
 
 #include <type_traits>
@@ -40,6 +42,10 @@ template<class T> void put(QByteArray &out, T value)
 
 QByteArray encodeBounded(const QString &text)
 {
+    // A text that CP932 cannot hold would come back as another text (another folder):
+    // it is not written at all.
+    if (!Cp932::canEncode(text))
+        return {};
     QByteArray bytes = Cp932::encode(text);
     if (bytes.size() <= kMaxTextBytes)
         return bytes;
@@ -141,6 +147,18 @@ SettingsRecord read(QIODevice &device)
     return record;
 }
 
+QString unsavableText(const QString &text)
+{
+    const qsizetype bad = Cp932::firstUnencodable(text);
+    if (bad < 0)
+        return {};
+    const char32_t code = text.mid(bad, 2).toUcs4().value(0);
+    return QStringLiteral("「%1」の文字「%2」(U+%3) は Shift_JIS にないので設定ファイルに保存できません。"
+                          "Shift_JIS の文字だけの名前にしてください。")
+        .arg(text, QString::fromUcs4(&code, 1),
+             QString::number(uint(code), 16).toUpper().rightJustified(4, u'0'));
+}
+
 SettingsRecord read(const QByteArray &bytes)
 {
     QBuffer buffer;
@@ -155,7 +173,10 @@ void save(const QString &path, const SettingsRecord &record)
     // The new file is written beside the old one and replaces it only when complete.
     // Unbuffered, so that a short write (a full disk, a size limit) shows up here as a
     // short count: a buffered flush would let the cut-off file through to the commit.
+    // Only when the folder takes no new file (read-only, the file itself writable) is the
+    // file written in place.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw AppError(AppError::PathFileAccess,
                        QStringLiteral("設定ファイルを作れません (%1)").arg(file.errorString()));
@@ -241,15 +262,30 @@ void LoadIni(Forms &forms, const QString &path)
     SettingsRecord &record = forms.record();
     record.DegitFormat = {};
     // No file yet (the first run): every setting keeps its start-up value.
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    if (path.isEmpty() || (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()))
         return;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        // Plain files only: opening a FIFO or a device would block for good.
+        const BoundedFile file = readBoundedFile(path, SettingsFile::kMaxFileBytes);
+        switch (file.status) {
+        case BoundedFile::Status::Ok:
+            break;
+        case BoundedFile::Status::NotAFile:
             throw AppError(AppError::PathFileAccess,
-                           QStringLiteral("設定ファイルを開けません (%1)").arg(file.errorString()));
-        record = SettingsFile::read(file);
-        file.close();
+                           QStringLiteral("設定ファイル「%1」は通常のファイルではありません").arg(path));
+        case BoundedFile::Status::TooLarge:
+            throw AppError(AppError::BadFileFormat,
+                           QStringLiteral("設定ファイル「%1」は大きすぎます（%2 バイトまで）")
+                               .arg(path)
+                               .arg(SettingsFile::kMaxFileBytes));
+        case BoundedFile::Status::CannotOpen:
+            throw AppError(AppError::PathFileAccess,
+                           QStringLiteral("設定ファイルを開けません (%1)").arg(file.errorString));
+        case BoundedFile::Status::ReadError:
+            throw AppError(AppError::PathFileAccess,
+                           QStringLiteral("設定ファイルを読めません (%1)").arg(file.errorString));
+        }
+        record = SettingsFile::read(file.bytes);
         distribute(forms);
     } catch (const AppError &error) {
         host().messageBox(nullptr, QStringLiteral("エラー Code:%1\r\n内容:%2\r\nモジュール:mdlIniIo.LoadIni()")
@@ -274,6 +310,16 @@ void SaveIni(Forms &forms, const QString &path)
     forms.option().GetOptionInfo();
     forms.ctl().GetCtrlDataInfo();
     board.GetFormInfo(record);
+
+    // A text the file cannot hold is written empty; say which.
+    QStringList unsavable;
+    record.forEachField([&unsavable](const FieldInfo &, const auto &member) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, QString>)
+            if (const QString text = SettingsFile::unsavableText(member); !text.isEmpty())
+                unsavable << text;
+    });
+    if (!unsavable.isEmpty())
+        host().messageBox(nullptr, unsavable.join(QStringLiteral("\r\n")));
 
     try {
         SettingsFile::save(path, record);

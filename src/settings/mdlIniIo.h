@@ -14,8 +14,13 @@ class QIODevice;
 // and ignored when read. A file whose 17 texts are empty is 598 bytes long.
 namespace SettingsFile {
 
+// The largest file the layout describes (every text 65535 bytes long); a larger file is
+// not a settings file.
+constexpr qint64 kMaxFileBytes = 598 + 17 * 0xFFFF;
+
 // The bytes of the file for `record`. A text longer than 65535 bytes is cut at the last
-// character that fits.
+// character that fits; a text with a character that CP932 cannot hold is written empty
+// (its bytes would read back as another text).
 QByteArray write(const SettingsRecord &record);
 
 // The record a file holds. Reads only the bytes the layout asks for, so a huge file costs
@@ -25,9 +30,15 @@ QByteArray write(const SettingsRecord &record);
 SettingsRecord read(QIODevice &device);
 SettingsRecord read(const QByteArray &bytes);
 
-// Writes `record` to `path`. The new file replaces the old one only once it is complete.
-// Throws AppError naming the cause when the file cannot be made, written or put in place.
+// Writes `record` to `path`. The new file replaces the old one only once it is complete;
+// in a folder that takes no new file (read-only, the file itself writable) it is written
+// in place. Throws AppError naming the cause when the file cannot be made, written or put
+// in place.
 void save(const QString &path, const SettingsRecord &record);
+
+// The message for a text that the file cannot hold (naming its first character without a
+// CP932 form), or empty when it can.
+QString unsavableText(const QString &text);
 
 // The file in `folder`: the program's title with ".in4".
 QString pathIn(const QString &folder);
@@ -44,14 +55,17 @@ QString resolve(const QString &named);
 
 // Reads the settings file and hands its values to their homes: the board's digit cells and
 // strip, the options dialog, the console and the board's position; then applies them to the
-// display. A missing file changes nothing and says nothing; any other failure is reported
-// and ends the loading where it happened.
+// display. A missing file changes nothing and says nothing; any other failure (a FIFO or
+// folder in its place, a file larger than any settings file) is reported and ends the
+// loading where it happened.
 // The first start of an installed program writes the demo settings before reading (DemoSettings.h).
 void LoadIni(Forms &forms);
 void LoadIni(Forms &forms, const QString &path);
 
 // Collects the settings from their homes and writes the settings file. The new file
 // replaces the old one only once it is complete, so a failed save leaves the previous
-// file as it was; the failure is reported.
+// file as it was; the failure is reported. In a folder that takes no new file the file
+// is written in place (a failure then is still reported). A text that the file cannot
+// hold is written empty, with a message naming it.
 void SaveIni(Forms &forms);
 void SaveIni(Forms &forms, const QString &path);

@@ -24,9 +24,15 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <QProcess>
+
 #include <csignal>
+#include <cstring>
 #include <memory>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +116,31 @@ void writeAll(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// While alive, the permission bits bind this thread even when it runs as root (which
+// otherwise writes into a read-only folder all the same).
+class PermissionsApply
+{
+public:
+    PermissionsApply()
+    {
+        syscall(SYS_capget, &m_header, m_saved);
+        __user_cap_data_struct reduced[2];
+        std::memcpy(reduced, m_saved, sizeof reduced);
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        syscall(SYS_capset, &m_header, reduced);
+    }
+    ~PermissionsApply() { syscall(SYS_capset, &m_header, m_saved); }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+};
+
+const QString kJoseFolder = QStringLiteral("/home/jos\u00E9/fare");
+const QString kJoseMessage = QStringLiteral(
+    "「/home/jos\u00E9/fare」の文字「\u00E9」(U+00E9) は Shift_JIS にないので設定ファイルに保存できません。"
+    "Shift_JIS の文字だけの名前にしてください。");
+
 } // namespace
 
 class TestSettingsFile : public QObject
@@ -138,6 +169,11 @@ private Q_SLOTS:
     void saveLeavesNoTrailingBytes();
     void failedSaveKeepsOldFile();
     void saveIntoMissingFolderReports();
+    void textWithoutShiftJisFormIsNotSaved();
+    void pathWithoutShiftJisFormIsRefused_data();
+    void pathWithoutShiftJisFormIsRefused();
+    void fileThatIsNotPlainIsReported();
+    void readOnlyFolderSavesInPlace();
 
 private:
     std::unique_ptr<ScriptedHost> m_host;
@@ -472,6 +508,85 @@ void TestSettingsFile::saveIntoMissingFolderReports()
     SaveIni(forms, m_host->programFolder() + QStringLiteral("/gone/FB-207.in4"));
     QCOMPARE(m_host->messages.size(), 1);
     QVERIFY(m_host->messages.first().text.startsWith(QStringLiteral("エラー Code:75\r\n内容:")));
+}
+
+// A folder whose name CP932 cannot hold is written empty, never as bytes that read back as
+// another folder, and the save says so.
+void TestSettingsFile::textWithoutShiftJisFormIsNotSaved()
+{
+    Forms forms;
+    forms.option().Text2(0)->setText(kJoseFolder);
+    forms.option().Text2(1)->setText(QStringLiteral("/放送"));
+    SaveIni(forms, m_path);
+    QCOMPARE(m_host->messages.size(), 1);
+    QCOMPARE(m_host->messages.first().text, kJoseMessage);
+    const SettingsRecord saved = SettingsFile::read(readAll(m_path));
+    QCOMPARE(saved.text(Setting::FareDataDir), QString());
+    QCOMPARE(saved.text(Setting::TapeDataDir), QStringLiteral("/放送"));
+}
+
+void TestSettingsFile::pathWithoutShiftJisFormIsRefused_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("chosen") << "chosen";
+    QTest::newRow("typed") << "typed";
+}
+
+// Where a folder is chosen or typed, a name the settings file cannot hold is refused with
+// a message that names the character; the text stays as it was.
+void TestSettingsFile::pathWithoutShiftJisFormIsRefused()
+{
+    QFETCH(QString, how);
+    Forms forms;
+    QLineEdit *folder = forms.option().Text2(0);
+    folder->setText(QStringLiteral("/home/jos"));
+    if (how == u"chosen") {
+        m_host->folders.enqueue(kJoseFolder);
+        forms.option().Command3_Click(0);
+    } else {
+        folder->setFocus();
+        folder->end(false);
+        QTest::sendKeyEvent(QTest::Click, folder, Qt::Key_unknown, QStringLiteral("\u00E9"), Qt::NoModifier);
+    }
+    QCOMPARE(folder->text(), QStringLiteral("/home/jos"));
+    QCOMPARE(m_host->messages.size(), 1);
+    QVERIFY2(m_host->messages.first().text.contains(QStringLiteral("「\u00E9」(U+00E9) は Shift_JIS にない")),
+             qPrintable(m_host->messages.first().text));
+    // A character that it can hold is taken.
+    QTest::keyClicks(folder, QStringLiteral("e"));
+    QCOMPARE(folder->text(), QStringLiteral("/home/jose"));
+}
+
+// A FIFO or a folder in the settings file's place is reported, never opened (a FIFO would
+// block the start for good).
+void TestSettingsFile::fileThatIsNotPlainIsReported()
+{
+    QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {m_path}), 0);
+    Forms forms;
+    LoadIni(forms, m_path);
+    QCOMPARE(m_host->messages.size(), 1);
+    QCOMPARE(m_host->messages.first().text,
+             QStringLiteral("エラー Code:75\r\n内容:設定ファイル「%1」は通常のファイルではありません\r\n"
+                            "モジュール:mdlIniIo.LoadIni()").arg(m_path));
+}
+
+// A folder that takes no new file, holding a settings file that may be written: the file
+// is written in place.
+void TestSettingsFile::readOnlyFolderSavesInPlace()
+{
+    writeAll(m_path, QByteArray(700, 'o'));
+    const QString folder = m_host->programFolder();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    Forms forms;
+    forms.option().Text2(0)->setText(QStringLiteral("/運賃"));
+    {
+        PermissionsApply permissions;
+        SaveIni(forms, m_path);
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY2(m_host->messages.isEmpty(), qPrintable(m_host->messages.value(0).text));
+    QCOMPARE(SettingsFile::read(readAll(m_path)).text(Setting::FareDataDir), QStringLiteral("/運賃"));
+    QCOMPARE(readAll(m_path), SettingsFile::write(forms.record()));
 }
 
 QTEST_MAIN(TestSettingsFile)
