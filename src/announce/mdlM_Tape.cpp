@@ -63,9 +63,20 @@ void mdlM_Tape::disableSpeech()
 
 void mdlM_Tape::LoadTapeData(const QString &folder, const QString &routeNumber)
 {
+    AdoptTapeData(ReadTapeData(folder, routeNumber));
+}
+
+TapeFileRead mdlM_Tape::ReadTapeData(const QString &folder, const QString &routeNumber) const
+{
+    if (isExcludedSystem())
+        return {};
+    return loadTapeFile(findTapeFile(folder, routeNumber));
+}
+
+void mdlM_Tape::AdoptTapeData(TapeFileRead read)
+{
     if (isExcludedSystem())
         return;
-    TapeFileRead read = loadTapeFile(tapeFileName(folder, routeNumber));
     if (read.table) {
         m_rows = std::move(*read.table);
         m_position = 0;

@@ -9,6 +9,7 @@
 
 class QWidget;
 class SpeechEngine;
+struct TapeFileRead;
 
 // One line of an announcement file.
 struct TapeRow
@@ -53,8 +54,13 @@ public:
 
     // Starts the speech engine and enables the frame when it is available.
     void InitTape(TapeFrame &frame);
-    // Reads folder + route number + "tp.csv" (folder with its trailing separator).
+    // Reads folder + route number + "tp.csv" (folder with its trailing separator; the
+    // name found whatever its case) and makes it the table in use.
     void LoadTapeData(const QString &folder, const QString &routeNumber);
+    // The two halves of LoadTapeData, for a route set that adopts the announcement table
+    // only together with the fare table: reading changes nothing.
+    TapeFileRead ReadTapeData(const QString &folder, const QString &routeNumber) const;
+    void AdoptTapeData(TapeFileRead read);
     void TapeNext();
     void TapeBack();
     qint16 GetTapeFareFlag(int position) const;

@@ -51,13 +51,21 @@ void showMessage(const QString &text)
 
 // Reads the fare data file and checks it against the section. Returns the stops, or
 // shows the refusal and returns nothing. Failures other than the refusals are thrown.
-std::optional<std::vector<FareRow>> readFareFile(const QString &path, int kukan)
+std::optional<std::vector<FareRow>> readFareFile(const QString &folder, const QString &path, int kukan)
 {
     const QString displayName = QFileInfo(path).fileName();
     if (!QFileInfo::exists(path)) {
-        showMessage(RouteSetMessages::kNoData);
+        if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+            showMessage(RouteSetMessages::noFolderMessage(folder));
+        else
+            showMessage(RouteSetMessages::noDataMessage(path));
         return std::nullopt;
     }
+    // Plain files only: opening a FIFO or a device would block the console for good.
+    // The reads below take only the bytes the records announce.
+    if (!QFileInfo(path).isFile())
+        throw AppError(AppError::PathFileAccess,
+                       QStringLiteral("運賃データ「%1」は通常のファイルではありません。").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(AppError::PathFileAccess,
@@ -109,7 +117,7 @@ bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settin
     try {
         hooks.loadTapeData(tapeFolder, routeNumber);
 
-        const auto stops = readFareFile(fareFileName(fareFolder, routeNumber), kukan);
+        const auto stops = readFareFile(fareFolder, fareFileName(fareFolder, routeNumber), kukan);
         if (!stops)
             return false;
 
@@ -126,6 +134,7 @@ bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settin
             for (int j = 1; j <= kFareColumns; ++j)
                 data.SetFareItem(r, j + 2, stop.col(j));
         }
+        hooks.adoptTapeData();
 
         hooks.setChimei(RouteSetMessages::kSettingUp);
 

@@ -16,8 +16,11 @@ public:
     virtual ~RouteSetHooks() = default;
 
     virtual void playSnd(const QString &path, const QString &tag, bool wait, int pauseMs) = 0;
-    // Reads the route's announcement file (folder with its trailing separator, route number text).
+    // Reads the route's announcement file (folder with its trailing separator, route number
+    // text) and keeps it aside: the table in use stays until adoptTapeData().
     virtual void loadTapeData(const QString &folder, const QString &routeNumber) = 0;
+    // The table read by loadTapeData() becomes the one in use, as the fare table does.
+    virtual void adoptTapeData() = 0;
     virtual void setChimei(const QString &text) = 0;
     // Board cell k = 1..60.
     virtual void resetDegit(int k, bool lit) = 0;
@@ -56,6 +59,15 @@ bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settin
 // The texts of the route-set refusals.
 namespace RouteSetMessages {
 inline const QString kNoData = QStringLiteral("指定した系統のデータがありません...");
+// The second line of kNoData: the file that was looked for.
+inline QString noDataMessage(const QString &path)
+{
+    return kNoData + QStringLiteral("\r\n  ファイル：") + path;
+}
+inline QString noFolderMessage(const QString &folder)
+{
+    return QStringLiteral("運賃データのフォルダー「%1」がありません。").arg(folder);
+}
 inline const QString kZeroCount =
     QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
 inline const QString kSectionTooLarge =

@@ -6,6 +6,7 @@
 #include "console/Backlight.h"
 #include "console/BoardRefresh.h"
 #include "console/ConsoleLayout.h"
+#include "announce/TapeFile.h"
 #include "console/RouteSet.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
@@ -107,8 +108,9 @@ public:
     }
     void loadTapeData(const QString &folder, const QString &routeNumber) override
     {
-        m_ctl.m_forms.tape().LoadTapeData(folder, routeNumber);
+        m_tape = m_ctl.m_forms.tape().ReadTapeData(folder, routeNumber);
     }
+    void adoptTapeData() override { m_ctl.m_forms.tape().AdoptTapeData(std::exchange(m_tape, {})); }
     void setChimei(const QString &text) override { board().ChimeiCtl()->SetChimei(text); }
     void resetDegit(int k, bool lit) override { board().Degit(k)->ResetDegit(lit); }
     void setDegitValue(int k, const QVariant &value) override { board().Degit(k)->setValue(value); }
@@ -124,6 +126,7 @@ public:
 private:
     Form1 &board() { return m_ctl.m_forms.form1(); }
     frmCtl &m_ctl;
+    TapeFileRead m_tape; // read by the route set in progress
 };
 
 frmCtl::frmCtl(Forms &forms, QWidget *parent)

@@ -1,5 +1,8 @@
 #include "fare/RouteFiles.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 QString routeNumberText(const QString &keitoNo)
 {
     // The numeric value of the leading digits, written without leading zeros. Done on the
@@ -22,4 +25,16 @@ QString fareFileName(const QString &folder, const QString &routeNumber)
 QString tapeFileName(const QString &folder, const QString &routeNumber)
 {
     return folder + routeNumber + QStringLiteral("tp.csv");
+}
+
+QString findTapeFile(const QString &folder, const QString &routeNumber)
+{
+    const QString exact = tapeFileName(folder, routeNumber);
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QString name = tapeFileName(QString(), routeNumber);
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    // A name filter without wildcards matches the name itself, ignoring case.
+    const QStringList matches = dir.entryList({name}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    return matches.isEmpty() ? exact : folder + matches.first();
 }

@@ -16,3 +16,8 @@ QString fareFileName(const QString &folder, const QString &routeNumber);
 // The announcement file of a route: folder (with its trailing separator, or empty) +
 // route number + "tp.csv".
 QString tapeFileName(const QString &folder, const QString &routeNumber);
+
+// The announcement file of a route as it is found in `folder`: the name whatever the case
+// of its letters ("12Tp.csv", "12TP.CSV"), as on a file system that ignores case. When
+// several names match, the exact lower-case one wins. Without a match, tapeFileName().
+QString findTapeFile(const QString &folder, const QString &routeNumber);

@@ -85,6 +85,7 @@ private slots:
     void initShowsWhetherSpeechIsUsable();
     void loadEnablesFrameAndButtons();
     void failedLoadDisablesFrameAndKeepsWhatWasRead();
+    void fileNameIgnoresCase();
     void backRightAfterLoadSpeaksNothing();
     void nextStopsAtLastRow();
     void preAnnouncementSounds_data();
@@ -204,6 +205,27 @@ void TestTape::failedLoadDisablesFrameAndKeepsWhatWasRead()
     tape().LoadTapeData(m_dir->path() + u'/', QStringLiteral("12"));
     QVERIFY(m_frame.frameEnabled);
     QVERIFY(m_host->messages.isEmpty());
+}
+
+// The options name the file 「*****Tp.csv」: any case of the name is found, and of two
+// that match, the lower-case name.
+void TestTape::fileNameIgnoresCase()
+{
+    auto write = [this](const QString &name, const QString &text) {
+        QFile file(m_dir->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Cp932::encode(text));
+    };
+    write(QStringLiteral("88Tp.csv"), QStringLiteral("次は、港です。,1,0\r\n"));
+    tape().LoadTapeData(m_dir->path() + u'/', QStringLiteral("88"));
+    QCOMPARE(tape().GetTapeCount(), 1);
+    QCOMPARE(tape().row(1)->text, QStringLiteral("次は、港です。"));
+
+    write(QStringLiteral("89TP.CSV"), QStringLiteral("大文字,0,0\r\n"));
+    write(QStringLiteral("89tp.csv"), QStringLiteral("小文字,0,0\r\n小文字,0,0\r\n"));
+    tape().LoadTapeData(m_dir->path() + u'/', QStringLiteral("89"));
+    QCOMPARE(tape().GetTapeCount(), 2);
+    QCOMPARE(tape().row(1)->text, QStringLiteral("小文字"));
 }
 
 void TestTape::backRightAfterLoadSpeaksNothing()

@@ -215,6 +215,7 @@ private Q_SLOTS:
     void dispDataUsesConsoleState();
     void displayClear_data();
     void displayClear();
+    void refusedRouteKeepsTheAnnouncements();
     void announcementStepsFares_data();
     void announcementStepsFares();
     void scrollBars_data();
@@ -555,7 +556,9 @@ void TestFrmCtl::routeSetRefused()
     c.pressKeys({10, 1, 3, 11, 1});
     c.press(c.ctl.Command1(1));
     QCOMPARE(c.host.messages.size(), 1);
-    QCOMPARE(c.host.messages.at(0).text, QStringLiteral("指定した系統のデータがありません..."));
+    // The refusal's own text, then the file that was looked for.
+    QCOMPARE(c.host.messages.at(0).text,
+             QStringLiteral("指定した系統のデータがありません...\r\n  ファイル：") + c.dir.filePath(QStringLiteral("13.hy3")));
     QVERIFY(!c.ctl.Command2(1)->isEnabled());
     QVERIFY(!c.ctl.Check1()->isEnabled());
     QVERIFY(c.strip().isEmpty());
@@ -772,6 +775,32 @@ void TestFrmCtl::announcementStepsFares()
         c.press(press == 1 ? c.ctl.cmdTapeNext() : c.ctl.cmdTapeBack());
     QCOMPARE(c.strip(), stopName(shownRow));
     QCOMPARE(c.cell(1).toInt(), fare(shownRow, 1));
+}
+
+// A route set refused for its fare data leaves the announcements of the route in force:
+// the announcement buttons go on stepping that route with its own table.
+void TestFrmCtl::refusedRouteKeepsTheAnnouncements()
+{
+    Console c(true);
+    auto writeTape = [&c](const QString &name, const QString &text) {
+        QFile file(c.dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Cp932::encode(text));
+    };
+    writeTape(QStringLiteral("12tp.csv"), QStringLiteral("停留所1です,0,0\r\n次は停留所2です,1,0\r\n次は停留所3です,1,0\r\n"));
+    writeTape(QStringLiteral("7tp.csv"), QStringLiteral("別の系統です,0,0\r\n"));
+    c.setRoute(1);
+    // Route 7 has announcements but no fare data.
+    c.pressKeys({10, 7, 11, 1});
+    c.press(c.ctl.Command1(1));
+    QCOMPARE(c.host.messages.size(), 1);
+
+    QCOMPARE(c.forms.tape().GetTapeCount(), 3);
+    QVERIFY(c.ctl.cmdTapeNext()->isEnabled());
+    c.press(c.ctl.cmdTapeNext());
+    c.press(c.ctl.cmdTapeNext());
+    QCOMPARE(c.forms.tape().row(c.forms.tape().GetTapePos())->text, QStringLiteral("次は停留所2です"));
+    QCOMPARE(c.strip(), stopName(2));
 }
 
 void TestFrmCtl::scrollBars_data()

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 #include <QtEndian>
 
@@ -26,6 +27,7 @@ public:
     {
         log << QStringLiteral("loadTapeData %1 %2").arg(folder, routeNumber);
     }
+    void adoptTapeData() override { log << QStringLiteral("adoptTapeData"); }
     void setChimei(const QString &text) override { log << QStringLiteral("setChimei ") + text; }
     void resetDegit(int k, bool lit) override
     {
@@ -172,6 +174,7 @@ void TestRouteSet::driveOrder()
     const QStringList expected{
         "playSnd keito.wav S1 0 0",
         "loadTapeData /tape/ 12",
+        "adoptTapeData",
         "setChimei 系統選別中",
         "resetDegit 1 1",
         "resetDegit 60 1",
@@ -196,7 +199,12 @@ void TestRouteSet::refusals_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("message");
     const QString sectionMessage = RouteSetMessages::kSectionTooLarge;
-    QTest::newRow("missing file") << QByteArray() << "12" << "1" << RouteSetMessages::kNoData;
+    QTest::newRow("missing file") << QByteArray() << "12" << "1"
+                                  << QStringLiteral("指定した系統のデータがありません...\r\n  ファイル：{dir}/12.hy3");
+    QTest::newRow("missing folder") << QByteArray("-") << "12" << "1"
+                                    << QStringLiteral("運賃データのフォルダー「{dir}/gone/」がありません。");
+    QTest::newRow("a FIFO") << QByteArray("fifo") << "12" << "1"
+                            << QStringLiteral("運賃データ「{dir}/12.hy3」は通常のファイルではありません。");
     QTest::newRow("count 0") << countOnly(0) << "12" << "1" << RouteSetMessages::kZeroCount;
     QTest::newRow("count 0 beats the section") << countOnly(0) << "12" << "999"
                                               << RouteSetMessages::kZeroCount;
@@ -220,11 +228,15 @@ void TestRouteSet::refusals()
     QFETCH(QString, route);
     QFETCH(QString, section);
     QFETCH(QString, message);
-    if (!content.isEmpty())
+    if (content == "-")
+        m_settings->setText(Setting::FareDataDir, m_dir->filePath(QStringLiteral("gone")));
+    else if (content == "fifo")
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {m_dir->filePath(QStringLiteral("12.hy3"))}), 0);
+    else if (!content.isEmpty())
         writeFile("12.hy3", content);
     QVERIFY(!setRouteFromKeypad(route, section));
     QCOMPARE(m_host->messages.size(), 1);
-    QCOMPARE(m_host->messages[0].text, message);
+    QCOMPARE(m_host->messages[0].text, QString(message).replace(QStringLiteral("{dir}"), m_dir->path()));
     QCOMPARE(m_host->messages[0].buttons, Host::Buttons::Ok);
     QCOMPARE(m_host->messages[0].icon, Host::Icon::None);
     // The route-set sound was asked for before the file was read, and nothing else ran.
