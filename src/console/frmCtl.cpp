@@ -30,6 +30,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QFocusFrame>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -141,9 +143,11 @@ frmCtl::frmCtl(Forms &forms, QWidget *parent)
     // The list panel first, so that the keypad panel lies in front of it at start.
     buildListPanel();
     buildKeypadPanel();
+    m_frame1[0]->hide(); // behind the keypad (see Frame1_DblClick)
     buildRightSide();
     buildPreview();
     connectHandlers();
+    setUpKeyboard();
 }
 
 frmCtl::~frmCtl() = default;
@@ -286,6 +290,7 @@ void frmCtl::buildPreview()
     m_picSeirikenPrev->clear();
     m_combo1 = new QComboBox(this);
     m_combo1->setGeometry(twips(kCompanyList));
+    m_combo1->setFocusPolicy(Qt::NoFocus); // folded in at start (see Check4_Click)
 }
 
 void frmCtl::connectHandlers()
@@ -330,6 +335,53 @@ void frmCtl::connectHandlers()
     connect(m_cmdTapeBack, &QPushButton::clicked, this, [this] { cmdTapeBack_Click(); });
     connect(m_cmdTapeStop, &QPushButton::clicked, this, [this] { cmdTapeStop_Click(); });
     connect(m_cmdTapeSet, &QPushButton::clicked, this, [this] { cmdTapeSet_Click(); });
+}
+
+void frmCtl::setUpKeyboard()
+{
+    // The strip's pace can be set from the keyboard too.
+    for (QScrollBar *bar : m_hScroll1)
+        bar->setFocusPolicy(Qt::TabFocus);
+    // The console's keys reach it from whichever of its controls has the focus.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+
+    // One ring around the control that has the focus, drawn outside it: the keys show only
+    // their rounded inside, which leaves no room for a focus mark of their own.
+    m_focusFrame = new QFocusFrame(this);
+    QPalette ring = m_focusFrame->palette();
+    ring.setColor(QPalette::WindowText, ring.color(QPalette::Highlight));
+    m_focusFrame->setPalette(ring);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        m_focusFrame->setWidget(now && isAncestorOf(now) ? now : nullptr);
+    });
+}
+
+QAbstractButton *frmCtl::buttonForKey(const QKeyEvent &event) const
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return nullptr;
+    const int key = event.key();
+    // The keypad's keys only while the keypad is in front: a covered key cannot be pressed.
+    const bool keypadInFront = m_panelIndex == 0;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return keypadInFront ? m_commandButton1[size_t(key - Qt::Key_0)] : nullptr;
+    if (key == Qt::Key_Slash)
+        return keypadInFront ? m_commandButton1[10] : nullptr;
+    if (key == Qt::Key_Asterisk)
+        return keypadInFront ? m_commandButton1[11] : nullptr;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return m_command1[keypadInFront ? 1 : 0];
+    // A scroll bar and the company list keep their own arrow and page keys.
+    const QWidget *focus = focusWidget();
+    if (qobject_cast<const QScrollBar *>(focus) || qobject_cast<const QComboBox *>(focus))
+        return nullptr;
+    if (key == Qt::Key_Right || key == Qt::Key_PageDown)
+        return m_command2[1];
+    if (key == Qt::Key_Left || key == Qt::Key_PageUp)
+        return m_command2[0];
+    return nullptr;
 }
 
 void frmCtl::Form_Load()
@@ -507,6 +559,10 @@ void frmCtl::Frame1_DblClick(int Index)
                        QStringLiteral("パネルの番号 %1 は 0 か 1 です。").arg(Index));
     m_panelIndex = qint16(Index);
     m_frame1[size_t(Index)]->lower();
+    // The panel behind is also hidden, so that the keyboard's focus cannot go behind the
+    // front panel.
+    m_frame1[size_t(Index)]->hide();
+    m_frame1[size_t(1 - Index)]->show();
 }
 
 bool frmCtl::eventFilter(QObject *watched, QEvent *event)
@@ -525,6 +581,23 @@ bool frmCtl::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::MouseButtonPress)
         m_listSelectionsAtPress = m_listSelections; // a list's viewport: see connectHandlers
+    if (event->type() == QEvent::KeyPress) {
+        // A bar's arrows move its slider the way they point (Qt's scroll bars invert them).
+        const auto *key = static_cast<QKeyEvent *>(event);
+        for (QScrollBar *bar : m_hScroll1) {
+            if (watched == bar && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+                bar->triggerAction(key->key() == Qt::Key_Right ? QAbstractSlider::SliderSingleStepAdd
+                                                               : QAbstractSlider::SliderSingleStepSub);
+                return true;
+            }
+        }
+        // Each key does exactly what a click on its button does, and nothing while the
+        // button is disabled.
+        if (QAbstractButton *button = buttonForKey(*static_cast<QKeyEvent *>(event))) {
+            button->click();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -586,6 +659,8 @@ void frmCtl::Check4_Click()
         overflow = qMin(frame.right() + wider - area.right(), frame.left() - area.left());
     }
     applyPreviewFold(this, m_check4);
+    // Folded in, the company list lies outside the window: the keyboard's focus skips it.
+    m_combo1->setFocusPolicy(open ? Qt::WheelFocus : Qt::NoFocus);
     // The inside's position, set after the new size: X11 applies requests in order, and a
     // move asked for first would be undone by the resize that still carries the old place.
     if (overflow > 0) {

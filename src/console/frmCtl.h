@@ -16,6 +16,8 @@ class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFocusFrame;
+class QKeyEvent;
 class QGroupBox;
 class QLabel;
 class TicketPreview;
@@ -134,6 +136,10 @@ private:
     void buildRightSide();
     void buildPreview();
     void connectHandlers();
+    void setUpKeyboard();
+    // The button a key of the keyboard presses: 0-9 the digit keys, "/" 系統, "*" 区間, Enter
+    // the front panel's リセット, Right or Page Down データ送り, Left or Page Up データ戻し.
+    QAbstractButton *buttonForKey(const QKeyEvent &event) const;
     // The scroll bars and their numbers show the pace the strip runs at.
     void showStripPace();
 
@@ -172,6 +178,7 @@ private:
     QLabel *m_label4 = nullptr;
     TicketPreview *m_picSeirikenPrev = nullptr;
     QComboBox *m_combo1 = nullptr;
+    QFocusFrame *m_focusFrame = nullptr;
 
     bool m_inputKeito = false;
     qint16 m_panelIndex = 0;

@@ -20,6 +20,7 @@
 #include "ScriptedHost.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -206,6 +208,9 @@ private Q_SLOTS:
     void labelDoubleClickKeepsThePanel_data();
     void labelDoubleClickKeepsThePanel();
     void unfoldingStaysOnScreen();
+    void keyboard_data();
+    void keyboard();
+    void focusIsShown();
     void restoredConsoleComesOnScreen();
     void stepping_data();
     void stepping();
@@ -510,6 +515,114 @@ void TestFrmCtl::labelDoubleClickKeepsThePanel()
     QTest::mouseDClick(target, Qt::LeftButton, {}, target->rect().center());
     QCOMPARE(c.panelInFront(), front);
     QCOMPARE(c.ctl.PanelIndex(), qint16(panel == 0 ? 1 : 0));
+}
+
+void TestFrmCtl::keyboard_data()
+{
+    QTest::addColumn<QString>("keys"); // typed into the console, one character a key
+    QTest::addColumn<bool>("routeSet");  // a route is set before typing
+    QTest::addColumn<bool>("lists");     // the list panel is in front
+    QTest::addColumn<QString>("focus");  // the control that has the focus
+    QTest::addColumn<QString>("shown");  // route display - section display : strip
+
+    QTest::newRow("digits go to the section") << "42" << false << false << "" << "-42:";
+    QTest::newRow("/ is 系統, * is 区間") << "/12*3" << false << false << "" << "12-3:";
+    QTest::newRow("Enter sets the route") << "/12*2\n" << false << false << "" << "12-2:停留所2";
+    QTest::newRow("Right steps forward") << ">>" << true << false << "" << "12-1:停留所3";
+    QTest::newRow("Page Down steps forward") << "]" << true << false << "" << "12-1:停留所2";
+    QTest::newRow("Left and Page Up step back") << ">>><[" << true << false << "" << "12-1:停留所2";
+    QTest::newRow("stepping is off before a route") << ">" << false << false << "" << "-:";
+    QTest::newRow("keys from a list") << "/12*4\n" << false << false << "List2(0)" << "12-4:停留所4";
+    QTest::newRow("the covered keypad takes no digit") << "/12" << false << true << "" << "-:";
+    QTest::newRow("a scroll bar keeps its arrows") << ">" << true << false << "HScroll1(0)" << "12-1:停留所1";
+    QTest::newRow("Ctrl+digit is not a key") << "^1" << false << false << "" << "-:";
+}
+
+void TestFrmCtl::keyboard()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, routeSet);
+    QFETCH(bool, lists);
+    QFETCH(QString, focus);
+    QFETCH(QString, shown);
+
+    Console c;
+    c.ctl.show();
+    c.ctl.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c.ctl));
+    if (routeSet) {
+        c.setRoute(1);
+        c.ctl.Label2(0)->setText(QStringLiteral("12"));
+        c.ctl.Label2(2)->setText(QStringLiteral("1"));
+    }
+    if (lists)
+        c.ctl.Frame1_DblClick(1);
+    QWidget *target = focus == u"List2(0)" ? static_cast<QWidget *>(c.ctl.List2(0))
+        : focus == u"HScroll1(0)"          ? static_cast<QWidget *>(c.ctl.HScroll1(0))
+                                           : static_cast<QWidget *>(c.ctl.Command4());
+    target->setFocus(Qt::TabFocusReason);
+    QVERIFY(target->hasFocus());
+    const int speed = c.ctl.HScroll1(0)->value();
+
+    Qt::KeyboardModifiers modifiers;
+    for (QChar ch : keys) {
+        const std::pair<char16_t, Qt::Key> named[] = {
+            {u'\n', Qt::Key_Return}, {u'>', Qt::Key_Right},    {u'<', Qt::Key_Left},
+            {u']', Qt::Key_PageDown}, {u'[', Qt::Key_PageUp}, {u'/', Qt::Key_Slash},
+            {u'*', Qt::Key_Asterisk}};
+        if (ch == u'^') {
+            modifiers = Qt::ControlModifier;
+            continue;
+        }
+        Qt::Key key = Qt::Key(Qt::Key_0 + ch.digitValue());
+        for (const auto &[c16, k] : named)
+            if (ch == c16)
+                key = k;
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        modifiers = {};
+    }
+    QCOMPARE(c.ctl.Label2(0)->text() + u'-' + c.ctl.Label2(2)->text() + u':' + c.strip(), shown);
+    if (focus == u"HScroll1(0)")
+        QCOMPARE(c.ctl.HScroll1(0)->value(), speed + 1);
+}
+
+void TestFrmCtl::focusIsShown()
+{
+    Console c;
+    c.setRoute(1); // every control enabled
+    c.ctl.show();
+    c.ctl.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c.ctl));
+    QSet<QWidget *> checked;
+    for (int lists = 0; lists < 2; ++lists) {
+        if (lists)
+            c.ctl.Frame1_DblClick(1);
+        for (QWidget *w : c.ctl.findChildren<QWidget *>()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled())
+                continue;
+            // The control and a few pixels around it, drawn without and with the focus.
+            const QRect around(w->mapTo(&c.ctl, QPoint(-4, -4)), w->size() + QSize(8, 8));
+            QWidget *other = w == c.ctl.Command4() ? c.ctl.Command8() : c.ctl.Command4();
+            other->setFocus(Qt::TabFocusReason);
+            const QImage without = c.ctl.grab(around).toImage();
+            w->setFocus(Qt::TabFocusReason);
+            QVERIFY(w->hasFocus());
+            const QImage with = c.ctl.grab(around).toImage();
+            QVERIFY2(with != without, w->metaObject()->className());
+            checked << w;
+        }
+    }
+    const QList<QWidget *> kinds{c.ctl.CommandButton1(5), c.ctl.CommandButton1(10), c.ctl.Command1(1),
+                                 c.ctl.List2(0),          c.ctl.List3(2),           c.ctl.Command1(0),
+                                 c.ctl.Command2(1),       c.ctl.Check1(),           c.ctl.HScroll1(1),
+                                 c.ctl.Check2(),          c.ctl.Option4(0),         c.ctl.Check4()};
+    // (The backlight group takes the focus on its chosen button, as every exclusive group does.)
+    for (QWidget *w : kinds)
+        QVERIFY2(checked.contains(w), qPrintable(w->property("text").toString()));
+    // The company list takes the focus only while the preview is unfolded.
+    QCOMPARE(c.ctl.Combo1()->focusPolicy(), Qt::NoFocus);
+    c.press(c.ctl.Check4());
+    QVERIFY(c.ctl.Combo1()->focusPolicy() & Qt::TabFocus);
 }
 
 void TestFrmCtl::unfoldingStaysOnScreen()
