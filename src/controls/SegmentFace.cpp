@@ -123,45 +123,45 @@ Frame frameOf(QSize position)
     return fr;
 }
 
-// How a bar ends. A bar is `stroke` pixels thick across its length.
+// How one end of a bar is cut. A bar is `stroke` pixels thick across its length.
 enum class Ends {
-    Square,      // a plain rectangle
-    LongFirst,   // the edge at the top (of a horizontal bar) or left (vertical) is the long one,
-    LongSecond,  // or the bottom or right one: 45 degree bevels on the other side
-    Pointed,     // bevelled on both sides, longest along the middle
+    Square,      // straight across
+    LongFirst,   // the bar's top (horizontal) or left (vertical) edge reaches furthest,
+    LongSecond,  // or its bottom or right edge: a 45 degree bevel from there
+    Pointed,     // bevelled from both edges to a tip on the middle line
 };
 
-// The polygon of a bar over the pixels `box` (columns and rows both inclusive). Every
-// bevel crosses each pixel row (or column) at a whole-pixel coordinate, half a pixel from
-// the centres, so filling without smoothing gives clean one-pixel steps and never has to
-// decide about a centre lying on an edge.
-QPolygonF bar(Qt::Orientation orientation, const QRect &box, Ends ends)
+// The polygon of a bar over the pixels `box` (columns and rows both inclusive), with its
+// two ends cut as `start` (left or top end) and `finish`. Every bevel crosses each pixel
+// row (or column) at a whole-pixel coordinate, half a pixel from the centres, so filling
+// without smoothing gives clean one-pixel steps and never has to decide about a centre
+// lying on an edge.
+QPolygonF bar(Qt::Orientation orientation, const QRect &box, Ends start, Ends finish)
 {
     // Built as a horizontal bar: `x0`-`x1` along it, `y0`-`y1` across it (pixel edges).
     const bool across = orientation == Qt::Vertical;
     const QRect r = across ? QRect(box.top(), box.left(), box.height(), box.width()) : box;
     const qreal x0 = r.left(), x1 = r.right() + 1, y0 = r.top(), y1 = r.bottom() + 1;
-    const qreal t = y1 - y0;
+    const qreal t = y1 - y0, mid = (y0 + y1) / 2, half = t / 2;
+    // A tip sits on the middle line; with an odd thickness that is a row's centre, which
+    // the tip then reaches exactly at the bar's end.
+    const qreal tip = int(t) % 2 ? 0 : 0.5;
     QPolygonF poly;
-    switch (ends) {
-    case Ends::Square:
-        poly = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        break;
-    case Ends::LongFirst:
-        poly = {{x0 - 0.5, y0}, {x1 + 0.5, y0}, {x1 + 0.5 - t, y1}, {x0 - 0.5 + t, y1}};
-        break;
-    case Ends::LongSecond:
-        poly = {{x0 - 0.5 + t, y0}, {x1 + 0.5 - t, y0}, {x1 + 0.5, y1}, {x0 - 0.5, y1}};
-        break;
-    case Ends::Pointed: {
-        // The tips sit on the middle line; with an odd thickness that is a row's centre,
-        // which the tip then reaches exactly at the bar's end.
-        const qreal tip = int(t) % 2 ? 0 : 0.5;
-        const qreal mid = (y0 + y1) / 2, half = t / 2;
-        poly = {{x0 - tip, mid},        {x0 - tip + half, y0}, {x1 + tip - half, y0},
-                {x1 + tip, mid},        {x1 + tip - half, y1}, {x0 - tip + half, y1}};
+    switch (start) { // from the bottom edge up to the top edge
+    case Ends::Square: poly << QPointF(x0, y1) << QPointF(x0, y0); break;
+    case Ends::LongFirst: poly << QPointF(x0 - 0.5 + t, y1) << QPointF(x0 - 0.5, y0); break;
+    case Ends::LongSecond: poly << QPointF(x0 - 0.5, y1) << QPointF(x0 - 0.5 + t, y0); break;
+    case Ends::Pointed:
+        poly << QPointF(x0 - tip + half, y1) << QPointF(x0 - tip, mid) << QPointF(x0 - tip + half, y0);
         break;
     }
+    switch (finish) { // from the top edge down to the bottom edge
+    case Ends::Square: poly << QPointF(x1, y0) << QPointF(x1, y1); break;
+    case Ends::LongFirst: poly << QPointF(x1 + 0.5, y0) << QPointF(x1 + 0.5 - t, y1); break;
+    case Ends::LongSecond: poly << QPointF(x1 + 0.5 - t, y0) << QPointF(x1 + 0.5, y1); break;
+    case Ends::Pointed:
+        poly << QPointF(x1 + tip - half, y0) << QPointF(x1 + tip, mid) << QPointF(x1 + tip - half, y1);
+        break;
     }
     if (across) {
         for (QPointF &pt : poly)
@@ -179,35 +179,44 @@ QPolygonF diagonal(QPoint from, QPoint to)
             {q.x() + kHalfWidth, q.y()}, {q.x() - kHalfWidth, q.y()}};
 }
 
-// The seven segments and the point. Two-pixel strokes are too thin for pointed ends (a
-// pointed two-pixel bar is a plain rectangle whose corners would touch its neighbours'):
-// there the long face bevels the inner side of its outer bars, and the pointed face keeps
-// its horizontal bars a pixel short at either end. Thicker strokes are pointed hexagons
-// on both faces, which keep a gap at every corner by themselves.
+// The seven segments and the point. Thicker strokes are pointed hexagons, which keep a
+// gap at every corner by themselves. Two-pixel strokes are too thin for that (a pointed
+// two-pixel bar is a plain rectangle whose corners would touch its neighbours'): there
+// the long face bevels the inner edge of the top and bottom bars at both ends and of the
+// side bars at their middle end, which leaves a free diagonal pixel at every joint while
+// the outline stays whole; the pointed face keeps its horizontal bars a pixel short at
+// either end instead.
 QList<QPolygonF> sevenShapes(const Frame &fr, Face face)
 {
     const int t = fr.stroke;
     const bool thin = t == 2;
     const bool bevel = thin && face != Face::Pointed;
-    const Ends first = bevel ? Ends::LongFirst : Ends::Pointed;
-    const Ends second = bevel ? Ends::LongSecond : Ends::Pointed;
     const int in = thin && face == Face::Pointed ? 1 : 0;
     const int l = fr.left, r = fr.right, y = fr.top, z = fr.bottom, m = fr.middle;
     auto horizontal = [&](int row, Ends ends) {
-        return bar(Qt::Horizontal, QRect(QPoint(l + t + in, row), QPoint(r - t - in, row + t - 1)), ends);
+        return bar(Qt::Horizontal, QRect(QPoint(l + t + in, row), QPoint(r - t - in, row + t - 1)),
+                   ends, ends);
     };
-    auto vertical = [&](int column, int from, int to, Ends ends) {
-        return bar(Qt::Vertical, QRect(QPoint(column, from), QPoint(column + t - 1, to)), ends);
+    // A side bar from row `from` to row `to`; `outer` is the edge that stays long at the
+    // end `middle` (top or bottom) that meets the middle bar.
+    auto side = [&](int column, int from, int to, Ends outer, bool middleAtTop) {
+        const QRect box(QPoint(column, from), QPoint(column + t - 1, to));
+        if (!bevel)
+            return bar(Qt::Vertical, box, Ends::Pointed, Ends::Pointed);
+        return middleAtTop ? bar(Qt::Vertical, box, outer, Ends::Square)
+                           : bar(Qt::Vertical, box, Ends::Square, outer);
     };
+    const Ends top = bevel ? Ends::LongFirst : Ends::Pointed;
+    const Ends bottom = bevel ? Ends::LongSecond : Ends::Pointed;
     return {
-        horizontal(y, first),                          // a
-        vertical(r - t + 1, y + t, m - 1, second),     // b
-        vertical(r - t + 1, m + t, z - t, second),     // c
-        horizontal(z - t + 1, second),                 // d
-        vertical(l, m + t, z - t, first),              // e
-        vertical(l, y + t, m - 1, first),              // f
-        horizontal(m, Ends::Pointed),                  // g
-        bar(Qt::Horizontal, QRect(r - 2 * t, z - 2 * t, t, t), Ends::Square), // point
+        horizontal(y, top),                                                 // a
+        side(r - t + 1, y + t, m - 1, Ends::LongSecond, false),             // b
+        side(r - t + 1, m + t, z - t, Ends::LongSecond, true),              // c
+        horizontal(z - t + 1, bottom),                                      // d
+        side(l, m + t, z - t, Ends::LongFirst, true),                       // e
+        side(l, y + t, m - 1, Ends::LongFirst, false),                      // f
+        horizontal(m, bevel ? Ends::Square : Ends::Pointed),                // g
+        bar(Qt::Horizontal, QRect(r - 2 * t, z - 2 * t, t, t), Ends::Square, Ends::Square), // point
     };
 }
 
@@ -218,10 +227,10 @@ QList<QPolygonF> fourteenShapes(const Frame &fr)
     QList<QPolygonF> seven = sevenShapes(fr, Face::Long);
     const int t = fr.stroke;
     const int l = fr.left, r = fr.right, y = fr.top, z = fr.bottom, m = fr.middle, x = fr.centre;
-    const QPolygonF g1 = bar(Qt::Horizontal, QRect(QPoint(l + t, m), QPoint(x - 1, m + t - 1)), Ends::Square);
-    const QPolygonF g2 = bar(Qt::Horizontal, QRect(QPoint(x + 1, m), QPoint(r - t, m + t - 1)), Ends::Square);
-    const QPolygonF i = bar(Qt::Vertical, QRect(QPoint(x, y + t + 1), QPoint(x, m - 2)), Ends::Square);
-    const QPolygonF lower = bar(Qt::Vertical, QRect(QPoint(x, m + t + 1), QPoint(x, z - t - 1)), Ends::Square);
+    const QPolygonF g1 = bar(Qt::Horizontal, QRect(QPoint(l + t, m), QPoint(x - 1, m + t - 1)), Ends::Square, Ends::Square);
+    const QPolygonF g2 = bar(Qt::Horizontal, QRect(QPoint(x + 1, m), QPoint(r - t, m + t - 1)), Ends::Square, Ends::Square);
+    const QPolygonF i = bar(Qt::Vertical, QRect(QPoint(x, y + t + 1), QPoint(x, m - 2)), Ends::Square, Ends::Square);
+    const QPolygonF lower = bar(Qt::Vertical, QRect(QPoint(x, m + t + 1), QPoint(x, z - t - 1)), Ends::Square, Ends::Square);
     const int upper0 = y + t + 1, upper1 = m - 2, lower0 = m + t + 1, lower1 = z - t - 1;
     return {
         seven[0], seven[1], seven[2], seven[3], seven[4], seven[5], g1, g2,
