@@ -26,7 +26,12 @@ namespace SideSettings {
 
 QString path()
 {
-    return QDir(SettingsFolder::current()).filePath(appTitle() + QStringLiteral(".ext.ini"));
+    return pathIn(SettingsFolder::current());
+}
+
+QString pathIn(const QString &folder)
+{
+    return QDir(folder).filePath(appTitle() + QStringLiteral(".ext.ini"));
 }
 
 QVariant value(const QString &key, const QVariant &fallback)
@@ -40,7 +45,12 @@ QVariant value(const QString &key, const QVariant &fallback)
 
 bool setValue(const QString &key, const QVariant &value)
 {
-    const QString file = path();
+    return setValueIn(SettingsFolder::current(), key, value);
+}
+
+bool setValueIn(const QString &folder, const QString &key, const QVariant &value)
+{
+    const QString file = pathIn(folder);
     if (QFileInfo::exists(file) && !readable(file))
         return false;
     QSettings settings(file, QSettings::IniFormat);

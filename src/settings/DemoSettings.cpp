@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/Host.h"
 #include "platform/SettingsFolder.h"
+#include "platform/SideSettings.h"
 #include "settings/mdlIniIo.h"
 
 #include <QDir>
@@ -52,6 +53,11 @@ SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const
     return record;
 }
 
+bool writeDemoSideSettings(const QString &settingsFolder)
+{
+    return SideSettings::setValueIn(settingsFolder, QLatin1String(SideSettings::kUnlitDots), true);
+}
+
 void writeInstalledDemoSettings(const QString &settingsFile, const QRect &screen)
 {
     if (QFileInfo::exists(settingsFile))
@@ -62,6 +68,7 @@ void writeInstalledDemoSettings(const QString &settingsFile, const QRect &screen
         return;
     try {
         SettingsFile::save(settingsFile, demoSettings(demo, host().now().date(), screen));
+        writeDemoSideSettings(QFileInfo(settingsFile).absolutePath());
     } catch (const AppError &) {
     }
 }

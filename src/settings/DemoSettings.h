@@ -17,6 +17,10 @@
 // empty, which is the settings file's folder itself.
 SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const QRect &screen);
 
+// The demo's settings of ours, in the side file beside the settings file in `settingsFolder`:
+// the strip shows its unlit dots. False when the file could not be written.
+bool writeDemoSideSettings(const QString &settingsFolder);
+
 // The first start of an installed program: when there is no settings file at `settingsFile`
 // and the program has installed demo data, writes the demo settings there, naming the
 // installed demo folder. Does nothing otherwise; a file that cannot be written is left

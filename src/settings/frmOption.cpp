@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kUnlitDotsKey = QStringLiteral("strip/unlitDots");
+const QString kUnlitDotsKey = QLatin1String(SideSettings::kUnlitDots);
 
 // Window, page buttons, pages and OK, in pixels (the design's twips / 15).
 constexpr QSize kWindowSize(638, 374);

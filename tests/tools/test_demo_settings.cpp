@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,6 +63,9 @@ void TestDemoSettings::namesTheDemoFiles()
     QCOMPARE(startup.OptionDegit.DegitBackColor, 0x808080);
     QCOMPARE(startup.OptionDegit.DegitLitColor, 0x72D2F8);
     QCOMPARE(startup.OptionChimei.ChimeiBackColor, 0x808080);
+    // The strip's unlit dots are on, in the side file beside the settings file.
+    const QSettings side(dir.filePath(QStringLiteral("FB-207.ext.ini")), QSettings::IniFormat);
+    QCOMPARE(side.value(QStringLiteral("strip/unlitDots")).toBool(), true);
 }
 
 QTEST_GUILESS_MAIN(TestDemoSettings)

@@ -1,7 +1,7 @@
 // demosettings OUT.in4 DEMO-FOLDER
 //
-// Writes a first settings file for the demo in DEMO-FOLDER (settings/DemoSettings.h), with the
-// board and console in their start-up corners of the primary screen. The program counts
+// Writes a first settings file for the demo in DEMO-FOLDER (settings/DemoSettings.h), and its
+// side file beside it (the strip's unlit dots on), with the board and console in their start-up corners of the primary screen. The program counts
 // relative names in its settings from the settings file's folder, so the demo folder is
 // named relative to OUT's folder when it lies inside it (the build tree moves as a whole),
 // and absolute otherwise.
@@ -36,6 +36,10 @@ int main(int argc, char *argv[])
         SettingsFile::save(QString::fromLocal8Bit(argv[1]), record);
     } catch (const AppError &error) {
         std::fprintf(stderr, "demosettings: %s: %s\n", argv[1], qPrintable(error.description()));
+        return 1;
+    }
+    if (!writeDemoSideSettings(settingsFolder.path())) {
+        std::fprintf(stderr, "demosettings: the side settings beside %s could not be written\n", argv[1]);
         return 1;
     }
     return 0;

@@ -44,9 +44,9 @@ wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 # A copy of the program with the demo's first settings beside it.
 mkdir "$work/bin" && mkdir -m 700 "$work/run"
 cp "$program" "$work/bin/FB-207"
-"$demosettings" "$work/bin/FB-207.in4" || fail "no demo settings"
-printf '[board]\nscale=%s\n[strip]\nunlitDots=true\n' "$scale" >"$work/bin/FB-207.ext.ini"
-(cd "$demo" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/bin/FB-207") \
+"$demosettings" "$work/bin/FB-207.in4" "$demo" || fail "no demo settings"
+printf '[board]\nscale=%s\n' "$scale" >>"$work/bin/FB-207.ext.ini"
+(cd "$work" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/bin/FB-207") \
     >"$work/app.log" 2>&1 &
 pids+=($!)
 
