@@ -26,6 +26,10 @@ public:
     // the one before it.
     virtual void speak(const QString &text) = 0;
     virtual int state() const = 0;
+    // Blocks until the text in hand has been turned into sound; its sound then reaches the
+    // voice through the creating thread's event loop. A recording, whose clock stands still
+    // while it waits, needs the words before it lets time run on.
+    virtual void waitUntilIdle() {}
     // The engine's own settings dialog, modal over `owner`.
     virtual void showSettings(QWidget *owner, const QString &title) = 0;
 };

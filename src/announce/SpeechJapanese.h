@@ -34,8 +34,8 @@ public:
     void setVoiceSettings(const VoiceSettings &settings);
 
     // Blocks until the worker has nothing left to do (the PCM of the last request is then
-    // on its way to the voice, delivered by the event loop). For tests and benchmarks.
-    void waitUntilIdle();
+    // on its way to the voice, delivered by the event loop).
+    void waitUntilIdle() override;
 
 private:
     struct Job

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 #include <functional>
@@ -66,6 +67,9 @@ public:
     qint16 GetTapeFareFlag(int position) const;
     qint16 GetTapeSndFlag(int position) const;
     int GetTapePos() const { return m_position; }
+    // Moves to `position` (0..N) without a sound or a word, as if the lines before had
+    // been played: a ride started part-way along its route begins its announcements there.
+    void setTapePos(int position) { m_position = qBound(0, position, GetTapeCount()); }
     int GetTapeCount() const { return int(m_rows.size()); }
     void SpeakTape(int position);
     void StopTape();

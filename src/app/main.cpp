@@ -1,14 +1,73 @@
+#include "CommandLine.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "dialogs/QtHost.h"
 #include "platform/Host.h"
+#include "record/RideRecording.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// The board window is the start-up window; its loading starts everything.
+int runBoard(QApplication &app)
+{
+    QtHost desktop;
+    installHost(&desktop);
+    int exitCode = 0;
+    {
+        Forms forms;
+        // Loading runs before the board is shown, so that the window manager maps the
+        // board where it placed itself.
+        forms.form1().Form_Load();
+        forms.form1().show();
+        exitCode = app.exec();
+    }
+    installHost(nullptr);
+    return exitCode;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = parseCommandLine(arguments);
+    switch (line.mode) {
+    case CommandLine::Mode::Help:
+        print(stdout, usageText());
+        return 0;
+    case CommandLine::Mode::Version:
+        print(stdout, appTitle() + u' ' + QStringLiteral(FB207_VERSION) + u'\n');
+        return 0;
+    case CommandLine::Mode::Bad:
+        print(stderr, appTitle() + QStringLiteral(": ") + line.error + QStringLiteral("\n\n")
+                          + usageText());
+        return 2;
+    case CommandLine::Mode::Record:
+    case CommandLine::Mode::Snapshot:
+        // Recordings and pictures need no display: the board is drawn offscreen. The
+        // offscreen platform's warnings about what it cannot do (masks, raising windows)
+        // stay off the progress line.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
+        break;
+    case CommandLine::Mode::Board:
+        break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(appTitle());
 
@@ -18,17 +77,9 @@ int main(int argc, char *argv[])
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
-    // The board window is the start-up window; its loading starts everything. It runs before
-    // the board is shown, so that the window manager maps the board where it placed itself.
-    QtHost desktop;
-    installHost(&desktop);
-    int exitCode = 0;
-    {
-        Forms forms;
-        forms.form1().Form_Load();
-        forms.form1().show();
-        exitCode = app.exec();
-    }
-    installHost(nullptr);
-    return exitCode;
+    if (line.mode == CommandLine::Mode::Record)
+        return recordRide(line.options);
+    if (line.mode == CommandLine::Mode::Snapshot)
+        return snapshotRide(line.options);
+    return runBoard(app);
 }

@@ -261,6 +261,12 @@ NullOutput &AudioEngine::startNullOutput(int sampleRate)
     return result;
 }
 
+void AudioEngine::catchUp()
+{
+    std::lock_guard lock(m_mutex);
+    pump();
+}
+
 void AudioEngine::shutdown()
 {
     std::lock_guard lock(m_mutex);

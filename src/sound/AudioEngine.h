@@ -52,8 +52,12 @@ public:
     bool pcmPlaying();
 
     // Replaces the output by a null output at `sampleRate` (closing every channel), for
-    // tests and benchmarks; the returned output stays valid until the next replacement.
+    // tests, benchmarks and recordings; the returned output stays valid until the next
+    // replacement.
     NullOutput &startNullOutput(int sampleRate = 48000);
+    // Lets an output on the program's clock catch up with it now (a recording does before
+    // each picture, so that the sound up to that moment has reached its sink).
+    void catchUp();
     // Starts the output now rather than with the first sound; best called from the
     // program's thread, which owns device discovery.
     void start();

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <vector>
 
 class Mixer;
@@ -24,6 +25,8 @@ public:
 // rate as the host's monotonic clock advances, so sounds last exactly as long as on a
 // device, and throws the samples away. It needs no thread: the engine pumps it, and
 // under tests the host's clock is virtual, so a waiting play takes no real time.
+// With a sink it is the capture output of a recording: every frame of the stream,
+// silence included, goes to the sink in blocks as the clock advances.
 class NullOutput final : public AudioOutput
 {
 public:
@@ -31,14 +34,18 @@ public:
 
     void pump() override;
 
+    // Receives `frames` stereo frames (2 * frames interleaved floats) at a time.
+    using Sink = std::function<void(const float *stereo, int frames)>;
+    void setSink(Sink sink) { m_sink = std::move(sink); }
+
     // Keeps every mixed frame (stereo floats) for inspection; off by default.
-    void setCapture(bool on) { m_capture = on; m_captured.clear(); }
+    void setCapture(bool on);
     const std::vector<float> &captured() const { return m_captured; }
 
 private:
     Mixer &m_mixer;
     qint64 m_startMs;
     qint64 m_consumed = 0; // frames since m_startMs
-    bool m_capture = false;
+    Sink m_sink;
     std::vector<float> m_captured;
 };

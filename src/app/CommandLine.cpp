@@ -1,0 +1,151 @@
+#include "CommandLine.h"
+
+#include "platform/Host.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// The options that take a value, with the modes that accept them.
+enum Accepts { Record = 1, Snapshot = 2, Both = 3 };
+const QHash<QString, int> kValueOptions = {
+    {QStringLiteral("--route"), Both},    {QStringLiteral("--section"), Both},
+    {QStringLiteral("--from"), Record},   {QStringLiteral("--to"), Record},
+    {QStringLiteral("--interval"), Record}, {QStringLiteral("--scale"), Both},
+    {QStringLiteral("--settings"), Both}, {QStringLiteral("--stop"), Snapshot},
+    {QStringLiteral("--at"), Snapshot},
+};
+
+bool positive(const QString &text, int &value, int most = 99999)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= 1 && value <= most;
+}
+
+// Seconds (a decimal number, 0 allowed) into milliseconds.
+bool seconds(const QString &text, int &ms)
+{
+    bool ok = false;
+    const double s = text.toDouble(&ok);
+    if (!ok || !std::isfinite(s) || s < 0 || s > 3600)
+        return false;
+    ms = int(std::lround(s * 1000));
+    return true;
+}
+
+CommandLine bad(const QString &why)
+{
+    CommandLine line;
+    line.mode = CommandLine::Mode::Bad;
+    line.error = why;
+    return line;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    CommandLine line;
+    QHash<QString, QString> values;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            return CommandLine{CommandLine::Mode::Help, {}, {}};
+        if (arg == QLatin1String("--version"))
+            return CommandLine{CommandLine::Mode::Version, {}, {}};
+        const bool record = arg == QLatin1String("--record");
+        if (record || arg == QLatin1String("--snapshot")) {
+            if (line.mode != CommandLine::Mode::Board)
+                return bad(QStringLiteral("--record と --snapshot は一度に一つです / one of --record, --snapshot"));
+            if (i + 1 >= arguments.size())
+                return bad(arg + QStringLiteral(" の後にファイル名が要ります / needs a file name"));
+            line.mode = record ? CommandLine::Mode::Record : CommandLine::Mode::Snapshot;
+            line.options.out = arguments.at(++i);
+            continue;
+        }
+        if (!kValueOptions.contains(arg))
+            return bad(QStringLiteral("知らないオプション / unknown option: ") + arg);
+        if (i + 1 >= arguments.size())
+            return bad(arg + QStringLiteral(" の後に値が要ります / needs a value"));
+        values.insert(arg, arguments.at(++i));
+    }
+    if (line.mode == CommandLine::Mode::Board) {
+        if (!values.isEmpty())
+            return bad(QStringLiteral("%1 は --record か --snapshot と使います / goes with --record or --snapshot")
+                           .arg(values.keys().first()));
+        return line;
+    }
+
+    const int mode = line.mode == CommandLine::Mode::Record ? Record : Snapshot;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (!(kValueOptions.value(it.key()) & mode))
+            return bad(QStringLiteral("%1 はここでは使えません / not valid here").arg(it.key()));
+
+    RideOptions &o = line.options;
+    o.route = values.value(QStringLiteral("--route"));
+    static const QRegularExpression routeDigits(QStringLiteral("^[0-9]{1,5}$"));
+    if (!routeDigits.match(o.route).hasMatch())
+        return bad(QStringLiteral("--route には 1 から 5 桁の系統番号が要ります / --route needs a route number of 1 to 5 digits"));
+    auto number = [&](const QString &name, int &value, int most) {
+        return !values.contains(name) || positive(values.value(name), value, most);
+    };
+    if (!number(QStringLiteral("--section"), o.section, 300))
+        return bad(QStringLiteral("--section は 1 から 300 です / --section is 1 to 300"));
+    if (!number(QStringLiteral("--from"), o.from, 301) || !number(QStringLiteral("--to"), o.to, 301)
+        || !number(QStringLiteral("--stop"), o.stop, 301))
+        return bad(QStringLiteral("停留所の番号は 1 から 301 です / stop numbers are 1 to 301"));
+    if (o.from > 0 && o.from < o.section)
+        return bad(QStringLiteral("--from は区間より前にできません / --from cannot lie before --section"));
+    if (o.to > 0 && o.to < std::max(o.from, o.section))
+        return bad(QStringLiteral("--to は最初の停留所より前にできません / --to cannot lie before the first stop"));
+    if (line.mode == CommandLine::Mode::Snapshot && o.stop < o.section)
+        return bad(QStringLiteral("--stop は区間より前にできません / --stop cannot lie before --section"));
+    if (!number(QStringLiteral("--scale"), o.scale, 3))
+        return bad(QStringLiteral("--scale は 1、2、3 のどれかです / --scale is 1, 2 or 3"));
+    const QString interval = values.value(QStringLiteral("--interval"), QStringLiteral("auto"));
+    if (interval != QLatin1String("auto") && (!seconds(interval, o.intervalMs) || o.intervalMs == 0))
+        return bad(QStringLiteral("--interval は秒数か auto です / --interval is seconds or auto"));
+    if (values.contains(QStringLiteral("--at")) && !seconds(values.value(QStringLiteral("--at")), o.atMs))
+        return bad(QStringLiteral("--at は秒数です / --at is seconds"));
+    o.settingsFile = values.value(QStringLiteral("--settings"));
+    return line;
+}
+
+QString usageText()
+{
+    const QString name = appTitle();
+    return QStringLiteral(
+               "使い方 / usage:\n"
+               "  %1                       運賃表示器を開く / open the fare board\n"
+               "  %1 --record OUT --route N [--section S] [--from N] [--to M]\n"
+               "        [--interval SECONDS|auto] [--scale 1|2|3] [--settings FILE]\n"
+               "      画面なしで系統を走らせ、映像と音を OUT に書く (.mp4 .webm .gif .apng)\n"
+               "      ride a route without a display and write its video and sound to OUT\n"
+               "  %1 --snapshot OUT.png --route N --stop N [--at SECONDS] [--scale 1|2|3]\n"
+               "        [--section S] [--settings FILE]\n"
+               "      停留所 N の表示器を PNG に書く / write the board at stop N as a PNG\n"
+               "\n"
+               "オプション / options:\n"
+               "  --record OUT        録画するファイル / the video file to write\n"
+               "                      .mp4 = H.264 + AAC, .webm = VP9 + Opus, .gif .apng = 無音 / silent\n"
+               "  --snapshot OUT.png  画像のファイル / the picture to write\n"
+               "  --route N           系統番号 (キーパッドと同じ) / route number, as on the keypad\n"
+               "  --section S         区間 (既定 1) / section of the route set (default 1)\n"
+               "  --from N            映像の最初の停留所 (既定 区間) / first stop of the video (default: the section)\n"
+               "  --to M              映像の最後の停留所 (既定 終点) / last stop of the video (default: the last)\n"
+               "  --interval SECONDS  各停留所の秒数、auto は音が終わって 2 秒 (4 秒以上)\n"
+               "                      time at each stop; auto (default): sounds end + 2 s, 4 s at least\n"
+               "  --stop N            画像にする停留所 / the stop to picture\n"
+               "  --at SECONDS        停留所に着いてからの秒数 (既定 0) / seconds after reaching the stop (default 0)\n"
+               "  --scale 1|2|3       拡大 (ぼかさない) / enlargement, dots kept sharp (default 1)\n"
+               "  --settings FILE     設定ファイル (既定 プログラムの %1.in4) / settings file (default: the program's %1.in4)\n"
+               "  --help              この説明 / this text\n"
+               "  --version           版 / version\n"
+               "\n"
+               "終了コード / exit status: 0 成功 / done, 1 失敗 / failed, 2 オプションの誤り / bad option\n")
+        .arg(name);
+}

@@ -1,0 +1,39 @@
+#include "record/RecordHost.h"
+
+RecordHost::RecordHost(QString programFolder, int framesPerSecond)
+    : m_programFolder(std::move(programFolder)),
+      m_fps(framesPerSecond),
+      m_start(QDateTime::currentDateTime())
+{
+    installHost(this);
+}
+
+RecordHost::~RecordHost()
+{
+    installHost(nullptr);
+}
+
+Host::Answer RecordHost::messageBox(QWidget *owner, const QString &text, Buttons buttons,
+                                    Icon icon, const QString &title)
+{
+    ++messages;
+    return CoreHost::messageBox(owner, text, buttons, icon, title);
+}
+
+qint64 RecordHost::nextFrameMs() const
+{
+    return m_frames * 1000 / m_fps;
+}
+
+void RecordHost::advance(qint64 ms)
+{
+    const qint64 target = m_ms + std::max<qint64>(ms, 0);
+    // A picture shows the moment it is taken at: everything done up to it, nothing after.
+    while (nextFrameMs() < target) {
+        m_ms = std::max(m_ms, nextFrameMs());
+        ++m_frames;
+        if (onFrame)
+            onFrame();
+    }
+    m_ms = target;
+}

@@ -1,0 +1,107 @@
+#include "record/Ride.h"
+
+#include "announce/SpeechEngine.h"
+#include "announce/mdlM_Tape.h"
+#include "board/Form1.h"
+#include "console/frmCtl.h"
+#include "fare/DataIo.h"
+#include "record/RecordHost.h"
+#include "settings/mdlIniIo.h"
+#include "sound/AudioEngine.h"
+#include "sound/Mixer.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+Ride::Ride(RecordHost &host, const QString &settingsFile) : m_host(host)
+{
+    Form1 &board = m_forms.form1();
+    board.Form_Load();
+    // The board's loading read the settings file of the program folder (the folder of the
+    // file given); a file of another name is read on top of it.
+    if (!settingsFile.isEmpty()
+        && QFileInfo(settingsFile).absoluteFilePath()
+               != QFileInfo(SettingsFile::path()).absoluteFilePath())
+        LoadIni(m_forms, settingsFile);
+    board.show();
+    QCoreApplication::processEvents();
+}
+
+Ride::~Ride() = default;
+
+Form1 &Ride::board()
+{
+    return m_forms.form1();
+}
+
+bool Ride::setRoute(const QString &route, int section)
+{
+    frmCtl &ctl = m_forms.ctl();
+    const int before = m_host.messages;
+    ctl.Label2(0)->setText(route);
+    ctl.Label2(2)->setText(QString::number(section));
+    ctl.Command1_Click(1);
+    const DataIo &data = m_forms.data();
+    if (m_host.messages != before || data.KeitoNo != route || data.DataCount <= 0)
+        return false;
+
+    // Announcements start with the lines after the stop the route set showed.
+    mdlM_Tape &tape = m_forms.tape();
+    int position = 0;
+    for (int steps = 0; steps < stop() - 1 && position < tape.GetTapeCount();)
+        if (tape.GetTapeFareFlag(++position) == 1)
+            ++steps;
+    tape.setTapePos(position);
+    return true;
+}
+
+int Ride::stop()
+{
+    return m_forms.data().CurIndex + 1;
+}
+
+int Ride::stopCount()
+{
+    return m_forms.data().DataCount;
+}
+
+bool Ride::announcing()
+{
+    frmCtl &ctl = m_forms.ctl();
+    const mdlM_Tape &tape = m_forms.tape();
+    return ctl.cmdTapeNext()->isEnabled() && ctl.grpM_Tape()->isEnabled()
+           && tape.GetTapePos() < tape.GetTapeCount();
+}
+
+bool Ride::next(bool announce, const std::function<void()> &afterLine)
+{
+    const int before = stop();
+    if (before >= stopCount())
+        return false;
+    frmCtl &ctl = m_forms.ctl();
+    while (announce && announcing()) {
+        ctl.cmdTapeNext_Click();
+        waitForWords();
+        if (stop() != before)
+            return true;
+        if (afterLine)
+            afterLine();
+    }
+    ctl.Command2_Click(1);
+    return stop() != before;
+}
+
+void Ride::waitForWords()
+{
+    if (SpeechEngine *speech = m_forms.tape().speech())
+        speech->waitUntilIdle();
+    QCoreApplication::processEvents();
+}
+
+bool Ride::soundPlaying()
+{
+    return AudioEngine::instance().mixer().anyPlaying();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "board/Forms.h"
+
+#include <QString>
+
+#include <functional>
+
+class Form1;
+class RecordHost;
+
+// The program as the user sees it, loaded on a recording's host and driven as the
+// operator drives it: the board's start-up with the settings file, the route set on the
+// keypad, データ送り and the announcements' 送り. Nothing is drawn or stepped here that
+// the windows do not do themselves.
+class Ride
+{
+public:
+    // Loads the program: the settings file of the host's program folder, or `settingsFile`.
+    Ride(RecordHost &host, const QString &settingsFile);
+    ~Ride();
+
+    Form1 &board();
+    Forms &forms() { return m_forms; }
+
+    // Sets the route as the keypad's 系統 / 区間 / 設定 do. False (the message shown on
+    // the host) when the route set refused or failed.
+    bool setRoute(const QString &route, int section);
+    // The stop shown (1..stopCount()) and the number of stops of the route.
+    int stop();
+    int stopCount();
+
+    // Steps to the next stop. With `announce`, as the announcements' 送り does while the
+    // route has lines to speak: every line up to the one that steps the board, with
+    // `afterLine` run after each line that does not step; otherwise as データ送り does.
+    // A line's words are made before this returns (waitForWords). False at the last stop.
+    bool next(bool announce, const std::function<void()> &afterLine);
+    // Waits (in real time, the virtual clock standing still) until the words of the line
+    // just started have been made and handed to the sound, so the clock can run on.
+    void waitForWords();
+    // True while any sound or spoken word plays.
+    bool soundPlaying();
+
+private:
+    bool announcing();
+
+    RecordHost &m_host;
+    Forms m_forms;
+};

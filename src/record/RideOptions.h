@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What the command line asks of a recording or a snapshot.
+struct RideOptions
+{
+    QString out;           // the file to write
+    QString route;         // the route number as typed on the keypad
+    int section = 1;       // the section of the route set, 1..
+    int from = 0;          // first stop of the video; 0: the section's stop
+    int to = 0;            // last stop of the video; 0: the route's last
+    int intervalMs = -1;   // time at each stop; -1: until the sounds end plus 2 s, 4 s at least
+    int scale = 1;         // 1, 2 or 3
+    QString settingsFile;  // empty: the program's own settings file
+    int stop = 1;          // snapshot: the stop to show
+    int atMs = 0;          // snapshot: how long the strip has moved
+};

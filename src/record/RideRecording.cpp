@@ -1,0 +1,280 @@
+#include "record/RideRecording.h"
+
+#include "board/BoardPicture.h"
+#include "board/Form1.h"
+#include "controls/ChimeiCtl_B.h"
+#include "platform/CoreHost.h"
+#include "record/RecordHost.h"
+#include "record/Ride.h"
+#include "record/RideOptions.h"
+#include "sound/AudioEngine.h"
+#include "sound/AudioOutput.h"
+#include "video/VideoEncoder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kFramesPerSecond = 30;
+constexpr int kSampleRate = 48000;
+// The automatic interval: the sounds end, then this long, and never less than the least.
+constexpr int kAfterSoundsMs = 2000;
+constexpr int kLeastIntervalMs = 4000;
+// A sound that plays longer than this (a looping MIDI file) no longer holds the ride.
+constexpr int kLongestWaitMs = 120000;
+constexpr int kPollMs = 10;
+// How often a progress line on a terminal is renewed, in real time.
+constexpr int kProgressEveryMs = 200;
+
+void say(const QString &text)
+{
+    std::fputs(plainLines(text).toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// The part file that a signal removes before the program ends: an interrupted recording
+// leaves no half-written file. unlink() may be called from a signal handler.
+char g_partFile[4096];
+
+extern "C" void endInterrupted(int signal)
+{
+    if (g_partFile[0])
+        unlink(g_partFile);
+    _exit(128 + signal);
+}
+
+class PartFileGuard
+{
+public:
+    explicit PartFileGuard(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        std::strncpy(g_partFile, name.constData(), sizeof g_partFile - 1);
+        for (int s : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(s, endInterrupted);
+    }
+    ~PartFileGuard()
+    {
+        for (int s : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(s, SIG_DFL);
+        g_partFile[0] = 0;
+    }
+};
+
+// The folder whose settings file the program reads, or none (said why) when the file
+// given is not there.
+std::optional<QString> programFolderFor(const RideOptions &options)
+{
+    if (options.settingsFile.isEmpty())
+        return QCoreApplication::applicationDirPath();
+    const QFileInfo file(options.settingsFile);
+    if (!file.isFile()) {
+        say(QStringLiteral("設定ファイル「%1」がありません / settings file not found: %1\n")
+                .arg(QDir::toNativeSeparators(options.settingsFile)));
+        return std::nullopt;
+    }
+    return file.absolutePath();
+}
+
+// The stop range of the ride, or none (said why) when the route has no such stops.
+bool checkStop(int stop, Ride &ride)
+{
+    if (stop >= 1 && stop <= ride.stopCount())
+        return true;
+    say(QStringLiteral("系統の停留所は 1 から %1 までです / the route has stops 1 to %1\n")
+            .arg(ride.stopCount()));
+    return false;
+}
+
+QString clockText(qint64 ms)
+{
+    return QStringLiteral("%1:%2").arg(ms / 60000, 2, 10, QChar(u'0'))
+        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'));
+}
+
+// The progress line on standard error: on a terminal one line renewed in place, in a log
+// one line a stop.
+class Progress
+{
+public:
+    Progress(int first, int last) : m_first(first), m_last(last), m_terminal(isatty(2))
+    {
+        m_real.start();
+    }
+
+    // `done`: the last stop's time is over too.
+    void show(int stop, qint64 recordedMs, bool done = false)
+    {
+        const bool newStop = stop != m_stop || done;
+        m_stop = stop;
+        if (m_terminal ? !newStop && m_shown.isValid() && m_shown.elapsed() < kProgressEveryMs
+                       : !newStop)
+            return;
+        m_shown.start();
+        const int stops = m_last - m_first + 1;
+        const int percent = done ? 100 : int(100 * (stop - m_first) / std::max(1, stops));
+        const QString line = QStringLiteral("録画中 / recording: 停留所 stop %1/%2  %3%  %4  %5倍速 / x real time")
+                                 .arg(stop - m_first + 1).arg(stops).arg(percent)
+                                 .arg(clockText(recordedMs)).arg(speed(recordedMs), 0, 'f', 1);
+        say(m_terminal ? QStringLiteral("\r") + line + QStringLiteral("\x1b[K") : line + u'\n');
+    }
+
+    void end()
+    {
+        if (m_terminal && m_shown.isValid())
+            say(QStringLiteral("\n"));
+    }
+
+    double speed(qint64 recordedMs) const
+    {
+        return double(recordedMs) / double(std::max<qint64>(1, m_real.elapsed()));
+    }
+
+private:
+    const int m_first;
+    const int m_last;
+    const bool m_terminal;
+    int m_stop = 0;
+    QElapsedTimer m_real;
+    QElapsedTimer m_shown;
+};
+
+} // namespace
+
+int recordRide(const RideOptions &options)
+{
+    const std::optional<QString> folder = programFolderFor(options);
+    if (!folder)
+        return 1;
+    RecordHost host(*folder, kFramesPerSecond);
+    NullOutput &capture = AudioEngine::instance().startNullOutput(kSampleRate);
+    VideoEncoder encoder;
+    bool armed = false;
+    capture.setSink([&](const float *stereo, int frames) {
+        if (armed)
+            encoder.addAudio(stereo, frames);
+    });
+
+    int exitCode = 1;
+    qint64 recordedMs = 0;
+    int first = 0, last = 0;
+    std::optional<Progress> progress;
+    {
+        Ride ride(host, options.settingsFile);
+        Form1 &board = ride.board();
+        const QSize size = board.size() * options.scale;
+        if (!encoder.open(options.out, {size.width(), size.height(), kFramesPerSecond, kSampleRate})) {
+            say(encoder.error() + u'\n');
+            AudioEngine::instance().shutdown();
+            return 1;
+        }
+        const PartFileGuard guard(encoder.partPath());
+
+        // The first picture of the video is taken at the first picture time after arming,
+        // with the sound from that moment on.
+        bool arming = false;
+        qint64 armedAtMs = 0;
+        host.onFrame = [&] {
+            board.ChimeiCtl()->advanceScroll();
+            AudioEngine::instance().catchUp();
+            if (arming) {
+                arming = false;
+                armed = true;
+                armedAtMs = host.monotonicMs();
+            }
+            if (!armed || !encoder.error().isEmpty())
+                return;
+            const QImage picture = boardPicture(board, options.scale);
+            encoder.addFrame(picture.constBits(), picture.bytesPerLine());
+            recordedMs = host.monotonicMs() - armedAtMs;
+            if (progress)
+                progress->show(ride.stop(), recordedMs);
+        };
+        auto dwell = [&] {
+            const qint64 start = host.monotonicMs();
+            if (options.intervalMs >= 0) {
+                host.advance(options.intervalMs);
+                return;
+            }
+            while (ride.soundPlaying() && host.monotonicMs() - start < kLongestWaitMs)
+                host.advance(kPollMs);
+            host.advance(kAfterSoundsMs);
+            host.advance(kLeastIntervalMs - (host.monotonicMs() - start));
+        };
+
+        first = options.from > 0 ? options.from : options.section;
+        // Stops before the first one of the video are ridden unrecorded.
+        arming = first <= options.section;
+        if (ride.setRoute(options.route, options.section) && checkStop(first, ride)
+            && (options.to == 0 || checkStop(options.to, ride))) {
+            last = options.to > 0 ? options.to : ride.stopCount();
+            progress.emplace(first, last);
+            while (ride.stop() < first && ride.next(false, {}))
+                ;
+            arming = !armed;
+            dwell();
+            while (ride.stop() < last && encoder.error().isEmpty() && ride.next(true, dwell))
+                dwell();
+            AudioEngine::instance().catchUp();
+            recordedMs = host.monotonicMs() - armedAtMs;
+            progress->show(ride.stop(), recordedMs, true);
+            progress->end();
+            if (encoder.finish())
+                exitCode = 0;
+            else
+                say(encoder.error() + u'\n');
+        }
+        host.onFrame = nullptr;
+        encoder.abort();
+    }
+    AudioEngine::instance().shutdown();
+    if (exitCode == 0) {
+        const double megabytes = double(QFileInfo(options.out).size()) / (1024.0 * 1024.0);
+        say(QStringLiteral("「%1」を書きました / wrote %1: %2, 停留所 stops %3-%4, %5 MB, %6倍速 / x real time\n")
+                .arg(QDir::toNativeSeparators(options.out), clockText(recordedMs))
+                .arg(first).arg(last).arg(megabytes, 0, 'f', 1)
+                .arg(progress->speed(recordedMs), 0, 'f', 1));
+    }
+    return exitCode;
+}
+
+int snapshotRide(const RideOptions &options)
+{
+    const std::optional<QString> folder = programFolderFor(options);
+    if (!folder)
+        return 1;
+    RecordHost host(*folder, kFramesPerSecond);
+    AudioEngine::instance().startNullOutput(kSampleRate);
+    int exitCode = 1;
+    {
+        Ride ride(host, options.settingsFile);
+        Form1 &board = ride.board();
+        host.onFrame = [&] { board.ChimeiCtl()->advanceScroll(); };
+        if (ride.setRoute(options.route, options.section) && checkStop(options.stop, ride)) {
+            while (ride.stop() < options.stop && ride.next(false, {}))
+                ;
+            host.advance(options.atMs);
+            board.ChimeiCtl()->advanceScroll();
+            const QImage picture = boardPicture(board, options.scale);
+            QSaveFile file(options.out);
+            if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit())
+                exitCode = 0;
+            else
+                say(QStringLiteral("「%1」に書き込めません / cannot write %1: %2\n")
+                        .arg(QDir::toNativeSeparators(options.out), file.errorString()));
+        }
+        host.onFrame = nullptr;
+    }
+    AudioEngine::instance().shutdown();
+    return exitCode;
+}

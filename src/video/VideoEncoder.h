@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// Writes a video or animation file from pictures and sound, streaming: nothing but the
+// codec's own look-ahead is kept in memory, however long the recording. The container and
+// codecs follow the target's extension (videoFormatFor). The file is written as
+// "<target>.part" beside the target and renamed over the target by finish(); abort() or
+// destroying the encoder before finish() removes the part file.
+class VideoEncoder
+{
+public:
+    enum class Format { Mp4, WebM, Gif, Apng };
+
+    struct Options
+    {
+        int width = 0;        // of the pictures handed to addFrame
+        int height = 0;
+        int framesPerSecond = 30;
+        int sampleRate = 48000; // of the sound handed to addAudio (stereo floats)
+    };
+
+    VideoEncoder();
+    ~VideoEncoder();
+    VideoEncoder(const VideoEncoder &) = delete;
+    VideoEncoder &operator=(const VideoEncoder &) = delete;
+
+    // Opens the part file and the codecs. False with error() when the format is unknown,
+    // the folder is not writable or a codec is missing.
+    bool open(const QString &target, const Options &options);
+    // The next picture: `height` rows of `width` BGRA pixels (QImage's RGB32), `stride`
+    // bytes apart. A picture of odd size is padded by a black edge for the codecs that
+    // need even sizes (H.264).
+    bool addFrame(const uchar *bgra, qsizetype stride);
+    // The next `frames` stereo frames (2 * frames interleaved floats). Silent formats
+    // ignore them.
+    bool addAudio(const float *stereo, int frames);
+    // Flushes the codecs, completes the file and renames it to the target.
+    bool finish();
+    // Drops the part file.
+    void abort();
+
+    // What went wrong, in words for the user; empty while all is well.
+    QString error() const;
+    // The file being written until finish() renames it.
+    QString partPath() const;
+    bool hasAudio() const;
+    // The size of the encoded pictures (the padded size where padding applies).
+    int encodedWidth() const;
+    int encodedHeight() const;
+    qint64 framesWritten() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+// The format of a target file name by its extension (case-insensitive), or none.
+bool videoFormatFor(const QString &path, VideoEncoder::Format &format);
