@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,7 +17,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -84,6 +87,8 @@ struct VideoEncoder::State
     AVFrame *picture = nullptr;
     SwsContext *scaler = nullptr;
     std::unique_ptr<GifPalette> palette;
+    // The last picture as handed in: a board that did not change is not converted again.
+    std::vector<uchar> lastPicture;
     qint64 framesWritten = 0;
 
     AVCodecContext *audio = nullptr;
@@ -146,6 +151,23 @@ struct VideoEncoder::State
         }
     }
 
+    // Keeps a copy of the picture; true when it differs from the one before.
+    bool keepIfChanged(const uchar *bgra, qsizetype stride)
+    {
+        const size_t rowBytes = size_t(options.width) * 4;
+        bool same = lastPicture.size() == rowBytes * size_t(options.height);
+        lastPicture.resize(rowBytes * size_t(options.height));
+        for (int y = 0; y < options.height; ++y) {
+            const uchar *row = bgra + y * stride;
+            uchar *kept = lastPicture.data() + size_t(y) * rowBytes;
+            if (!same || memcmp(row, kept, rowBytes) != 0) {
+                same = false;
+                memcpy(kept, row, rowBytes);
+            }
+        }
+        return !same;
+    }
+
     bool openVideo();
     bool openAudio();
     bool drainAudio(bool all);
@@ -164,11 +186,13 @@ bool VideoEncoder::State::openVideo()
     video->pix_fmt = choice->pixels;
     video->time_base = AVRational{1, options.framesPerSecond};
     video->framerate = AVRational{options.framesPerSecond, 1};
-    video->thread_count = 0;
+    // A few threads keep a small board busy; more only cost memory.
+    video->thread_count = std::clamp(QThread::idealThreadCount(), 1, 4);
     switch (choice->format) {
     case Format::Mp4:
         video->gop_size = 2 * options.framesPerSecond;
-        av_opt_set(video->priv_data, "preset", "veryfast", 0);
+        // The board is mostly still: the fast presets lose little on it.
+        av_opt_set(video->priv_data, "preset", "superfast", 0);
         av_opt_set(video->priv_data, "tune", "animation", 0);
         av_opt_set(video->priv_data, "crf", "20", 0);
         break;
@@ -180,8 +204,11 @@ bool VideoEncoder::State::openVideo()
         av_opt_set_int(video->priv_data, "row-mt", 1, 0);
         av_opt_set_int(video->priv_data, "crf", 30, 0);
         break;
-    case Format::Gif:
     case Format::Apng:
+        // Quicker deflating; the board's flat areas pack well anyway.
+        video->compression_level = 3;
+        break;
+    case Format::Gif:
         break;
     }
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
@@ -215,7 +242,7 @@ bool VideoEncoder::State::openVideo()
         }
     }
     scaler = sws_getContext(options.width, options.height, AV_PIX_FMT_BGRA, options.width,
-                            options.height, video->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
+                            options.height, video->pix_fmt, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler)
         return fail(QStringLiteral("画素の変換ができません / no pixel conversion"));
     return true;
@@ -236,6 +263,8 @@ bool VideoEncoder::State::openAudio()
     audio->time_base = AVRational{1, audio->sample_rate};
     if (container->oformat->flags & AVFMT_GLOBALHEADER)
         audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (choice->format == Format::Mp4)
+        av_opt_set(audio->priv_data, "aac_coder", "fast", 0);
     int rc = avcodec_open2(audio, codec, nullptr);
     if (rc < 0)
         return fail(QStringLiteral("音声の符号器を開けません / cannot open the audio encoder"), rc);
@@ -349,13 +378,19 @@ bool VideoEncoder::addFrame(const uchar *bgra, qsizetype stride)
     int rc = av_frame_make_writable(frame);
     if (rc < 0)
         return d->fail(QStringLiteral("メモリが足りません / out of memory"), rc);
-    if (d->palette) {
-        d->palette->convert(bgra, stride, d->options.width, d->options.height, frame->data[0],
-                            frame->linesize[0], reinterpret_cast<quint32 *>(frame->data[1]));
-    } else {
-        const uint8_t *source[] = {bgra};
-        const int strides[] = {int(stride)};
-        sws_scale(d->scaler, source, strides, 0, d->options.height, frame->data, frame->linesize);
+    // An unchanged board keeps the picture converted before (av_frame_make_writable
+    // copies it when the codec still holds the old buffer).
+    if (d->keepIfChanged(bgra, stride)) {
+        if (d->palette) {
+            d->palette->convert(bgra, stride, d->options.width, d->options.height,
+                                frame->data[0], frame->linesize[0],
+                                reinterpret_cast<quint32 *>(frame->data[1]));
+        } else {
+            const uint8_t *source[] = {bgra};
+            const int strides[] = {int(stride)};
+            sws_scale(d->scaler, source, strides, 0, d->options.height, frame->data,
+                      frame->linesize);
+        }
     }
     frame->pts = d->framesWritten++;
     return d->encode(d->video, d->videoStream, frame);

@@ -1,0 +1,276 @@
+// The program's --record and --snapshot, run as a user runs them, in the demo folder with
+// the demo's first settings; the files they write are read back with libavformat.
+#include "MediaReadBack.h"
+#include "ScriptedHost.h"
+
+#include "board/BoardPicture.h"
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "board/PanelLayout.h"
+#include "console/frmCtl.h"
+#include "settings/mdlIniIo.h"
+#include "sound/AudioEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Demo route 12, stops 1 to 3, one second after each step: the route set's lamp test (3 s),
+// stop 1, the welcome line, stop 2 with its line, stop 3 with its line.
+const QStringList kThreeStops = {QStringLiteral("--route"), QStringLiteral("12"),
+                                 QStringLiteral("--to"), QStringLiteral("3"),
+                                 QStringLiteral("--interval"), QStringLiteral("1")};
+constexpr double kThreeStopsSeconds = 3.0 + 4 * 1.0;
+constexpr double kStop2At = 5.0;
+constexpr double kFrameSeconds = 1.0 / 30;
+const QSize kBoard(PanelLayout::px(PanelLayout::kBoardWidth), PanelLayout::px(PanelLayout::kBoardHeight));
+
+struct Run
+{
+    int exitCode = -1;
+    QString errors;
+};
+
+// A fare cell's digits are lit when a good part of them shows the lit segments' warm
+// colour rather than the grey of unlit ones.
+bool cellLit(const QImage &board, int cell, int scale)
+{
+    const QRect r = PanelLayout::degitRect(cell);
+    int warm = 0;
+    for (int y = r.top() * scale; y <= r.bottom() * scale; ++y)
+        for (int x = r.left() * scale; x <= r.right() * scale; ++x) {
+            const QColor c = board.pixelColor(x, y);
+            if (c.red() > 150 && c.red() - c.blue() > 80)
+                ++warm;
+        }
+    return warm > r.width() * r.height() * scale * scale / 20;
+}
+
+QList<int> litCells(const QImage &board, int scale)
+{
+    QList<int> lit;
+    for (int cell = 1; cell <= PanelLayout::kCells; ++cell)
+        if (cellLit(board, cell, scale))
+            lit << cell;
+    return lit;
+}
+
+} // namespace
+
+class TestRecord : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void recordsThreeStops_data();
+    void recordsThreeStops();
+    void snapshotIsTheBoardAsDrawn();
+    void refusals_data();
+    void refusals();
+    void interruptedRecordingLeavesNoFile();
+    void helpListsEveryOption();
+
+private:
+    Run run(const QStringList &arguments);
+    QTemporaryDir m_dir;
+    QString m_settings;
+};
+
+void TestRecord::initTestCase()
+{
+    m_settings = m_dir.filePath(QStringLiteral("FB-207.in4"));
+    QProcess tool;
+    tool.start(QStringLiteral(DEMOSETTINGS_PATH), {m_settings});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 0);
+    // The pre-announcement sounds play alongside the words rather than before them, so
+    // that every step of the ride lasts just its interval.
+    QFile file(m_settings);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    SettingsRecord record = SettingsFile::read(file);
+    record.OptionSound.PreSndSync = 0;
+    file.resize(0);
+    file.seek(0);
+    QVERIFY(file.write(SettingsFile::write(record)) > 0);
+}
+
+Run TestRecord::run(const QStringList &arguments)
+{
+    QProcess program;
+    program.setWorkingDirectory(QStringLiteral(FB207_DEMO_DIR));
+    program.start(QStringLiteral(FB207_PATH),
+                  arguments + QStringList{QStringLiteral("--settings"), m_settings});
+    if (!program.waitForFinished(120000))
+        return {};
+    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError())};
+}
+
+void TestRecord::recordsThreeStops_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QString>("codecs");
+    QTest::newRow("mp4 at 2x") << "mp4" << 2 << "h264+aac";
+    QTest::newRow("webm") << "webm" << 1 << "vp9+opus";
+    QTest::newRow("gif") << "gif" << 1 << "gif";
+    QTest::newRow("apng") << "apng" << 1 << "apng";
+}
+
+void TestRecord::recordsThreeStops()
+{
+    QFETCH(QString, extension);
+    QFETCH(int, scale);
+    QFETCH(QString, codecs);
+    const QString out = m_dir.filePath(QStringLiteral("ride.") + extension);
+    const Run recording = run(QStringList{QStringLiteral("--record"), out} + kThreeStops
+                              + QStringList{QStringLiteral("--scale"), QString::number(scale)});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    QVERIFY(!QFile::exists(out + QStringLiteral(".part")));
+
+    const double frameAt = kStop2At + 0.5;
+    const MediaReadBack media = MediaReadBack::read(out, frameAt);
+    QVERIFY(media.opened);
+    QCOMPARE(media.codecs, codecs);
+    QVERIFY2(std::abs(media.videoSeconds - kThreeStopsSeconds) <= kFrameSeconds + 1e-6,
+             qPrintable(QString::number(media.videoSeconds)));
+    QCOMPARE(QSize(media.width, media.height), kBoard * scale);
+
+    if (codecs.contains(u'+')) {
+        QCOMPARE(media.audioRate, 48000);
+        QCOMPARE(media.audioChannels, 2);
+        QVERIFY2(std::abs(media.audioSeconds - kThreeStopsSeconds) <= kFrameSeconds + 0.03,
+                 qPrintable(QString::number(media.audioSeconds)));
+        // The route-set sound (1 s), silence through the rest of the lamp test, then the
+        // step sounds as stops 2 and 3 are reached.
+        const float silence = 0.003f;
+        QVERIFY(media.peak(0.1, 0.9) > 0.05f);
+        QVERIFY2(media.peak(1.3, 2.9) < silence, qPrintable(QString::number(media.peak(1.3, 2.9))));
+        QVERIFY(media.peak(kStop2At, kStop2At + 0.4) > 0.05f);
+        QVERIFY(media.peak(kStop2At + 1, kStop2At + 1.4) > 0.05f);
+    }
+
+    // The fare digits lit after stop 2 are those of a snapshot of the same moment.
+    const QString still = m_dir.filePath(QStringLiteral("stop2-") + extension + QStringLiteral(".png"));
+    const Run snapshot = run({QStringLiteral("--snapshot"), still, QStringLiteral("--route"),
+                              QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("2"),
+                              QStringLiteral("--at"), QStringLiteral("0.5"),
+                              QStringLiteral("--scale"), QString::number(scale)});
+    QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
+    const QImage expected(still);
+    QCOMPARE(expected.size(), kBoard * scale);
+    const QList<int> lit = litCells(expected, scale);
+    QCOMPARE(lit, QList<int>{1});
+    QCOMPARE(litCells(media.frame, scale), lit);
+}
+
+void TestRecord::snapshotIsTheBoardAsDrawn()
+{
+    const QString still = m_dir.filePath(QStringLiteral("stop3.png"));
+    const Run snapshot = run({QStringLiteral("--snapshot"), still, QStringLiteral("--route"),
+                              QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("3")});
+    QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
+
+    // The same board in this test: the demo's settings, route 12 set on the keypad and
+    // データ送り twice.
+    ScriptedHost host;
+    AudioEngine::instance().startNullOutput();
+    const QString here = QDir::currentPath();
+    QDir::setCurrent(QStringLiteral(FB207_DEMO_DIR));
+    QImage drawn;
+    {
+        Forms forms;
+        forms.form1().Form_Load();
+        LoadIni(forms, m_settings);
+        frmCtl &ctl = forms.ctl();
+        ctl.Label2(0)->setText(QStringLiteral("12"));
+        ctl.Label2(2)->setText(QStringLiteral("1"));
+        ctl.Command1_Click(1);
+        ctl.Command2_Click(1);
+        ctl.Command2_Click(1);
+        drawn = boardPicture(forms.form1());
+    }
+    QDir::setCurrent(here);
+    QCOMPARE(QImage(still).convertToFormat(QImage::Format_RGB32), drawn);
+}
+
+void TestRecord::refusals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    const QString out = QStringLiteral("refused.mp4");
+    QTest::newRow("unknown route") << QStringList{"--record", out, "--route", "99"} << 1
+                                   << "指定した系統のデータがありません...";
+    QTest::newRow("unwritable") << QStringList{"--record", "/proc/no-such/ride.mp4", "--route", "12"}
+                                << 1 << "書き込めません";
+    QTest::newRow("unknown type") << QStringList{"--record", "ride.avi", "--route", "12"} << 1
+                                  << ".mp4 .webm .gif .apng";
+    QTest::newRow("stop beyond the route") << QStringList{"--record", out, "--route", "12", "--to", "31"}
+                                           << 1 << "1 から 30";
+    QTest::newRow("bad scale") << QStringList{"--record", out, "--route", "12", "--scale", "4"} << 2
+                               << "使い方 / usage";
+    QTest::newRow("unknown option") << QStringList{"--record", out, "--route", "12", "--fast"} << 2
+                                    << "使い方 / usage";
+    QTest::newRow("no route") << QStringList{"--snapshot", "x.png", "--stop", "2"} << 2
+                              << "--route";
+}
+
+void TestRecord::refusals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    const QDir demo(QStringLiteral(FB207_DEMO_DIR));
+    const QStringList before = demo.entryList(QDir::Files);
+    const Run refused = run(arguments);
+    QCOMPARE(refused.exitCode, exitCode);
+    QVERIFY2(refused.errors.contains(says), qPrintable(refused.errors));
+    // Nothing left behind: no recording, no part file.
+    QCOMPARE(demo.entryList(QDir::Files), before);
+}
+
+void TestRecord::interruptedRecordingLeavesNoFile()
+{
+    const QString out = m_dir.filePath(QStringLiteral("interrupted.mp4"));
+    QProcess program;
+    program.setWorkingDirectory(QStringLiteral(FB207_DEMO_DIR));
+    program.start(QStringLiteral(FB207_PATH), {QStringLiteral("--record"), out,
+                                               QStringLiteral("--route"), QStringLiteral("12"),
+                                               QStringLiteral("--settings"), m_settings});
+    // Killed once the recording is under way.
+    program.setReadChannel(QProcess::StandardError);
+    QByteArray errors;
+    while (!errors.contains("stop 2/") && program.waitForReadyRead(60000))
+        errors += program.readAllStandardError();
+    QVERIFY2(errors.contains("stop 2/"), errors.constData());
+    QVERIFY(QFile::exists(out + QStringLiteral(".part")));
+    program.terminate();
+    QVERIFY(program.waitForFinished(30000));
+    QVERIFY(program.exitCode() != 0 || program.exitStatus() == QProcess::CrashExit);
+    QVERIFY(!QFile::exists(out));
+    QVERIFY(!QFile::exists(out + QStringLiteral(".part")));
+}
+
+void TestRecord::helpListsEveryOption()
+{
+    QProcess program;
+    program.start(QStringLiteral(FB207_PATH), {QStringLiteral("--help")});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
+    for (const char *option : {"--record", "--snapshot", "--route", "--section", "--from", "--to",
+                               "--interval", "--stop", "--at", "--scale", "--settings", "--help",
+                               "--version"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    QVERIFY(help.contains(QStringLiteral("使い方")));
+    QVERIFY(help.contains(QStringLiteral("usage")));
+}
+
+QTEST_MAIN(TestRecord)
+#include "test_record.moc"
