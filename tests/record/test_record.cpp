@@ -8,6 +8,7 @@
 #include "board/Forms.h"
 #include "board/PanelLayout.h"
 #include "console/frmCtl.h"
+#include "settings/DemoSettings.h"
 #include "settings/mdlIniIo.h"
 #include "sound/AudioEngine.h"
 
@@ -84,20 +85,12 @@ private:
 
 void TestRecord::initTestCase()
 {
+    // The demo's first settings, but the pre-announcement sounds play alongside the words
+    // rather than before them, so that every step of the ride lasts just its interval.
     m_settings = m_dir.filePath(QStringLiteral("FB-207.in4"));
-    QProcess tool;
-    tool.start(QStringLiteral(DEMOSETTINGS_PATH), {m_settings});
-    QVERIFY(tool.waitForFinished(30000));
-    QCOMPARE(tool.exitCode(), 0);
-    // The pre-announcement sounds play alongside the words rather than before them, so
-    // that every step of the ride lasts just its interval.
-    QFile file(m_settings);
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    SettingsRecord record = SettingsFile::read(file);
+    SettingsRecord record = demoSettings(QStringLiteral(FB207_DEMO_DIR), QDate(2026, 12, 18), QRect());
     record.OptionSound.PreSndSync = 0;
-    file.resize(0);
-    file.seek(0);
-    QVERIFY(file.write(SettingsFile::write(record)) > 0);
+    SettingsFile::save(m_settings, record);
 }
 
 Run TestRecord::run(const QStringList &arguments)
