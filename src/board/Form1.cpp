@@ -1,5 +1,7 @@
 #include "board/Form1.h"
 
+#include "board/BoardFace.h"
+#include "board/BoardMenu.h"
 #include "board/Forms.h"
 #include "board/PanelLayout.h"
 #include "board/ScreenPlace.h"
@@ -11,11 +13,13 @@
 #include "platform/DateText.h"
 #include "platform/Faces.h"
 #include "platform/Host.h"
+#include "platform/SideSettings.h"
 #include "settings/SettingsRecord.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIo.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,12 +34,15 @@ using namespace PanelLayout;
 
 namespace {
 
-// The client rectangle with its four corner pixels cut off.
-QRegion roundedRegion(const QRect &r)
+// The client rectangle with its four corner pixels cut off (squares of `scale` pixels on a
+// scaled board).
+QRegion roundedRegion(const QRect &r, int scale)
 {
     QRegion region(r);
-    for (const QPoint &corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
-        region -= QRegion(corner.x(), corner.y(), 1, 1);
+    for (const QPoint &corner : {r.topLeft(), r.topRight() - QPoint(scale - 1, 0),
+                                 r.bottomLeft() - QPoint(0, scale - 1),
+                                 r.bottomRight() - QPoint(scale - 1, scale - 1)})
+        region -= QRegion(corner.x(), corner.y(), scale, scale);
     return region;
 }
 
@@ -53,12 +60,14 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
 {
     setWindowTitle(appTitle());
     setFixedSize(px(kBoardWidth), px(kBoardHeight));
+    m_face = new BoardFace(this);
+    m_face->setGeometry(rect());
 
     for (int k = 0; k <= kCells; ++k) {
-        auto *label = new QLabel(this);
+        auto *label = new QLabel(m_face);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_NoMousePropagation);
-        auto *digits = new M_Degit(this);
+        auto *digits = new M_Degit(m_face);
         digits->setAttribute(Qt::WA_NoMousePropagation);
         if (k == 0) {
             Faces::apply(label, QStringLiteral("ＭＳ Ｐゴシック"), 11.25, true);
@@ -77,18 +86,25 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
         connect(digits, &M_Degit::DblClick, this, [this, k] { Degit_DblClick(k); });
     }
     for (size_t i = 0; i < m_timeDegit.size(); ++i) {
-        auto *clock = new M_Degit(this);
+        auto *clock = new M_Degit(m_face);
         clock->setKeta(2);
         clock->move(kTimeDegit[i].topLeft());
         clock->hide();
         m_timeDegit[i] = clock;
     }
-    m_chimeiCtl = new ChimeiCtl_B(this);
+    m_chimeiCtl = new ChimeiCtl_B(m_face);
     m_chimeiCtl->placeWindow(kChimei.topLeft());
     // The strip is restored with the board's values (flat edge, orange dots) like a saved
     // control: no resize, no drawing.
     m_chimeiCtl->readProperties(ChimeiCtl_B::boardProperties());
     m_chimeiCtl->setAttribute(Qt::WA_NoMousePropagation);
+
+    // A right-click anywhere on the board opens its menu; scaled, the face's drawing is
+    // followed through the paint events of everything on it.
+    m_menu = new BoardMenu(*this);
+    m_face->installEventFilter(this);
+    for (QWidget *child : m_face->findChildren<QWidget *>())
+        child->installEventFilter(this);
 
     m_timer1 = new QTimer(this);
     m_timer1->setInterval(1000);
@@ -96,11 +112,51 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     m_timer1->start();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // Scaled, the face is a window of its own.
+    if (!m_face->parentWidget())
+        delete m_face;
+}
+
+const QImage &Form1::Picture() const
+{
+    return m_face->picture();
+}
 
 void Form1::setPicture(const QImage &picture)
 {
-    m_picture = picture;
+    m_face->setPicture(picture);
+}
+
+void Form1::setScale(int scale)
+{
+    scale = scale == 2 || scale == 3 ? scale : 1;
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    const QSize size(px(kBoardWidth), px(kBoardHeight));
+    if (scale == 1) {
+        // The face is the board's own child again, drawn by the window system.
+        m_face->hide();
+        m_face->setAttribute(Qt::WA_DontShowOnScreen, false);
+        m_face->setParent(this);
+        m_face->move(0, 0);
+        m_face->show();
+        m_faceImage = QImage();
+    } else if (m_face->parentWidget()) {
+        // Scaled, the face is a window of its own that is never shown on screen: it still
+        // draws, and the board draws it enlarged from a picture of it.
+        m_face->setParent(nullptr);
+        m_face->setAttribute(Qt::WA_DontShowOnScreen);
+        m_face->resize(size);
+        m_face->show();
+        m_faceImage = QImage(size, QImage::Format_RGB32);
+    }
+    m_faceDirty = QRegion(QRect(QPoint(0, 0), size));
+    setFixedSize(size * scale);
+    if (m_loaded)
+        setMask(roundedRegion(rect(), m_scale));
     update();
 }
 
@@ -164,7 +220,8 @@ void Form1::Form_Load()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         ctl.placeInCorner(screen->availableGeometry());
 
-    setMask(roundedRegion(rect()));
+    setScale(SideSettings::value(QLatin1String(SideSettings::kBoardScale), 1).toInt());
+    setMask(roundedRegion(rect(), m_scale));
     update();
 
     // The settings of the last run; they end by putting the board where it was.
@@ -212,11 +269,67 @@ void Form1::Degit_DblClick(int k)
     }
 }
 
-void Form1::paintEvent(QPaintEvent *)
+void Form1::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.fillRect(rect(), Qt::black);
-    p.drawImage(0, 0, m_picture);
+    if (m_scale == 1) {
+        p.fillRect(event->rect(), Qt::black); // the face covers it
+        return;
+    }
+    if (!m_faceDirty.isEmpty()) {
+        m_renderingFace = true;
+        m_face->render(&m_faceImage, m_faceDirty.boundingRect().topLeft(), m_faceDirty);
+        m_renderingFace = false;
+        m_faceDirty = QRegion();
+    }
+    // Whole face pixels, each drawn as a square (no smoothing: nearest pixel).
+    const QRect r = event->rect();
+    const QRect source(QPoint(r.left() / m_scale, r.top() / m_scale),
+                       QPoint(r.right() / m_scale, r.bottom() / m_scale));
+    p.drawImage(QRect(source.topLeft() * m_scale, source.size() * m_scale), m_faceImage, source);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ContextMenu) {
+        contextMenuEvent(static_cast<QContextMenuEvent *>(event));
+        return true;
+    }
+    if (event->type() == QEvent::Paint && m_scale > 1 && !m_renderingFace) {
+        // What the face drew anew, in face pixels, then in board pixels.
+        auto *widget = static_cast<QWidget *>(watched);
+        const QPoint offset = widget == m_face ? QPoint() : widget->mapTo(m_face, QPoint());
+        const QRegion drawn = static_cast<QPaintEvent *>(event)->region().translated(offset);
+        m_faceDirty += drawn;
+        const QRect r = drawn.boundingRect();
+        update(QRect(r.topLeft() * m_scale, r.size() * m_scale));
+    }
+    return false;
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_menu->popup(event->globalPos());
+}
+
+bool Form1::forwardToFace(QMouseEvent *event)
+{
+    if (m_scale == 1)
+        return false;
+    const QPoint pos = event->position().toPoint();
+    const QPoint at(pos.x() / m_scale, pos.y() / m_scale);
+    QWidget *target = m_face->childAt(at);
+    if (!target)
+        return false;
+    QMouseEvent forwarded(event->type(), QPointF(target->mapFrom(m_face, at)), event->globalPosition(),
+                          event->button(), event->buttons(), event->modifiers());
+    QCoreApplication::sendEvent(target, &forwarded);
+    return true;
+}
+
+void Form1::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    forwardToFace(event);
 }
 
 void Form1::showEvent(QShowEvent *event)
@@ -235,17 +348,23 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::mousePressEvent(QMouseEvent *event)
 {
+    if (forwardToFace(event))
+        return;
     Form_MouseDown(event->button(), event->globalPosition().toPoint());
 }
 
 void Form1::mouseMoveEvent(QMouseEvent *event)
 {
+    if (!m_dragging && forwardToFace(event))
+        return;
     if (m_dragging && (event->buttons() & Qt::LeftButton))
         move(event->globalPosition().toPoint() - m_dragOffset);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (!m_dragging && forwardToFace(event))
+        return;
     if (event->button() == Qt::LeftButton)
         m_dragging = false;
 }

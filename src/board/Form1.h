@@ -6,6 +6,8 @@
 
 #include <array>
 
+class BoardFace;
+class BoardMenu;
 class ChimeiCtl_B;
 class Forms;
 class M_Degit;
@@ -36,8 +38,16 @@ public:
     // Image slots: 0 holds the built-in panel picture, 1 and 2 the backlight states' pictures.
     QImage &imgRes(int s) { return m_imgRes.at(size_t(s)); }
     // The picture behind the whole board, drawn from the top-left corner at its own size.
-    const QImage &Picture() const { return m_picture; }
+    const QImage &Picture() const;
     void setPicture(const QImage &picture);
+
+    // The board drawn at 1, 2 or 3 times its size, every pixel a square of that many
+    // (other values are taken as 1). The board reads its scale from the side settings
+    // when it loads.
+    int scale() const { return m_scale; }
+    void setScale(int scale);
+    // The right-click menu, where features of ours add their entries.
+    BoardMenu *menu() const { return m_menu; }
 
     // Text colour (0x00BBGGRR) of ticket-number label k.
     quint32 seiriNumColor(int k) const;
@@ -67,16 +77,29 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Scaled, a mouse event goes to the child of the face under it; false over the picture.
+    bool forwardToFace(QMouseEvent *event);
+
     Forms &m_forms;
+    BoardFace *m_face = nullptr;
+    BoardMenu *m_menu = nullptr;
+    int m_scale = 1;
+    // Scaled: the face as last drawn, the part of it drawn anew since, and whether the face
+    // is being drawn into that picture now.
+    QImage m_faceImage;
+    QRegion m_faceDirty;
+    bool m_renderingFace = false;
     std::array<M_Degit *, 61> m_degit{};
     std::array<M_Degit *, 2> m_timeDegit{};
     std::array<QLabel *, 61> m_lblSeiriNum{};
     ChimeiCtl_B *m_chimeiCtl = nullptr;
     QTimer *m_timer1 = nullptr;
     std::array<QImage, 3> m_imgRes;
-    QImage m_picture;
     bool m_loaded = false;
     // Manual drag where the window system cannot move the window itself.
     bool m_dragging = false;

@@ -1,0 +1,147 @@
+#include "ScriptedHost.h"
+
+#include "board/BoardMenu.h"
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "board/PanelLayout.h"
+#include "controls/ChimeiCtl_B.h"
+#include "controls/M_Degit.h"
+#include "platform/SideSettings.h"
+
+#include <QLabel>
+#include <QtTest>
+
+class TestBoardScale : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyPixelBecomesASquare_data();
+    void everyPixelBecomesASquare();
+    void menuKeepsTheScale();
+    void menuTakesMoreEntries();
+    void scaledCellsTakeTheirDoubleClick();
+};
+
+namespace {
+
+// The board as it is on screen now, after pending drawing.
+QImage shown(Form1 &board)
+{
+    QCoreApplication::processEvents();
+    return board.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage enlarged(const QImage &image, int scale)
+{
+    return image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+void showFares(Form1 &board, int base)
+{
+    for (int k = 1; k <= 60; ++k)
+        board.Degit(k)->setValue(k <= 12 ? base + 10 * k : 0);
+}
+
+} // namespace
+
+void TestBoardScale::everyPixelBecomesASquare_data()
+{
+    QTest::addColumn<int>("scale");
+    QTest::newRow("2") << 2;
+    QTest::newRow("3") << 3;
+}
+
+void TestBoardScale::everyPixelBecomesASquare()
+{
+    QFETCH(int, scale);
+    ScriptedHost host;
+    Forms forms;
+    Form1 &board = forms.form1();
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    showFares(board, 150);
+    board.ChimeiCtl()->SetChimei(QStringLiteral("本町"));
+    const QImage one = shown(board);
+    QCOMPARE(one.size(), QSize(690, 317));
+
+    board.setScale(scale);
+    QCOMPARE(board.size(), QSize(690, 317) * scale);
+    QCOMPARE(shown(board), enlarged(one, scale));
+
+    // What changes while scaled shows as it would at the board's own size.
+    showFares(board, 300);
+    board.lblSeiriNum(1)->setText(QStringLiteral("な し"));
+    const QImage changed = shown(board);
+    QVERIFY(changed != enlarged(one, scale));
+    board.setScale(1);
+    QCOMPARE(board.size(), QSize(690, 317));
+    QCOMPARE(enlarged(shown(board), scale), changed);
+}
+
+void TestBoardScale::menuKeepsTheScale()
+{
+    ScriptedHost host;
+    {
+        Forms forms;
+        Form1 &board = forms.form1();
+        board.show();
+        BoardMenu *menu = board.menu();
+        QCOMPARE(menu->scaleEntry(1)->text(), QStringLiteral("1×"));
+        QCOMPARE(menu->scaleEntry(2)->text(), QStringLiteral("2×"));
+        QCOMPARE(menu->scaleEntry(3)->text(), QStringLiteral("3×"));
+        QCOMPARE(board.scale(), 1);
+        menu->scaleEntry(3)->trigger();
+        QCOMPARE(board.scale(), 3);
+        QCOMPARE(board.size(), QSize(2070, 951));
+        QCOMPARE(SideSettings::value(QLatin1String(SideSettings::kBoardScale)).toInt(), 3);
+    }
+    // The next start draws the board at the kept scale; an odd value is taken as 1.
+    {
+        Forms forms;
+        forms.form1().show();
+        QCOMPARE(forms.form1().scale(), 3);
+    }
+    SideSettings::setValue(QLatin1String(SideSettings::kBoardScale), 7);
+    Forms forms;
+    forms.form1().show();
+    QCOMPARE(forms.form1().scale(), 1);
+}
+
+void TestBoardScale::menuTakesMoreEntries()
+{
+    ScriptedHost host;
+    Forms forms;
+    Form1 &board = forms.form1();
+    int ran = 0;
+    QAction *entry = board.menu()->addEntry(QStringLiteral("画像として保存..."), [&ran] { ++ran; });
+    const QList<QAction *> actions = board.menu()->actions();
+    QCOMPARE(actions.last(), entry);
+    QVERIFY(actions.indexOf(entry) > actions.indexOf(board.menu()->scaleEntry(3)));
+    entry->trigger();
+    QCOMPARE(ran, 1);
+}
+
+void TestBoardScale::scaledCellsTakeTheirDoubleClick()
+{
+    ScriptedHost host;
+    int asked = 0;
+    host.cellFormatAnswer = [&asked](qint16, qint16 &, qint16 &, qint16 &) {
+        ++asked;
+        return 0;
+    };
+    Forms forms;
+    Form1 &board = forms.form1();
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    board.setScale(2);
+    // Cell 17 at twice its place opens the format dialog; the picture beside it does not.
+    const QRect cell = PanelLayout::degitRect(17);
+    QTest::mouseDClick(&board, Qt::LeftButton, {}, cell.center() * 2);
+    QCOMPARE(asked, 1);
+    QTest::mouseDClick(&board, Qt::LeftButton, {}, QPoint(4, 150) * 2);
+    QCOMPARE(asked, 1);
+}
+
+QTEST_MAIN(TestBoardScale)
+#include "test_board_scale.moc"
