@@ -22,24 +22,6 @@ constexpr QRgb kBlack = 0xFF000000;
 
 constexpr const char *kBitmapDir = "/usr/share/fonts/X11/misc/";
 
-// The JIS X 0208 row/cell word of a CP932 double-byte code, or 0 when the code lies outside
-// JIS X 0208 (CP932's own extensions, user-defined area).
-uint jisFromSjis(uint lead, uint trail)
-{
-    const bool leadOk = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF);
-    if (!leadOk || trail < 0x40 || trail > 0xFC || trail == 0x7F)
-        return 0;
-    uint row = (lead < 0xA0 ? lead - 0x81 : lead - 0xC1) * 2 + 0x21;
-    uint cell;
-    if (trail >= 0x9F) {
-        ++row;
-        cell = trail - 0x7E;
-    } else {
-        cell = trail - (trail >= 0x80 ? 0x20 : 0x1F);
-    }
-    return (row << 8) | cell;
-}
-
 } // namespace
 
 DotFontFiles DotFontFiles::system()
@@ -184,7 +166,7 @@ const DotFont::Glyph *DotFont::glyphFor(uint ucs4, const QByteArray &cp932, DotF
     if (cp932.size() == 1) {
         g = styled(Half, HalfBold, quint8(cp932.at(0)));
     } else if (cp932.size() == 2) {
-        const uint jis = jisFromSjis(quint8(cp932.at(0)), quint8(cp932.at(1)));
+        const uint jis = Cp932::jisFromSjis(quint8(cp932.at(0)), quint8(cp932.at(1)));
         if (jis != 0) {
             g = face == DotFace::Gothic ? styled(Gothic, GothicBold, jis)
                                         : styled(Mincho, MinchoBold, jis);

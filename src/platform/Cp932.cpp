@@ -38,6 +38,33 @@ bool isValid(const QByteArray &bytes)
     return !decoder.hasError();
 }
 
+uint jisFromSjis(uint lead, uint trail)
+{
+    const bool leadOk = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEF);
+    if (!leadOk || trail < 0x40 || trail > 0xFC || trail == 0x7F)
+        return 0;
+    uint row = (lead < 0xA0 ? lead - 0x81 : lead - 0xC1) * 2 + 0x21;
+    uint cell;
+    if (trail >= 0x9F) {
+        ++row;
+        cell = trail - 0x7E;
+    } else {
+        cell = trail - (trail >= 0x80 ? 0x20 : 0x1F);
+    }
+    return (row << 8) | cell;
+}
+
+bool inShiftJis(QStringView character)
+{
+    const QByteArray bytes = encodeChar(character);
+    if (bytes.size() == 1)
+        return true;
+    if (bytes.size() != 2)
+        return false;
+    const uint row = (jisFromSjis(quint8(bytes.at(0)), quint8(bytes.at(1))) >> 8) - 0x20;
+    return (row >= 1 && row <= 8) || (row >= 16 && row <= 84);
+}
+
 qsizetype firstUnencodable(const QString &text)
 {
     // Walk by code point so that a surrogate pair is judged as one character.

@@ -24,6 +24,15 @@ bool canEncode(const QString &text);
 // a half-width character, two for a full-width one, none when it has no CP932 form.
 QByteArray encodeChar(QStringView character);
 
+// The JIS X 0208 row/cell word (0x2121 ...) of a CP932 double-byte code, or 0 when the code
+// lies outside the JIS X 0208 layout (IBM extensions, user-defined area).
+uint jisFromSjis(uint lead, uint trail);
+
+// True when a character with a CP932 form belongs to Shift_JIS proper: a single byte (JIS X
+// 0201), or a double byte of JIS X 0208 (rows 1-8 and 16-84). CP932's own extensions (NEC
+// row 13 such as ①, the NEC- and IBM-selected kanji such as 髙, the user-defined area) are not.
+bool inShiftJis(QStringView character);
+
 // Index of the first character without a CP932 form, or -1 when there is none.
 qsizetype firstUnencodable(const QString &text);
 

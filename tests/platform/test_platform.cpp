@@ -23,6 +23,8 @@ private Q_SLOTS:
     void cp932Bytes_data();
     void cp932Bytes();
     void unencodableCharacters();
+    void shiftJisProper_data();
+    void shiftJisProper();
     void lenB_data();
     void lenB();
     void midB_data();
@@ -61,6 +63,28 @@ void TestPlatform::unencodableCharacters()
     QCOMPARE(Cp932::firstUnencodable(QStringLiteral("駅前😀")), 2);
     QCOMPARE(Cp932::firstUnencodable(QStringLiteral("한")), 0);
     QVERIFY(!Cp932::canEncode(QStringLiteral("Ω駅é")));
+}
+
+void TestPlatform::shiftJisProper_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<bool>("proper");
+    QTest::newRow("ascii") << QStringLiteral("4") << true;
+    QTest::newRow("half-width kana") << QStringLiteral("ｱ") << true;
+    QTest::newRow("symbol, row 1") << QStringLiteral("～") << true;
+    QTest::newRow("first kanji, row 16") << QStringLiteral("亜") << true;
+    QTest::newRow("last kanji, row 84") << QStringLiteral("熙") << true;
+    QTest::newRow("NEC row 13") << QStringLiteral("①") << false;
+    QTest::newRow("NEC-selected kanji") << QStringLiteral("髙") << false;
+    QTest::newRow("no CP932 form") << QStringLiteral("한") << false;
+    QTest::newRow("replacement character") << QString(QChar(0xFFFD)) << false;
+}
+
+void TestPlatform::shiftJisProper()
+{
+    QFETCH(QString, character);
+    QFETCH(bool, proper);
+    QCOMPARE(Cp932::inShiftJis(character), proper);
 }
 
 void TestPlatform::lenB_data()

@@ -344,6 +344,22 @@ private slots:
         QCOMPARE(run.exitCode, 0);
     }
 
+    void nameWarnings()
+    {
+        // Characters the strip draws from the outline face: pack and check name the stop.
+        QTemporaryDir dir;
+        writeFile(dir.filePath("x.csv"), "name,ticket\n本町,1\n①番のりば,2\n駅前,3\n");
+        const QString extension = QStringLiteral(
+            "2 件目の停留所名「①番のりば」の 1 文字目「①」は Shift_JIS にない CP932 の拡張文字です。"
+            "停名表示では 16 ドットの字体にないので、代わりの字体で表示します。\n");
+        const Hy3ToolRun pack = runHy3tool({"pack", "x.csv", "x.hy3"}, dir.path());
+        QCOMPARE(pack.exitCode, 0);
+        QCOMPARE(pack.err, "hy3tool: 警告: x.csv: " + extension);
+        const Hy3ToolRun check = runHy3tool({"check", "x.hy3"}, dir.path());
+        QCOMPARE(check.exitCode, 0);
+        QCOMPARE(check.err, "hy3tool: 警告: x.hy3: " + extension);
+    }
+
     // The demo route packed at build time: a distance-fare route whose names exercise the strip.
     void demoRoute()
     {

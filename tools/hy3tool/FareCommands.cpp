@@ -5,6 +5,7 @@
 #include "fare/FareCsv.h"
 #include "fare/Hy3File.h"
 #include "platform/AppError.h"
+#include "platform/Cp932.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,11 +82,37 @@ void warnAboutRouteSet(const std::vector<FareRow> &stops, const QString &path)
         ToolIo::warn(QStringLiteral("%1: 停留所が 1 件だけです。盤はどの区間でもこの系統を設定しません（2 件以上必要です）。").arg(path));
 }
 
+// Stop names the strip cannot draw from its 16-dot faces: CP932's own extensions such as ①
+// or 髙, which it draws from the outline face. One warning a name, for its first such
+// character. (Bytes that are no character at all are told by badNameLines.)
+void warnAboutNames(const std::vector<FareRow> &stops, const QString &path)
+{
+    for (size_t i = 0; i < stops.size(); ++i) {
+        const QString &name = stops[i].Chimei;
+        for (qsizetype at = 0, n = 1; at < name.size(); ++n) {
+            const qsizetype len = (name.at(at).isHighSurrogate() && at + 1 < name.size()) ? 2 : 1;
+            const QStringView character = QStringView(name).mid(at, len);
+            at += len;
+            if (Cp932::encodeChar(character).isEmpty() || Cp932::inShiftJis(character))
+                continue;
+            ToolIo::warn(QStringLiteral("%1: %2 件目の停留所名「%3」の %4 文字目「%5」は Shift_JIS にない CP932 の拡張文字です。"
+                                        "停名表示では 16 ドットの字体にないので、代わりの字体で表示します。")
+                             .arg(path)
+                             .arg(i + 1)
+                             .arg(name)
+                             .arg(n)
+                             .arg(character));
+            break;
+        }
+    }
+}
+
 int pack(const QString &csvPath, const QString &hy3Path)
 {
     const QByteArray csv = ToolIo::readFile(csvPath, FareCsv::kMaxInputBytes);
     const std::vector<FareRow> stops = FareCsv::read(csv, csvPath);
     warnAboutRouteSet(stops, csvPath);
+    warnAboutNames(stops, csvPath);
     ToolIo::writeFiles({{hy3Path, Hy3File::write(stops)}});
     return 0;
 }
@@ -118,6 +145,7 @@ int check(const QString &hy3Path)
     warnAboutRouteSet(stops, hy3Path);
     for (const QString &line : badNameLines(contents, hy3Path))
         ToolIo::warn(line);
+    warnAboutNames(stops, hy3Path);
     return 0;
 }
 
