@@ -94,16 +94,18 @@ press() {
 stripAt="35x192+$((bx + 29))+$((by + 62))"
 shot() { import -window root "$work/$1.png" 2>/dev/null; }
 
-# The strip of a screenshot as rows of "." (background) and "#" (anything else), 35 wide;
-# the background is the colour of the window's first column, where no dot ever lights.
+# The strip of a screenshot as rows of "." (unlit) and "#" (lit), 35 wide. The background is
+# the colour of the window's first column, where no dot ever lights; an unlit dot (dim when
+# the unlit dots are shown) has the colour of the first dot of row 0, above the first cell.
 dots() {
     convert "$work/$1.png" -crop "$stripAt" +repage txt:- | awk -F'[ ,:]+' '
         NR > 1 { k = $1 SUBSEP $2; c[k] = $0; sub(/.*#/, "", c[k]); sub(/ .*/, "", c[k]) }
         END {
             back = c[0, 0]
+            dim = c[2, 0]
             for (y = 0; y < 192; y++) {
                 line = ""
-                for (x = 0; x < 35; x++) line = line (c[x, y] == back ? "." : "#")
+                for (x = 0; x < 35; x++) line = line (c[x, y] == back || c[x, y] == dim ? "." : "#")
                 print line
             }
         }'
