@@ -26,6 +26,11 @@ int collect(short *wav, int count, espeak_EVENT *)
     Run *run = g_run;
     if (!run)
         return 1;
+    if (wav && count > 0 && run->pcm->empty()) {
+        const size_t silent = leadingSilence(wav, size_t(count));
+        wav += silent;
+        count -= int(silent);
+    }
     if (wav && count > 0) {
         const size_t room = run->maxSamples - run->pcm->size();
         const size_t take = qMin(size_t(count), room);
@@ -39,6 +44,14 @@ int collect(short *wav, int count, espeak_EVENT *)
 }
 
 } // namespace
+
+size_t leadingSilence(const qint16 *samples, size_t count)
+{
+    size_t n = 0;
+    while (n < count && samples[n] == 0)
+        ++n;
+    return n;
+}
 
 bool start()
 {

@@ -21,7 +21,11 @@ int sampleRate();
 // The longest speech kept from one text; the rest is dropped.
 constexpr int kMaxSeconds = 300;
 
-// Synthesises kana text into mono 16-bit PCM. `cancelled` is asked between chunks; when it
+// The number of silent (zero) samples at the start of `samples`. eSpeak begins every text
+// with some 40 ms of them; synthesize() leaves them out, so speech starts at once.
+size_t leadingSilence(const qint16 *samples, size_t count);
+
+// Synthesises kana text into mono 16-bit PCM, from its first sound on. `cancelled` is asked between chunks; when it
 // answers true the synthesis ends early. False when eSpeak refused the text.
 bool synthesize(const QString &kana, const VoiceSettings &voice, std::vector<qint16> &pcm,
                 const std::function<bool()> &cancelled = {});

@@ -4,11 +4,10 @@
 #include "sound/AudioOutput.h"
 #include "sound/Mixer.h"
 #include "sound/PcmSource.h"
-#include "sound/QtAudioOutput.h"
+#include "sound/OutputKinds.h"
 #include "sound/Voice.h"
 
 #include <QCoreApplication>
-#include <QMediaDevices>
 #include <QThread>
 
 #include <chrono>
@@ -66,37 +65,38 @@ void AudioEngine::ensureStarted()
         if (done.wait_for(std::chrono::milliseconds(kStartTimeoutMs)) == std::future_status::ready)
             return;
         std::lock_guard lock(m_mutex);
-        if (!m_output) {
-            m_mixer = std::make_unique<Mixer>(kNullRate);
-            m_output = std::make_unique<NullOutput>(*m_mixer);
-        }
+        if (!m_output)
+            startFirst({});
         return;
     }
     std::lock_guard lock(m_mutex);
     if (!m_output)
-        startDefaultOutput();
+        startFirst(deviceOutputKinds());
 }
 
-void AudioEngine::startDefaultOutput()
+void AudioEngine::startFirst(const std::vector<OutputKind> &kinds)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (app) {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (!device.isNull()) {
-            const QAudioFormat format = QtAudioOutput::formatFor(device);
-            m_mixer = std::make_unique<Mixer>(format.sampleRate());
-            m_output = std::make_unique<QtAudioOutput>(*m_mixer, device, format);
-            static bool hooked = false;
-            if (!hooked) {
-                hooked = true;
+    m_output.reset(); // before its mixer
+    for (const OutputKind &kind : kinds) {
+        OpenedOutput opened = kind.open();
+        if (!opened)
+            continue;
+        m_mixer = std::move(opened.mixer);
+        m_output = std::move(opened.output);
+        m_outputName = kind.name;
+        // A device output runs a thread of its own: stop it before the program's statics go.
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            if (QCoreApplication *app = QCoreApplication::instance())
                 QObject::connect(app, &QCoreApplication::aboutToQuit, app, &stopAtExit);
-                std::atexit(&stopAtExit);
-            }
-            return;
+            std::atexit(&stopAtExit);
         }
+        return;
     }
     m_mixer = std::make_unique<Mixer>(kNullRate);
     m_output = std::make_unique<NullOutput>(*m_mixer);
+    m_outputName = QStringLiteral("null");
 }
 
 void AudioEngine::pump()
@@ -104,6 +104,7 @@ void AudioEngine::pump()
     if (m_output && m_output->failed()) {
         // The device went away: carry on silently with the same mixer and voices.
         m_output = std::make_unique<NullOutput>(*m_mixer);
+        m_outputName = QStringLiteral("null");
     }
     if (m_output)
         m_output->pump();
@@ -258,6 +259,7 @@ NullOutput &AudioEngine::startNullOutput(int sampleRate)
     auto output = std::make_unique<NullOutput>(*m_mixer);
     NullOutput &result = *output;
     m_output = std::move(output);
+    m_outputName = QStringLiteral("null");
     return result;
 }
 
@@ -265,6 +267,20 @@ void AudioEngine::catchUp()
 {
     std::lock_guard lock(m_mutex);
     pump();
+}
+
+QString AudioEngine::startOutput(const std::vector<OutputKind> &kinds)
+{
+    std::lock_guard lock(m_mutex);
+    dropAll();
+    startFirst(kinds);
+    return m_outputName;
+}
+
+QString AudioEngine::outputName()
+{
+    std::lock_guard lock(m_mutex);
+    return m_output ? m_outputName : QString();
 }
 
 void AudioEngine::shutdown()

@@ -13,11 +13,12 @@ class AudioOutput;
 class Mixer;
 class NullOutput;
 class Voice;
+struct OutputKind;
 
 // The program's sound: named channels that each hold at most one open sound, a speech
-// voice, one mixer and one output. The output starts with the first sound: a device
-// through Qt Multimedia when there is one, otherwise the null output on the host's
-// clock, so the program behaves the same without a sound card.
+// voice, one mixer and one output. The output starts with the first sound: the sound
+// server's own stream, else a device through Qt Multimedia, else the null output on the
+// host's clock, so the program behaves the same without a sound card.
 class AudioEngine
 {
 public:
@@ -58,6 +59,11 @@ public:
     // Lets an output on the program's clock catch up with it now (a recording does before
     // each picture, so that the sound up to that moment has reached its sink).
     void catchUp();
+    // Replaces the output by the first of `kinds` that opens (closing every channel), the
+    // null output when none does; returns the name of the one started.
+    QString startOutput(const std::vector<OutputKind> &kinds);
+    // The name of the running output ("pulse", "qt", "null"), empty before the first sound.
+    QString outputName();
     // Starts the output now rather than with the first sound; best called from the
     // program's thread, which owns device discovery.
     void start();
@@ -75,7 +81,7 @@ private:
     };
 
     void ensureStarted();       // without m_mutex held
-    void startDefaultOutput();  // with m_mutex held
+    void startFirst(const std::vector<OutputKind> &kinds); // with m_mutex held
     void pump();                // with m_mutex held
     void dropAll();             // with m_mutex held
     qint64 toMs(qint64 frames) const;
@@ -83,6 +89,7 @@ private:
     std::recursive_mutex m_mutex;
     std::unique_ptr<Mixer> m_mixer;
     std::unique_ptr<AudioOutput> m_output;
+    QString m_outputName;
     QHash<QString, Channel> m_channels;
     std::shared_ptr<Voice> m_speech;
 };

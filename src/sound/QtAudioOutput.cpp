@@ -3,7 +3,9 @@
 #include "sound/Mixer.h"
 
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QIODevice>
+#include <QMediaDevices>
 #include <QThread>
 #include <QTimer>
 
@@ -113,6 +115,19 @@ private:
 };
 
 } // namespace
+
+OpenedOutput QtAudioOutput::open()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return {};
+    const QAudioFormat format = formatFor(device);
+    auto mixer = std::make_unique<Mixer>(format.sampleRate());
+    auto output = std::make_unique<QtAudioOutput>(*mixer, device, format);
+    return {std::move(mixer), std::move(output)};
+}
 
 QAudioFormat QtAudioOutput::formatFor(const QAudioDevice &device)
 {

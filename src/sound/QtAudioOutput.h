@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/AudioOutput.h"
+#include "sound/OutputKinds.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -16,6 +17,8 @@ class QThread;
 class QtAudioOutput final : public AudioOutput
 {
 public:
+    // The output on the default device, with its mixer; empty when there is no device.
+    static OpenedOutput open();
     // The format the device is fed: its preferred rate, stereo, float when it takes it.
     static QAudioFormat formatFor(const QAudioDevice &device);
 

@@ -55,6 +55,8 @@ private slots:
     void reading_data();
     void reading();
     void synthesisMakesSpeech();
+    void leadingSilence_data();
+    void leadingSilence();
     void engineSpeaksTheNewestLine();
     void stopCutsSpeechOff();
     void voiceSettingsKeptInTheirFile();
@@ -99,12 +101,35 @@ void TestSpeech::synthesisMakesSpeech()
     const double seconds = double(pcm.size()) / SpeechSynth::sampleRate();
     QVERIFY2(seconds > 1.0 && seconds < 3.0, qPrintable(QString::number(seconds)));
     QVERIFY2(rms(pcm) > 500, qPrintable(QString::number(rms(pcm))));
+    // eSpeak's own leading silence is left out: the speech starts with its first sound.
+    QVERIFY(pcm.front() != 0);
 
     // A faster voice says the same in less time.
     std::vector<qint16> fast;
     QVERIFY(SpeechSynth::synthesize(QStringLiteral("ツギワ、シヤクショマエデス。"),
                                     VoiceSettings{350, 50, 100}, fast));
     QVERIFY(fast.size() < pcm.size() * 3 / 4);
+}
+
+// Only the zeros before the first sound count as leading silence; quiet samples and
+// zeros after the first sound stay.
+void TestSpeech::leadingSilence_data()
+{
+    QTest::addColumn<QList<qint16>>("samples");
+    QTest::addColumn<int>("silent");
+
+    QTest::newRow("nothing") << QList<qint16>{} << 0;
+    QTest::newRow("all silent") << QList<qint16>{0, 0, 0} << 3;
+    QTest::newRow("sound first") << QList<qint16>{-1, 0, 0} << 0;
+    QTest::newRow("stops at the first sound") << QList<qint16>{0, 0, 1, 0, 0, 7} << 2;
+    QTest::newRow("negative sound") << QList<qint16>{0, -3, 0} << 1;
+}
+
+void TestSpeech::leadingSilence()
+{
+    QFETCH(QList<qint16>, samples);
+    QFETCH(int, silent);
+    QCOMPARE(SpeechSynth::leadingSilence(samples.constData(), size_t(samples.size())), size_t(silent));
 }
 
 void TestSpeech::engineSpeaksTheNewestLine()

@@ -1,0 +1,178 @@
+// End to end on a PulseAudio server of the benchmark's own (a null sink, its monitor
+// recorded with parec):
+//   BM_KeyClicks/<output>/<lo>/<hi>  60 key clicks through PlaySnd at random gaps of lo..hi
+//       ms: median and worst time from PlaySnd to the click's first sample on the sink,
+//       clicks lost (none heard before the next play), clicks later than 20 ms, dropouts
+//       (a millisecond or more of silence inside a click) and the stream's underruns
+//   BM_Speech/<output>  eight speech requests: time from speak() to the first audible sample
+// <output>: 0 the server's own stream (the program's default), 1 Qt Multimedia's sink.
+#include "DemoSounds.h"
+#include "support/PrivatePulse.h"
+
+#include "announce/SpeechEngine.h"
+#include "sound/AudioEngine.h"
+#include "sound/OutputKinds.h"
+#include "sound/PulseOutput.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+using Clock = MonitorRecorder::Clock;
+constexpr float kAudible = 1e-3f; // -60 dBFS
+constexpr int kLateMs = 20;
+
+struct Heard
+{
+    std::vector<double> latencyMs;
+    int lost = 0;
+    int dropouts = 0;
+};
+
+// Finds each play's first audible sample between its play and the next play.
+Heard listen(const MonitorRecorder &rec, const std::vector<Clock::time_point> &plays,
+             Clock::time_point end, int soundSamples)
+{
+    Heard heard;
+    const std::vector<float> &s = rec.samples();
+    for (size_t i = 0; i < plays.size(); ++i) {
+        const qint64 from = std::max<qint64>(0, rec.indexAt(plays[i]) - 240);
+        const qint64 to = std::min<qint64>(qint64(s.size()),
+                                           rec.indexAt(i + 1 < plays.size() ? plays[i + 1] : end));
+        qint64 at = from;
+        while (at < to && std::abs(s[size_t(at)]) <= kAudible)
+            ++at;
+        if (at >= to) {
+            ++heard.lost;
+            continue;
+        }
+        heard.latencyMs.push_back(rec.msOf(at, plays[i]));
+        // A run of a millisecond below the audible level inside the sound is a dropout.
+        int quiet = 0;
+        for (qint64 k = at; k < std::min<qint64>(to, at + soundSamples); ++k) {
+            quiet = std::abs(s[size_t(k)]) <= kAudible ? quiet + 1 : 0;
+            if (quiet >= MonitorRecorder::kRate / 1000) {
+                ++heard.dropouts;
+                break;
+            }
+        }
+    }
+    return heard;
+}
+
+void report(benchmark::State &state, Heard heard, int plays)
+{
+    std::vector<double> &l = heard.latencyMs;
+    std::sort(l.begin(), l.end());
+    state.counters["plays"] = plays;
+    state.counters["lost"] = heard.lost;
+    state.counters["dropouts"] = heard.dropouts;
+    if (!l.empty()) {
+        state.counters["median_ms"] = l[l.size() / 2];
+        state.counters["worst_ms"] = l.back();
+        state.counters["late"] = double(l.end() - std::upper_bound(l.begin(), l.end(), kLateMs));
+    }
+}
+
+bool startOutput(benchmark::State &state, const PrivatePulse &server)
+{
+    if (!server.running()) {
+        state.SkipWithError(server.error().toStdString().c_str());
+        return false;
+    }
+    const OutputKind kind = deviceOutputKinds().at(size_t(state.range(0)));
+    if (AudioEngine::instance().startOutput({kind}) != kind.name) {
+        state.SkipWithError("the output did not open on the private server");
+        return false;
+    }
+    state.SetLabel(kind.name.toStdString());
+    return true;
+}
+
+void sleepWithEvents(int ms)
+{
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < until) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
+void BM_KeyClicks(benchmark::State &state)
+{
+    constexpr int kPlays = 60;
+    QTemporaryDir dir;
+    const QString click = dir.filePath(QStringLiteral("key_click.wav"));
+    const std::vector<float> samples = DemoSounds::keyClick(44100);
+    DemoSounds::writeSound(click.toStdString(), samples, 44100, DemoSounds::Encoding::Wave16);
+    for (auto _ : state) {
+        PrivatePulse server;
+        if (!startOutput(state, server))
+            return;
+        sleepWithEvents(300);
+        const int underruns = PulseOutput::underruns();
+        MonitorRecorder rec;
+        std::mt19937 random(16);
+        std::uniform_int_distribution<int> gap(int(state.range(1)), int(state.range(2)));
+        std::vector<Clock::time_point> plays;
+        for (int i = 0; i < kPlays; ++i) {
+            plays.push_back(Clock::now());
+            PlaySnd(click, "S1", false, 0);
+            sleepWithEvents(gap(random));
+        }
+        const Clock::time_point end = Clock::now();
+        sleepWithEvents(200);
+        rec.stop();
+        CloseAllSnd();
+        AudioEngine::instance().startNullOutput();
+        report(state, listen(rec, plays, end, int(samples.size() * 48000 / 44100) - 48), kPlays);
+        state.counters["underruns"] = PulseOutput::underruns() - underruns;
+    }
+}
+BENCHMARK(BM_KeyClicks)
+    ->Args({0, 200, 1500})->Args({1, 200, 1500})
+    ->Args({0, 1900, 2100})->Args({1, 1900, 2100})
+    ->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_Speech(benchmark::State &state)
+{
+    constexpr int kRequests = 8;
+    const QString line = QStringLiteral("次は、県立総合病院前です。お降りの方はボタンでお知らせ下さい");
+    for (auto _ : state) {
+        PrivatePulse server;
+        if (!startOutput(state, server))
+            return;
+        std::unique_ptr<SpeechEngine> speech = makeSpeechEngine();
+        if (!speech->start())
+            return state.SkipWithError("speech engine not available");
+        speech->speak(QStringLiteral("はい")); // the first synthesis warms eSpeak up
+        sleepWithEvents(1500);
+        speech->stop();
+        sleepWithEvents(500);
+        MonitorRecorder rec;
+        std::vector<Clock::time_point> plays;
+        for (int i = 0; i < kRequests; ++i) {
+            plays.push_back(Clock::now());
+            speech->speak(line);
+            sleepWithEvents(1200);
+            speech->stop();
+            sleepWithEvents(600);
+        }
+        const Clock::time_point end = Clock::now();
+        rec.stop();
+        speech.reset();
+        AudioEngine::instance().startNullOutput();
+        report(state, listen(rec, plays, end, 0), kRequests);
+    }
+}
+BENCHMARK(BM_Speech)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sound/AudioOutput.h"
+#include "sound/Mixer.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// An output together with the mixer that feeds it at the output's rate.
+struct OpenedOutput
+{
+    std::unique_ptr<Mixer> mixer;
+    std::unique_ptr<AudioOutput> output;
+    explicit operator bool() const { return output != nullptr; }
+};
+
+// One kind of output the engine may start; `open` returns an empty result when that
+// kind is not available here (no sound server, no device).
+struct OutputKind
+{
+    QString name;
+    std::function<OpenedOutput()> open;
+};
+
+// The device outputs in the order they are tried: the sound server's own stream
+// ("pulse", also served by PipeWire), then Qt Multimedia's default device ("qt").
+// When neither opens the engine runs the null output ("null").
+std::vector<OutputKind> deviceOutputKinds();

@@ -1,0 +1,209 @@
+#include "sound/PulseOutput.h"
+
+#include "platform/Host.h"
+#include "sound/Mixer.h"
+
+#include <pulse/context.h>
+#include <pulse/rtclock.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
+
+#include <algorithm>
+
+std::atomic<int> PulseOutput::s_underruns{0};
+
+namespace {
+
+constexpr size_t kFrameBytes = 2 * sizeof(float);
+
+// Holds the client thread's lock for a scope.
+class LoopLock
+{
+public:
+    explicit LoopLock(pa_threaded_mainloop *loop) : m_loop(loop) { pa_threaded_mainloop_lock(m_loop); }
+    ~LoopLock() { pa_threaded_mainloop_unlock(m_loop); }
+    LoopLock(const LoopLock &) = delete;
+    LoopLock &operator=(const LoopLock &) = delete;
+
+private:
+    pa_threaded_mainloop *m_loop;
+};
+
+void release(pa_operation *operation)
+{
+    if (operation)
+        pa_operation_unref(operation);
+}
+
+} // namespace
+
+OpenedOutput PulseOutput::open()
+{
+    auto mixer = std::make_unique<Mixer>(kRate);
+    std::unique_ptr<PulseOutput> output(new PulseOutput(*mixer));
+    if (!output->connect() || !output->startStream())
+        return {};
+    return {std::move(mixer), std::move(output)};
+}
+
+PulseOutput::PulseOutput(Mixer &mixer) : m_feed(mixer)
+{
+}
+
+PulseOutput::~PulseOutput()
+{
+    if (!m_loop)
+        return;
+    {
+        LoopLock lock(m_loop);
+        if (m_stream) {
+            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+            pa_stream_set_underflow_callback(m_stream, nullptr, nullptr);
+            pa_stream_disconnect(m_stream);
+            pa_stream_unref(m_stream);
+        }
+        if (m_context) {
+            pa_context_set_state_callback(m_context, nullptr, nullptr);
+            pa_context_disconnect(m_context);
+            pa_context_unref(m_context);
+        }
+    }
+    pa_threaded_mainloop_stop(m_loop);
+    pa_threaded_mainloop_free(m_loop);
+}
+
+bool PulseOutput::connect()
+{
+    m_loop = pa_threaded_mainloop_new();
+    if (!m_loop)
+        return false;
+    pa_threaded_mainloop_set_name(m_loop, "audio output");
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), appTitle().toUtf8().constData());
+    if (!m_context)
+        return false;
+    pa_context_set_state_callback(m_context, &PulseOutput::onContextState, this);
+    // No autospawn: a desktop without a server falls back to the next output at once.
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        return false;
+    if (pa_threaded_mainloop_start(m_loop) < 0)
+        return false;
+
+    LoopLock lock(m_loop);
+    waitUntil([this] {
+        const pa_context_state_t state = pa_context_get_state(m_context);
+        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    });
+    return pa_context_get_state(m_context) == PA_CONTEXT_READY;
+}
+
+bool PulseOutput::startStream()
+{
+    LoopLock lock(m_loop);
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, uint32_t(kRate), 2};
+    m_stream = pa_stream_new(m_context, "sounds", &spec, nullptr);
+    if (!m_stream)
+        return false;
+    pa_stream_set_state_callback(m_stream, &PulseOutput::onStreamState, this);
+    pa_stream_set_write_callback(m_stream, &PulseOutput::onWrite, this);
+    pa_stream_set_underflow_callback(m_stream, &PulseOutput::onUnderflow, this);
+
+    // With ADJUST_LATENCY, tlength is the whole latency the server aims at, its own
+    // buffering included (it keeps about three quarters of it in the stream's buffer);
+    // it asks for more whenever a quarter of that has been played.
+    pa_buffer_attr buffer;
+    buffer.maxlength = uint32_t(-1);
+    buffer.tlength = uint32_t(pa_usec_to_bytes(kLatencyMs * PA_USEC_PER_MSEC, &spec));
+    buffer.prebuf = uint32_t(-1);
+    buffer.minreq = uint32_t(-1);
+    buffer.fragsize = uint32_t(-1);
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pa_stream_connect_playback(m_stream, nullptr, &buffer, flags, nullptr, nullptr) < 0)
+        return false;
+    waitUntil([this] {
+        const pa_stream_state_t state = pa_stream_get_state(m_stream);
+        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+    });
+    return pa_stream_get_state(m_stream) == PA_STREAM_READY;
+}
+
+void PulseOutput::waitUntil(const std::function<bool()> &settled)
+{
+    // A server that accepts the connection but never answers must not hold up the program.
+    bool timedOut = false;
+    struct Waiter
+    {
+        pa_threaded_mainloop *loop;
+        bool *timedOut;
+    } waiter{m_loop, &timedOut};
+    pa_time_event *timeout = pa_context_rttime_new(
+        m_context, pa_rtclock_now() + pa_usec_t(kConnectTimeoutMs) * PA_USEC_PER_MSEC,
+        [](pa_mainloop_api *, pa_time_event *, const struct timeval *, void *data) {
+            auto *w = static_cast<Waiter *>(data);
+            *w->timedOut = true;
+            pa_threaded_mainloop_signal(w->loop, 0);
+        },
+        &waiter);
+    while (!settled() && !timedOut)
+        pa_threaded_mainloop_wait(m_loop);
+    if (timeout)
+        pa_threaded_mainloop_get_api(m_loop)->time_free(timeout);
+}
+
+void PulseOutput::write(size_t bytes)
+{
+    while (bytes >= kFrameBytes) {
+        void *data = nullptr;
+        size_t size = bytes;
+        if (pa_stream_begin_write(m_stream, &data, &size) < 0 || !data)
+            return;
+        size = std::min(size, bytes) / kFrameBytes * kFrameBytes;
+        if (size == 0) {
+            pa_stream_cancel_write(m_stream);
+            return;
+        }
+        const bool pause = m_feed.fill(static_cast<float *>(data), int(size / kFrameBytes));
+        pa_stream_write(m_stream, data, size, nullptr, 0, PA_SEEK_RELATIVE);
+        bytes -= size;
+        if (pause) {
+            release(pa_stream_cork(m_stream, 1, nullptr, nullptr));
+            return;
+        }
+    }
+}
+
+void PulseOutput::wake()
+{
+    LoopLock lock(m_loop);
+    if (!m_stream || !m_feed.wake())
+        return;
+    release(pa_stream_cork(m_stream, 0, nullptr, nullptr));
+}
+
+void PulseOutput::onContextState(pa_context *context, void *self)
+{
+    auto *output = static_cast<PulseOutput *>(self);
+    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+        output->m_failed = true;
+    pa_threaded_mainloop_signal(output->m_loop, 0);
+}
+
+void PulseOutput::onStreamState(pa_stream *stream, void *self)
+{
+    auto *output = static_cast<PulseOutput *>(self);
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+        output->m_failed = true;
+    pa_threaded_mainloop_signal(output->m_loop, 0);
+}
+
+void PulseOutput::onWrite(pa_stream *, size_t bytes, void *self)
+{
+    static_cast<PulseOutput *>(self)->write(bytes);
+}
+
+void PulseOutput::onUnderflow(pa_stream *, void *self)
+{
+    if (static_cast<PulseOutput *>(self)->m_feed.sounding())
+        ++s_underruns;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "sound/AudioOutput.h"
+#include "sound/OutputKinds.h"
+#include "sound/StreamFeed.h"
+
+#include <atomic>
+#include <functional>
+
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+
+// The mixed stream on the sound server through libpulse, with a small buffer (about
+// 15 ms) so a sound reaches the server within some 10 ms of its play. The client
+// library's own thread fills the stream from the mixer; the stream pauses while the
+// program is idle (see StreamFeed). A paused stream keeps the silence it had queued and
+// plays it first when it resumes: at most one buffer, and no rewind of the server.
+class PulseOutput final : public AudioOutput
+{
+public:
+    static constexpr int kRate = 48000;
+    // The latency asked of the server. Asking 10 ms underran several times a minute on a
+    // busy machine; this much did so about half as often and still stays under 20 ms.
+    static constexpr int kLatencyMs = 20;
+    // How long connecting may take before the server counts as absent.
+    static constexpr int kConnectTimeoutMs = 1000;
+
+    // The output and its mixer; empty when no server answers.
+    static OpenedOutput open();
+    ~PulseOutput() override;
+
+    void wake() override;
+    bool failed() const override { return m_failed; }
+
+    // Times the server ran out of samples while a sound played, over the program's run.
+    static int underruns() { return s_underruns; }
+
+private:
+    explicit PulseOutput(Mixer &mixer);
+    bool connect();
+    bool startStream();
+    // With the client thread's lock held: waits for `settled`, at most kConnectTimeoutMs.
+    void waitUntil(const std::function<bool()> &settled);
+    void write(size_t bytes);
+
+    static void onContextState(pa_context *context, void *self);
+    static void onStreamState(pa_stream *stream, void *self);
+    static void onWrite(pa_stream *stream, size_t bytes, void *self);
+    static void onUnderflow(pa_stream *stream, void *self);
+
+    StreamFeed m_feed;
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+    std::atomic<bool> m_failed{false};
+    static std::atomic<int> s_underruns;
+};
