@@ -3,11 +3,13 @@
 
 #include "controls/DegitText.h"
 #include "controls/M_Degit.h"
+#include "controls/SegmentFace.h"
 #include "platform/Colour.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <QPainter>
 #include <QSet>
 
 #include <climits>
@@ -39,6 +41,8 @@ private Q_SLOTS:
     void litEightFillsThePosition();
     void litSegmentsCoverTheirUnlitTwins_data();
     void litSegmentsCoverTheirUnlitTwins();
+    void segmentsOfTheEightKeepApart_data();
+    void segmentsOfTheEightKeepApart();
     void cachedGlyphsDrawAsFresh_data();
     void cachedGlyphsDrawAsFresh();
     void paintsWhatItShows();
@@ -477,6 +481,46 @@ void TestMDegit::litSegmentsCoverTheirUnlitTwins()
         QVERIFY2(unlit.contains(lit), qPrintable(QString(c)));
         QCOMPARE(lit + pixelsOf(image, kUnlit), unlit);
     }
+}
+
+void TestMDegit::segmentsOfTheEightKeepApart_data()
+{
+    addFacesAndSizes();
+}
+
+void TestMDegit::segmentsOfTheEightKeepApart()
+{
+    QFETCH(int, style);
+    QFETCH(int, degitSize);
+    // Each segment of the 8 filled alone, as the control fills it.
+    const QSize size = SegmentFace::positionSize(degitSize);
+    const QList<QPolygonF> &shapes = SegmentFace::segmentShapes(style, degitSize);
+    QList<QList<QPoint>> segments;
+    for (qsizetype bit = 0; bit < shapes.size(); ++bit) {
+        if (!(SegmentFace::unlitSegments(style) & (1u << bit)))
+            continue;
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPolygon(shapes[bit]);
+        p.end();
+        QList<QPoint> pixels;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                if (image.pixel(x, y) == qRgb(255, 255, 255))
+                    pixels.append(QPoint(x, y));
+        QVERIFY(!pixels.isEmpty());
+        segments.append(pixels);
+    }
+    // No two segments touch, not even at a corner: a pixel of ground lies between them.
+    for (qsizetype i = 0; i < segments.size(); ++i)
+        for (qsizetype j = i + 1; j < segments.size(); ++j)
+            for (const QPoint &a : segments[i])
+                for (const QPoint &b : segments[j])
+                    QVERIFY2(qMax(qAbs(a.x() - b.x()), qAbs(a.y() - b.y())) >= 2,
+                             qPrintable(QStringLiteral("segments %1 and %2").arg(i).arg(j)));
 }
 
 void TestMDegit::cachedGlyphsDrawAsFresh_data()
