@@ -9,7 +9,7 @@
 #include <array>
 
 // Where every control of the console sits, in twips (15 twips are one pixel), relative to
-// its container. The console is drawn from these numbers; docs/console.md shows the plan.
+// its container. The console is drawn from these numbers; docs/design/console.md shows the plan.
 namespace ConsoleLayout {
 
 constexpr QRect twips(const QRect &r)

@@ -40,9 +40,9 @@ expected=(
     share/fb-207/demo/sounds/step.wav share/fb-207/demo/sounds/pre_announce.mp3
     share/fb-207/demo/sounds/step_melody.mid
 )
-guide=$(cd "$source" && ls docs/guide/*.md docs/guide/images/*.png 2>/dev/null)
-for page in $guide; do
-    expected+=("share/doc/fb-207/guide/${page#docs/guide/}")
+for page in $(cd "$source" && ls docs/guide/*.md docs/guide/images/*.png) docs/fare-data.md \
+    docs/gtfs-import.md docs/ticket-plugins.md docs/announcements.md docs/settings.md; do
+    expected+=("share/doc/fb-207/${page#docs/}")
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) \
     >"$work/tree.diff" || { cat "$work/tree.diff" >&2; fail "the installed tree differs (< expected, > installed)"; }

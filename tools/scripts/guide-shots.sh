@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Makes the screenshots of the user's guide (docs/guide/images/) from the program itself:
+# the built FB-207 on the demo data under Xvfb with openbox, driven by xdotool as a user
+# would, each window taken with ImageMagick's import. Run it after a change that shows;
+# the pictures never need drawing by hand.
+#   guide-shots.sh [BUILD-FOLDER [OUT-FOLDER]]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath "${1:-$top/build}")
+out=$(realpath -m "${2:-$top/docs/guide/images}")
+for tool in Xvfb openbox xdotool xwininfo import convert; do
+    command -v "$tool" >/dev/null || { echo "guide-shots: $tool is missing" >&2; exit 1; }
+done
+mkdir -p "$out"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+wait_until() {
+    local tries=$(($1 * 5))
+    shift
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_until 10 test -s "$work/display"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_until 10 wmctrl -m >/dev/null 2>&1 || sleep 1
+
+# A portable copy of the program: the installed demo in a folder beside it, the demo settings
+# naming it relative to the program ("demo/…"). The user's own settings in build/ are
+# neither read nor changed.
+mkdir -m 700 "$work/run"
+cmake --install "$build" --prefix "$work/usr" >/dev/null
+mkdir "$work/FB-207"
+cp "$work/usr/bin/FB-207" "$work/FB-207/"
+cp -r "$work/usr/share/fb-207/demo" "$work/FB-207/demo"
+"$build/demosettings" "$work/FB-207/FB-207.in4" "$work/FB-207/demo"
+env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/FB-207/FB-207" >"$work/app.log" 2>&1 &
+app=$!
+pids+=($app)
+
+window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
+shown() { test -n "$(window "$1")"; }
+wait_until 20 shown 集中操作盤 || { cat "$work/app.log" >&2; exit 1; }
+wait_until 10 shown 'ファレボード - 型番:FB-207'
+console=$(window 集中操作盤)
+board=$(window 'ファレボード - 型番:FB-207')
+origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
+
+# Places on the console, from the top-left corner of its client area.
+declare -A at=(
+    [1]="39 104" [2]="69 104" [keito]="69 130" [kukan]="99 130" [reset]="69 156"
+    [forward]="276 21" [back]="184 21" [options]="158 72" [preview]="340 13"
+    [panel]="7 48"
+)
+click() {
+    local x y cx cy
+    read -r x y <<<"${at[$1]}"
+    read -r cx cy < <(origin "$console")
+    xdotool mousemove $((cx + x)) $((cy + y)) click ${2:-} 1
+    sleep 0.3
+}
+shot() { import -window "$1" "$out/$2.png"; }
+screen() { import -window root "$out/$1.png"; }
+
+sleep 1
+screen first-start
+for key in keito 1 2 kukan 1 reset; do click "$key"; done
+sleep 6
+click forward
+sleep 2
+click forward
+sleep 4
+screen console-and-board
+shot "$console" console
+shot "$board" board
+
+# The list panel, brought to the front by a double-click on the keypad panel's background.
+click panel "--repeat 2"
+sleep 0.5
+shot "$console" console-lists
+click panel "--repeat 2"
+
+# The options dialog, page by page (the page buttons on its left).
+click options
+wait_until 10 shown オプション
+dialog=$(window オプション)
+sleep 0.5
+read -r dx dy < <(origin "$dialog")
+for page in 0 1 2 3 4 5; do
+    xdotool mousemove $((dx + 47)) $((dy + (45 + page * 840) / 15 + 27)) click 1
+    sleep 0.5
+    shot "$dialog" "options-$page"
+done
+# Page 5: "整理券プレビュー機能を使用する", then OK.
+xdotool mousemove $((dx + 111)) $((dy + 37)) click 1
+sleep 0.3
+xdotool mousemove $((dx + 579)) $((dy + 355)) click 1
+sleep 0.5
+
+# The ticket preview, unfolded by ">>"; the ticket is drawn at the next step.
+click preview
+click back
+sleep 2
+click forward
+sleep 2
+shot "$console" console-preview
+click preview
+
+# The cell format dialog, opened by a double-click on a fare cell of the board.
+read -r bx by < <(origin "$board")
+xdotool mousemove $((bx + 127)) $((by + 54)) click --repeat 2 1
+wait_until 10 shown 表示形式の設定
+sleep 0.5
+shot "$(window 表示形式の設定)" cell-format
+xdotool key Escape
+echo "guide-shots: pictures in $out" >&2
