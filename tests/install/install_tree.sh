@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the tree as a desktop would meet it:
 # exactly the expected files, a valid desktop entry and AppStream metainfo that point at each
-# other and at the icon, man pages, the tools answering --help, and the first start of the
+# other and at the icon, man pages, FB-207 --version and hy3tool --help, and the first start of the
 # installed program writing the demo settings into the user's folder (not into bin/).
 #   install_tree.sh <build folder> <source folder>
 set -uo pipefail
@@ -81,9 +81,11 @@ for page in FB-207 hy3tool tapeconv; do
     grep -q '^\.SH SYNOPSIS' <<<"$text" || fail "man page $page(1) has no synopsis"
 done
 
-# ---- the installed tools ----
+# ---- the installed programs answer on the command line ----
 out=$("$prefix/bin/hy3tool" --help) || fail "hy3tool --help exited $?"
 grep -q 'hy3tool pack' <<<"$out" || fail "hy3tool --help lists no pack: $out"
+out=$(QT_QPA_PLATFORM=offscreen timeout 20 "$prefix/bin/FB-207" --version) || fail "FB-207 --version exited $?"
+[[ $out == "FB-207 $version" ]] || fail "FB-207 --version says '$out', not 'FB-207 $version'"
 
 # ---- the first start of the installed program ----
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_RUNTIME_DIR="$work/run"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the screenshots of the user's guide (docs/guide/images/) from the program itself:
-# the built FB-207 on the demo data under Xvfb with openbox, driven by xdotool as a user
-# would, each window taken with ImageMagick's import. Run it after a change that shows;
-# the pictures never need drawing by hand.
+# the board by the program's own headless snapshot, the rest with the built FB-207 on the
+# demo data under Xvfb with openbox, driven by xdotool as a user would, each window taken
+# with ImageMagick's import. Run it after a change that shows; the pictures never need
+# drawing by hand.
 #   guide-shots.sh [BUILD-FOLDER [OUT-FOLDER]]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -47,7 +48,9 @@ cmake --install "$build" --prefix "$work/usr" >/dev/null
 mkdir "$work/FB-207"
 cp "$work/usr/bin/FB-207" "$work/FB-207/"
 cp -r "$work/usr/share/fb-207/demo" "$work/FB-207/demo"
-"$build/demosettings" "$work/FB-207/FB-207.in4" "$work/FB-207/demo"
+QT_QPA_PLATFORM=offscreen "$build/demosettings" "$work/FB-207/FB-207.in4" "$work/FB-207/demo"
+# The board at the third stop of route 12, drawn headless.
+XDG_RUNTIME_DIR="$work/run" "$work/FB-207/FB-207" --snapshot "$out/board.png" --route 12 --stop 3
 env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/FB-207/FB-207" >"$work/app.log" 2>&1 &
 app=$!
 pids+=($app)
@@ -86,7 +89,6 @@ click forward
 sleep 4
 screen console-and-board
 shot "$console" console
-shot "$board" board
 
 # The list panel, brought to the front by a double-click on the keypad panel's background.
 click panel "--repeat 2"
