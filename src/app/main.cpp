@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QTranslator>
 
@@ -76,6 +77,8 @@ int main(int argc, char *argv[])
     if (qtTranslator.load(QStringLiteral("qtbase_ja"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
+    // Dates, month and day names (the date chooser, the file dialogs) in Japanese too.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
 
     if (line.mode == CommandLine::Mode::Record)
         return recordRide(line.options);

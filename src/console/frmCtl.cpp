@@ -138,6 +138,9 @@ frmCtl::frmCtl(Forms &forms, QWidget *parent)
       m_optionsDialog([&forms](QWidget *) { forms.option().exec(); })
 {
     setWindowTitle(QStringLiteral("集中操作盤"));
+    // A fixed size: the title bar offers no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(fromTwips(kClosedWidth), fromTwips(kHeight));
 
     // The list panel first, so that the keypad panel lies in front of it at start.

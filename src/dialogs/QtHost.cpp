@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -96,6 +97,11 @@ bool QtHost::chooseDate(QWidget *owner, SystemTime &date)
     QDialog dialog(owner);
     dialog.setWindowTitle(QStringLiteral("日付の選択"));
     auto *calendar = new QCalendarWidget(&dialog);
+    // A Japanese calendar: 12月, 日 月 火 …, weeks from Sunday, no week numbers.
+    calendar->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    calendar->setFirstDayOfWeek(Qt::Sunday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     calendar->setSelectedDate(now().date());
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

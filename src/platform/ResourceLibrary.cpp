@@ -43,7 +43,13 @@ QString qtFileFilter(const QString &filter)
             break;
         QString patterns = items[i + 1];
         patterns.replace(u';', u' ');
-        out << QStringLiteral("%1 (%2)").arg(items[i], patterns);
+        // Qt reads the patterns from the parentheses that end an item; a description that
+        // already ends in them ("ビットマップ(*.bmp)") is shown as it is, each pattern once.
+        const QString shown = QStringLiteral("(%1)").arg(patterns);
+        if (items[i].endsWith(shown, Qt::CaseInsensitive))
+            out << items[i];
+        else
+            out << QStringLiteral("%1 %2").arg(items[i], shown);
     }
     return out.join(QStringLiteral(";;"));
 }

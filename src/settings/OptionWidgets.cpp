@@ -2,13 +2,20 @@
 
 #include "platform/Colour.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
@@ -240,4 +247,44 @@ QList<std::pair<int, int>> captionGaps(const QString &caption)
 void placeInCaptionGap(QWidget *box, QWidget *inset, int gap)
 {
     new CaptionGapPlacer(box, inset, gap);
+}
+
+void showWholeLines(QAbstractScrollArea *box)
+{
+    box->ensurePolished(); // its own face and frame, as shown
+    int line = 0;
+    int chrome = 2 * box->frameWidth();
+    if (auto *list = qobject_cast<QListWidget *>(box)) {
+        // A row's height, measured on a row.
+        const bool empty = list->count() == 0;
+        if (empty)
+            list->addItem(QStringLiteral("国"));
+        line = list->sizeHintForRow(0);
+        if (empty)
+            delete list->takeItem(0);
+    } else if (auto *text = qobject_cast<QPlainTextEdit *>(box)) {
+        // A line's height as laid out (the Japanese fall-back face may make it taller than
+        // the box's own face says).
+        const QString kept = text->toPlainText();
+        text->setPlainText(QStringLiteral("国A1"));
+        QTextDocument *document = text->document();
+        const QTextBlock first = document->firstBlock();
+        document->documentLayout()->blockBoundingRect(first); // lays the block out
+        line = first.layout()->lineCount() > 0 ? qCeil(first.layout()->lineAt(0).height()) : 0;
+        text->setPlainText(kept);
+        // The margin above the first line; below the last one the next line would show.
+        chrome += int(document->documentMargin());
+    }
+    if (line <= 0)
+        return;
+    const int lines = qMax(1, (box->height() - chrome) / line);
+    box->setFixedHeight(chrome + lines * line);
+}
+
+void limitPopup(QComboBox *list, int rows)
+{
+    list->setMaxVisibleItems(rows);
+    // Styles that open the list over the chosen entry ignore the limit and may fill the
+    // screen; this one property makes every style keep it.
+    list->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
 }

@@ -3,7 +3,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+class QAbstractScrollArea;
+class QComboBox;
+
 // Small widgets of the options dialog.
+
+// Shortens a list or text box to the whole lines that fit in its height, so that its last
+// visible line is never cut.
+void showWholeLines(QAbstractScrollArea *box);
+
+// A drop-down list opens no taller than `rows` entries, whatever the style would do.
+void limitPopup(QComboBox *list, int rows);
 
 // A button whose face shows a colour (0x00BBGGRR): the colour buttons of the options.
 class ColourButton : public QPushButton

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLayout>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,6 +40,7 @@ constexpr int kPageButtonY[6] = {3, 60, 116, 172, 228, 284};
 constexpr QSize kPageButtonSize(83, 55);
 constexpr QRect kPageRect(97, 5, 533, 333);
 constexpr QRect kOkRect(533, 343, 92, 25);
+constexpr int kPopupRows = 15;
 
 const char16_t *const kPageButtonCaptions[6] = {
     u"運賃データと　放送用データ", u"パネルと整理券番号表示", u"デジタル部品と情報用数字",
@@ -172,8 +175,22 @@ frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
     m_chkUnlitDots->setChecked(SideSettings::value(kUnlitDotsKey, false).toBool());
     connectHandlers();
     Form_Load();
+    fitBoxes();
     // The first page is in front when the dialog is first shown.
     Option1_Click(0);
+}
+
+void frmOption::fitBoxes()
+{
+    // The long lists open about 15 entries tall, well within any screen.
+    for (QComboBox *list : findChildren<QComboBox *>())
+        if (list->count() > kPopupRows)
+            limitPopup(list, kPopupRows);
+    // The plug-in's two boxes, laid out on their page, keep only whole lines.
+    m_frame1[5]->layout()->activate();
+    m_frame10->layout()->activate();
+    showWholeLines(m_list1);
+    showWholeLines(m_txtPlginComment);
 }
 
 frmOption::~frmOption() = default;

@@ -163,6 +163,8 @@ private:
     bool acceptSavable(const QString &text);
     void guardTyping(QLineEdit *edit);
     void Form_Load();
+    // Lists and boxes sized to what the screen and their lines allow.
+    void fitBoxes();
 
     // The control that holds a setting of sections 1 to 6.
     QWidget *home(Setting id) const;

@@ -301,6 +301,9 @@ void TestFrmCtl::startState()
 
     QCOMPARE(ctl.windowTitle(), QStringLiteral("集中操作盤"));
     QCOMPARE(ctl.size(), QSize(359, 176));
+    // A fixed size, and no maximise button to suggest otherwise.
+    QVERIFY(!(ctl.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(ctl.windowFlags() & Qt::WindowMinimizeButtonHint);
     QCOMPARE(c.board.windowTitle(), QStringLiteral("ファレボード - 型番:FB-207"));
     // The backlight starts at OFF.
     QVERIFY(ctl.Option4(0)->isChecked());

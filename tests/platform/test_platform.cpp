@@ -135,9 +135,11 @@ void TestPlatform::fileFilter()
 {
     const QString filter = QStringLiteral("整理券プラグイン(*.4SP)") + QChar(u'\0') + QStringLiteral("*.4SP")
         + QChar(u'\0') + QStringLiteral("画像") + QChar(u'\0') + QStringLiteral("*.bmp;*.jpg")
+        + QChar(u'\0') + QStringLiteral("GIF画像(*.gif)") + QChar(u'\0') + QStringLiteral("*.gif;*.GIF")
         + QChar(u'\0') + QChar(u'\0');
+    // A description that names its patterns keeps them once; the others get theirs added.
     QCOMPARE(qtFileFilter(filter),
-             QStringLiteral("整理券プラグイン(*.4SP) (*.4SP);;画像 (*.bmp *.jpg)"));
+             QStringLiteral("整理券プラグイン(*.4SP);;画像 (*.bmp *.jpg);;GIF画像(*.gif) (*.gif *.GIF)"));
 }
 
 void TestPlatform::colourByteOrder()

@@ -9,6 +9,12 @@
 
 #include "ScriptedHost.h"
 
+#include <QAbstractItemView>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,6 +54,9 @@ private Q_SLOTS:
     void customColoursCarryOver();
     void closingOnlyHides();
     void closingAppliesLikeOk_data();
+    void longListsOpenFifteenRows_data();
+    void longListsOpenFifteenRows();
+    void plugInBoxesShowWholeLines();
     void closingAppliesLikeOk();
     void ticketPage();
 
@@ -425,6 +434,73 @@ void TestOptionDialog::closingAppliesLikeOk()
     // The board shows what the dialog holds, as after OK.
     QCOMPARE(board.Degit(1)->DegitForeColor(), 0x0000FFu);
     QCOMPARE(board.Degit(60)->DegitForeColor(), 0x0000FFu);
+}
+
+void TestOptionDialog::longListsOpenFifteenRows_data()
+{
+    QTest::addColumn<int>("list"); // Combo4(list), or Combo1 for -1
+    QTest::newRow("cells") << 0;
+    QTest::newRow("columns") << 4;
+    QTest::newRow("sound column") << -1;
+}
+
+void TestOptionDialog::longListsOpenFifteenRows()
+{
+    QFETCH(int, list);
+    QComboBox *combo = list < 0 ? m_dialog->Combo1() : m_dialog->Combo4(list);
+    m_dialog->Option1_Click(list < 0 ? 4 : 2);
+    m_dialog->show();
+    combo->setEnabled(true);
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    QVERIFY(view->isVisible());
+    const int row = view->sizeHintForRow(0);
+    const int rows = view->viewport()->height() / row;
+    combo->hidePopup();
+    QCOMPARE(rows, 15);
+    QVERIFY(view->window()->height() < QGuiApplication::primaryScreen()->availableGeometry().height());
+    // No maximise button on the fixed-size dialog.
+    QVERIFY(!(m_dialog->windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void TestOptionDialog::plugInBoxesShowWholeLines()
+{
+    m_dialog->Option1_Click(5);
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+    QListWidget *properties = m_dialog->List1();
+    for (int i = 1; i <= 12; ++i)
+        properties->addItem(QStringLiteral("日付の印字 ---> 可能 %1").arg(i));
+    QPlainTextEdit *comment = m_dialog->txtPlginComment();
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("発行日・発行時刻を印字します %1").arg(i);
+    comment->setPlainText(lines.join(u'\n'));
+    QCoreApplication::processEvents();
+
+    // Every line the boxes show at all, they show whole; and they show more than one.
+    const QRect shown = properties->viewport()->rect();
+    int whole = 0;
+    for (int i = 0; i < properties->count(); ++i) {
+        const QRect r = properties->visualItemRect(properties->item(i));
+        if (r.intersects(shown)) {
+            QVERIFY2(shown.contains(r), qPrintable(properties->item(i)->text()));
+            ++whole;
+        }
+    }
+    QVERIFY(whole > 1);
+    const QRect text = comment->viewport()->rect();
+    whole = 0;
+    for (QTextBlock block = comment->document()->firstBlock(); block.isValid(); block = block.next()) {
+        QTextCursor at(block);
+        const QRect top = comment->cursorRect(at);
+        const QRect line(0, top.top(), text.width(), top.height());
+        if (line.intersects(text)) {
+            QVERIFY2(text.contains(line), qPrintable(block.text()));
+            ++whole;
+        }
+    }
+    QVERIFY(whole > 1);
 }
 
 void TestOptionDialog::ticketPage()
