@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# What a scrolling stop name costs on a real X display: starts FB-207 under Xvfb with openbox
+# on the demo settings, sets a route whose first stop has a 20-character name, waits until it
+# scrolls and measures the CPU time of the program and of the X server over ten seconds, as a
+# share of one core. Not part of ctest; run it by hand:
+#   bench/strip_scroll_cpu.sh [FB-207] [demosettings] [hy3tool] [demo data folder]
+# (defaults: the programs in build/ and build/data/demo).
+set -uo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+program=$(realpath "${1:-$top/build/FB-207}")
+demosettings=$(realpath "${2:-$top/build/demosettings}")
+hy3tool=$(realpath "${3:-$top/build/hy3tool}")
+demo=$(realpath "${4:-$top/build/data/demo}")
+seconds=10
+
+for tool in Xvfb openbox xdotool wmctrl xwininfo import compare; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "bench: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "bench: $*" >&2; exit 1; }
+wait_until() {
+    local tries=$(($1 * 5))
+    shift
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+# User plus system time of a process, in clock ticks.
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+pids+=($xvfb)
+wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+
+# The demo data with route 99: a 20-character first stop.
+cp -r "$demo" "$work/data"
+printf 'name,ticket,c1,c2\n国立中央総合病院前北口通り三丁目交差点前,1,0,0\n終点,2,170,0\n' >"$work/99.csv"
+"$hy3tool" pack "$work/99.csv" "$work/data/99.hy3" || fail "could not pack route 99"
+mkdir -m 700 "$work/run" "$work/bin"
+cp "$program" "$work/bin/"
+"$demosettings" "$work/bin/FB-207.in4" "$work/data" || fail "could not write the settings"
+env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/bin/$(basename "$program")" \
+    >/dev/null 2>&1 &
+app=$!
+pids+=($app)
+
+window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
+shown() { test -n "$(window "$1")"; }
+wait_until 20 shown 集中操作盤 || fail "the console did not appear"
+read -r cx cy < <(xwininfo -id "$(window 集中操作盤)" |
+    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+declare -A at=([9]="99 52" [1]="39 104" [keito]="69 130" [kukan]="99 130" [reset]="69 156")
+for key in keito 9 9 kukan 1 reset; do
+    read -r x y <<<"${at[$key]}"
+    xdotool mousemove $((cx + x)) $((cy + y)) click 1
+    sleep 0.15
+done
+# The lamp test (3 s), then the name's first pause (1.5 s): from then on it scrolls.
+sleep 6
+read -r bx by < <(xwininfo -id "$(window 'ファレボード - 型番:FB-207')" |
+    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+strip="35x192+$((bx + 29))+$((by + 62))"
+import -window root -crop "$strip" "$work/a.png" 2>/dev/null
+sleep 0.5
+import -window root -crop "$strip" "$work/b.png" 2>/dev/null
+moved=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | awk '{print int($1)}')
+((moved > 0)) || fail "the name does not scroll"
+
+hz=$(getconf CLK_TCK)
+app0=$(ticks "$app")
+x0=$(ticks "$xvfb")
+sleep "$seconds"
+app1=$(ticks "$app")
+x1=$(ticks "$xvfb")
+awk -v a=$((app1 - app0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" 'BEGIN {
+    printf "program: %.1f %% of one core\nX server: %.1f %% of one core\n", 100 * a / hz / s, 100 * x / hz / s
+}'
