@@ -17,65 +17,24 @@ for tool in Xvfb openbox xdotool wmctrl xwininfo import compare; do
     command -v "$tool" >/dev/null 2>&1 || { echo "bench: $tool is missing" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "bench: $*" >&2; exit 1; }
-wait_until() {
-    local tries=$(($1 * 5))
-    shift
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
+xsession_name=bench
+source "$top/tools/scripts/xsession.sh"
 # User plus system time of a process, in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-pids+=($xvfb)
-wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+xsession_start 1024x640
 
 # The demo data with route 99: a 20-character first stop.
 cp -r "$demo" "$work/data"
 printf 'name,ticket,c1,c2\n国立中央総合病院前北口通り三丁目交差点前,1,0,0\n終点,2,170,0\n' >"$work/99.csv"
 "$hy3tool" pack "$work/99.csv" "$work/data/99.hy3" || fail "could not pack route 99"
-mkdir -m 700 "$work/run" "$work/bin"
-cp "$program" "$work/bin/"
-"$demosettings" "$work/bin/FB-207.in4" "$work/data" || fail "could not write the settings"
-env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/bin/$(basename "$program")" \
-    >/dev/null 2>&1 &
-app=$!
-pids+=($app)
-
-window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
-shown() { test -n "$(window "$1")"; }
-wait_until 20 shown 集中操作盤 || fail "the console did not appear"
-read -r cx cy < <(xwininfo -id "$(window 集中操作盤)" |
-    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
-declare -A at=([9]="99 52" [1]="39 104" [keito]="69 130" [kukan]="99 130" [reset]="69 156")
+xsession_program "$program" "$demosettings" "$work/data"
 for key in keito 9 9 kukan 1 reset; do
-    read -r x y <<<"${at[$key]}"
-    xdotool mousemove $((cx + x)) $((cy + y)) click 1
-    sleep 0.15
+    press "$key"
 done
 # The lamp test (3 s), then the name's first pause (1.5 s): from then on it scrolls.
 sleep 6
-read -r bx by < <(xwininfo -id "$(window 'ファレボード - 型番:FB-207')" |
-    awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+read -r bx by < <(origin "$(window 'ファレボード - 型番:FB-207')")
 strip="35x192+$((bx + 29))+$((by + 62))"
 import -window root -crop "$strip" "$work/a.png" 2>/dev/null
 sleep 0.5

@@ -20,75 +20,14 @@ for tool in openbox xdotool wmctrl xwininfo import convert; do
 done
 [[ -f "$demo/310.hy3" ]] || { echo "e2e: $demo/310.hy3 is missing" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "e2e: FAILED: $*" >&2
-    [[ -f "$work/app.log" ]] && sed 's/^/e2e: program: /' "$work/app.log" >&2
-    exit 1
-}
-
-# Runs a condition every 0.2 s until it holds, at most $1 seconds.
-wait_until() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 5))
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
-
-# A copy of the program with the demo's settings beside it, as ./run starts it.
-mkdir -m 700 "$work/run" "$work/bin"
-cp "$program" "$work/bin/"
-program="$work/bin/$(basename "$program")"
-"$demosettings" "$work/bin/FB-207.in4" "$demo" || fail "could not write the demo settings"
-env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$program" >"$work/app.log" 2>&1 &
-app=$!
-pids+=($app)
-
-window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
-shown() { test -n "$(window "$1")"; }
-wait_until 20 shown 集中操作盤 || fail "the console did not appear"
-wait_until 10 shown 'ファレボード - 型番:FB-207' || fail "the board did not appear"
-console=$(window 集中操作盤)
+xsession_name=e2e
+source "$(dirname "$0")/../../tools/scripts/xsession.sh"
+xsession_start 1024x640
+# As ./run starts it: the demo settings, the demo data.
+xsession_program "$program" "$demosettings" "$demo"
 board=$(window 'ファレボード - 型番:FB-207')
-
-origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
-read -r cx cy < <(origin "$console")
 read -r bx by < <(origin "$board")
 read -r bw bh < <(xwininfo -id "$board" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
-
-# Console places, from the top-left corner of its client area.
-declare -A at=(
-    [0]="39 130" [1]="39 104" [3]="99 104" [keito]="69 130" [kukan]="99 130"
-    [reset]="69 156" [forward]="276 21"
-)
-press() {
-    local x y
-    read -r x y <<<"${at[$1]}"
-    xdotool mousemove $((cx + x)) $((cy + y)) click 1
-    sleep 0.15
-}
 
 # The window onto the strip: 35 x 192 pixels at (29, 62) of the board.
 stripAt="35x192+$((bx + 29))+$((by + 62))"

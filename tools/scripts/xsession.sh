@@ -1,0 +1,82 @@
+# Helpers for running FB-207 on a private X display; source this file from a bash script.
+#   xsession_start WIDTHxHEIGHT          Xvfb with openbox; sets DISPLAY
+#   xsession_program FB-207 demosettings DATA-FOLDER
+#                                        a copy of the program with the demo settings for
+#                                        DATA-FOLDER beside it, started; sets app (its pid)
+#   wait_until SECONDS COMMAND...        runs COMMAND every 0.2 s until it holds
+#   window TITLE, origin WINDOW          a window's id, its client area's top-left
+#   press KEY                            clicks a key of the console (console_keys)
+# Everything started is stopped, and the work folder ($work) removed, when the script ends.
+# fail MESSAGE ends the script with status 1 and the program's output; set xsession_name
+# to the prefix of its messages.
+
+xsession_name=${xsession_name:-xsession}
+work=$(mktemp -d)
+pids=()
+xsession_cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap xsession_cleanup EXIT
+
+fail() {
+    echo "$xsession_name: FAILED: $*" >&2
+    [[ -f "$work/app.log" ]] && sed "s/^/$xsession_name: program: /" "$work/app.log" >&2
+    exit 1
+}
+
+wait_until() {
+    local tries=$(($1 * 5))
+    shift
+    for ((i = 0; i < tries; i++)); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+xsession_start() {
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    pids+=($xvfb)
+    wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+    openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+}
+
+# The settings file the program writes at its end stays in the work folder.
+xsession_program() {
+    mkdir -m 700 "$work/run"
+    mkdir "$work/bin"
+    cp "$1" "$work/bin/FB-207"
+    "$2" "$work/bin/FB-207.in4" "$3" 2>/dev/null || fail "could not write the demo settings"
+    env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/bin/FB-207" >"$work/app.log" 2>&1 &
+    app=$!
+    pids+=($app)
+    wait_until 20 shown 集中操作盤 || fail "the console did not appear"
+    wait_until 10 shown 'ファレボード - 型番:FB-207' || fail "the board did not appear"
+}
+
+window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
+shown() { test -n "$(window "$1")"; }
+origin() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
+}
+
+# Console keys, from the top-left corner of its client area.
+declare -A console_keys=(
+    [0]="39 130" [1]="39 104" [2]="69 104" [3]="99 104" [9]="99 52"
+    [keito]="69 130" [kukan]="99 130" [reset]="69 156" [forward]="276 21"
+)
+press() {
+    local x y cx cy
+    read -r cx cy < <(origin "$(window 集中操作盤)")
+    read -r x y <<<"${console_keys[$1]}"
+    xdotool mousemove $((cx + x)) $((cy + y)) click 1
+    sleep 0.15
+}
