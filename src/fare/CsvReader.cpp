@@ -64,97 +64,100 @@ qsizetype firstBadUtf8Byte(const QByteArray &bytes)
     return -1;
 }
 
-CsvReader::CsvReader(const QByteArray &bytes, const QString &displayName)
-    : m_displayName(displayName)
+CsvReader::CsvReader(const QByteArray &bytes, const QString &displayName, CsvLimits limits)
+    : m_bytes(bytes), m_displayName(displayName), m_limits(limits)
 {
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
-    const qsizetype bad = firstBadUtf8Byte(body);
+    if (m_bytes.startsWith("\xEF\xBB\xBF"))
+        m_pos = 3;
+    const qsizetype bad = firstBadUtf8Byte(m_bytes);
     if (bad >= 0) {
-        const QByteArray before = body.left(bad);
+        const QByteArrayView before = QByteArrayView(m_bytes).sliced(m_pos, bad - m_pos);
         const qsizetype lineStart = before.lastIndexOf('\n') + 1;
         const int line = int(before.count('\n')) + 1;
-        const int column = int(before.mid(lineStart).count(',')) + 1;
+        const int column = int(before.sliced(lineStart).count(',')) + 1;
         badFormat(displayName, line, column,
                   QStringLiteral("UTF-8 の文字として読めないバイト 0x%1 があります（UTF-8 で保存してください）。")
-                      .arg(QString::number(uchar(body.at(bad)), 16).toUpper()));
+                      .arg(QString::number(uchar(m_bytes.at(bad)), 16).toUpper()));
     }
-    m_text = QString::fromUtf8(body);
+}
+
+bool CsvReader::atLineEnd() const
+{
+    const qsizetype n = m_bytes.size();
+    const char *s = m_bytes.constData();
+    return s[m_pos] == '\n' || (s[m_pos] == '\r' && m_pos + 1 < n && s[m_pos + 1] == '\n');
 }
 
 bool CsvReader::next(CsvRecord &record)
 {
     record.fields.clear();
-    const qsizetype n = m_text.size();
-    const QChar *s = m_text.constData();
+    const qsizetype n = m_bytes.size();
+    const char *s = m_bytes.constData();
 
     // Skip empty lines.
-    while (m_pos < n) {
-        if (s[m_pos] == u'\n') {
-            ++m_pos;
-            ++m_line;
-        } else if (s[m_pos] == u'\r' && m_pos + 1 < n && s[m_pos + 1] == u'\n') {
-            m_pos += 2;
-            ++m_line;
-        } else {
-            break;
-        }
+    while (m_pos < n && atLineEnd()) {
+        m_pos += s[m_pos] == '\r' ? 2 : 1;
+        ++m_line;
     }
     if (m_pos >= n)
         return false;
+    if (m_limits.records > 0 && m_records == m_limits.records)
+        badFormat(m_displayName, m_line, 0,
+                  QStringLiteral("行が多すぎます（%1 行まで読みます）。").arg(m_limits.records));
+    ++m_records;
 
+    // The separators are ASCII, so the bytes are cut at them and each field decoded alone.
     record.line = m_line;
     for (;;) {
         CsvField field;
         field.line = m_line;
         field.column = int(record.fields.size()) + 1;
-        if (m_pos < n && s[m_pos] == u'"') {
+        if (m_limits.fieldsPerRecord > 0 && field.column > m_limits.fieldsPerRecord)
+            badFormat(m_displayName, record.line, 0,
+                      QStringLiteral("1 行の欄が多すぎます（%1 欄まで読みます）。").arg(m_limits.fieldsPerRecord));
+        if (m_pos < n && s[m_pos] == '"') {
             const int openLine = m_line;
             ++m_pos;
+            QByteArray text;
             for (;;) {
-                if (m_pos >= n)
+                const qsizetype quote = m_bytes.indexOf('"', m_pos);
+                if (quote < 0)
                     badFormat(m_displayName, openLine, field.column,
                               QStringLiteral("引用符 \" で始まる欄が閉じられないままファイルが終わっています。"));
-                const QChar c = s[m_pos];
-                if (c == u'"') {
-                    if (m_pos + 1 < n && s[m_pos + 1] == u'"') {
-                        field.text += u'"';
-                        m_pos += 2;
-                        continue;
-                    }
+                const QByteArrayView part(s + m_pos, quote - m_pos);
+                m_line += int(part.count('\n'));
+                text += part;
+                m_pos = quote + 1;
+                if (m_pos < n && s[m_pos] == '"') {
+                    text += '"';
                     ++m_pos;
-                    break;
+                    continue;
                 }
-                if (c == u'\n')
-                    ++m_line;
-                field.text += c;
-                ++m_pos;
+                break;
             }
+            field.text = QString::fromUtf8(text);
             // After the closing quote only blanks may come before the separator.
-            while (m_pos < n && (s[m_pos] == u' ' || s[m_pos] == u'\t'))
+            while (m_pos < n && (s[m_pos] == ' ' || s[m_pos] == '\t'))
                 ++m_pos;
-            if (m_pos < n && s[m_pos] != u',' && s[m_pos] != u'\n'
-                && !(s[m_pos] == u'\r' && m_pos + 1 < n && s[m_pos + 1] == u'\n'))
+            if (m_pos < n && s[m_pos] != ',' && !atLineEnd())
                 badFormat(m_displayName, m_line, field.column,
                           QStringLiteral("閉じた引用符 \" の後に区切りの , でない文字があります。"));
         } else {
             const qsizetype start = m_pos;
-            while (m_pos < n && s[m_pos] != u',' && s[m_pos] != u'\n'
-                   && !(s[m_pos] == u'\r' && m_pos + 1 < n && s[m_pos + 1] == u'\n'))
+            while (m_pos < n && s[m_pos] != ',' && !atLineEnd())
                 ++m_pos;
-            field.text = m_text.mid(start, m_pos - start);
+            field.text = QString::fromUtf8(s + start, m_pos - start);
         }
         record.fields.append(std::move(field));
 
         if (m_pos >= n)
             return true;
-        if (s[m_pos] == u',') {
+        if (s[m_pos] == ',') {
             ++m_pos;
             continue;
         }
         // Line end: LF or CR LF.
-        m_pos += (s[m_pos] == u'\r') ? 2 : 1;
+        m_pos += (s[m_pos] == '\r') ? 2 : 1;
         ++m_line;
         return true;
     }

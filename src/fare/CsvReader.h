@@ -23,24 +23,38 @@ struct CsvRecord
     int line = 0;
 };
 
+// Bounds on what one file may hold, so that a small file cannot make the reader build
+// millions of fields; 0 = no bound.
+struct CsvLimits
+{
+    int fieldsPerRecord = 0;
+    qint64 records = 0;
+};
+
 class CsvReader
 {
 public:
     // Checks that `bytes` is UTF-8 (AppError naming the line and column of the first bad
-    // byte otherwise) and prepares to read its records.
-    CsvReader(const QByteArray &bytes, const QString &displayName);
+    // byte otherwise) and prepares to read its records. The bytes are shared, not copied,
+    // and each record is decoded as it is read.
+    CsvReader(const QByteArray &bytes, const QString &displayName, CsvLimits limits = {});
 
     // The next record; false at the end. AppError for a quoted field that is never
-    // closed or is followed by anything but a comma or a line end.
+    // closed or is followed by anything but a comma or a line end, and for a record or a
+    // file beyond the limits.
     bool next(CsvRecord &record);
 
     const QString &displayName() const { return m_displayName; }
 
 private:
-    QString m_text;
+    bool atLineEnd() const;
+
+    QByteArray m_bytes;
     QString m_displayName;
+    CsvLimits m_limits;
     qsizetype m_pos = 0;
     int m_line = 1;
+    qint64 m_records = 0;
 };
 
 // "file:line:column: text" (or "file:line: text" for column 0), the position prefix of

@@ -120,6 +120,8 @@ QByteArray GtfsFeed::read(const QString &table) const
                                           .arg(name, QString::fromLocal8Bit(zip_strerror(m_zip->archive))));
     // The size in the archive's directory may lie; never read past the limit.
     QByteArray bytes;
+    if (st.valid & ZIP_STAT_SIZE)
+        bytes.reserve(qsizetype(st.size)); // one block, not a doubling series of copies
     char buffer[64 * 1024];
     for (;;) {
         const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
@@ -141,7 +143,7 @@ QByteArray GtfsFeed::read(const QString &table) const
 }
 
 GtfsTable::GtfsTable(const QByteArray &bytes, const QString &displayName)
-    : m_reader(bytes, displayName)
+    : m_reader(bytes, displayName, {GtfsFeed::kMaxFieldsPerRow, GtfsFeed::kMaxRowsPerTable + 1})
 {
     CsvRecord header;
     if (!m_reader.next(header))

@@ -17,6 +17,11 @@ class GtfsFeed
 {
 public:
     static constexpr qint64 kMaxTableBytes = 128 * 1024 * 1024;
+    // No table of the format has more than a few dozen columns, and a table at the size
+    // limit holds a few million rows: past these a file is not a feed's table (and could
+    // cost gigabytes in fields).
+    static constexpr int kMaxFieldsPerRow = 200;
+    static constexpr qint64 kMaxRowsPerTable = 5'000'000;
 
     // A folder or a .zip file; AppError when it is neither or cannot be opened.
     explicit GtfsFeed(const QString &path);

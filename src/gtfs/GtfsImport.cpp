@@ -49,8 +49,8 @@ QHash<QString, Stop> readStops(const GtfsFeed &feed)
 struct StopTime
 {
     qint64 sequence;
-    QString stopId;
-    int line;
+    qint32 stop; // index into the ids of stops seen in stop_times.txt
+    qint32 line;
 };
 
 // The patterns of each route (all routes when `onlyRoute` is empty), trips in file order.
@@ -77,6 +77,9 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
     const int timeTrip = times.requiredColumn(QStringLiteral("trip_id"));
     const int timeStop = times.requiredColumn(QStringLiteral("stop_id"));
     const int timeSequence = times.requiredColumn(QStringLiteral("stop_sequence"));
+    // Each stop id is kept once, however many rows name it.
+    QStringList stopIds;
+    QHash<QString, qint32> stopIndex;
     QHash<QString, std::vector<StopTime>> tripStops;
     while (times.next(row)) {
         const QString trip = row.value(timeTrip);
@@ -88,10 +91,18 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
         if (!ok)
             failAt(times, row, timeSequence,
                    QStringLiteral("stop_sequence「%1」が整数ではありません。").arg(row.value(timeSequence)));
-        tripStops[trip].push_back({sequence, row.value(timeStop), row.line});
+        const QString stop = row.value(timeStop);
+        auto index = stopIndex.constFind(stop);
+        if (index == stopIndex.cend()) {
+            index = stopIndex.insert(stop, qint32(stopIds.size()));
+            stopIds << stop;
+        }
+        tripStops[trip].push_back({sequence, *index, row.line});
     }
 
     QHash<QString, QList<Pattern>> patterns;
+    // Per route, the pattern of each distinct stop sequence.
+    QHash<QString, QHash<QStringList, qsizetype>> patternOf;
     for (const QString &trip : std::as_const(tripOrder)) {
         auto found = tripStops.find(trip);
         if (found == tripStops.end())
@@ -101,16 +112,20 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
         QStringList ids;
         QList<int> lines;
         for (const StopTime &time : *found) {
-            ids << time.stopId;
+            ids << stopIds[time.stop];
             lines << time.line;
         }
-        QList<Pattern> &routePatterns = patterns[routeOfTrip.value(trip)];
-        auto same = std::find_if(routePatterns.begin(), routePatterns.end(),
-                                 [&](const Pattern &p) { return p.stopIds == ids; });
-        if (same == routePatterns.end())
+        std::vector<StopTime>().swap(*found); // done with this trip's rows
+        const QString route = routeOfTrip.value(trip);
+        QList<Pattern> &routePatterns = patterns[route];
+        QHash<QStringList, qsizetype> &known = patternOf[route];
+        const auto same = known.constFind(ids);
+        if (same == known.cend()) {
+            known.insert(ids, routePatterns.size());
             routePatterns.append(Pattern{ids, lines, {trip}});
-        else
-            same->tripIds << trip;
+        } else {
+            routePatterns[*same].tripIds << trip;
+        }
     }
     for (QList<Pattern> &routePatterns : patterns)
         std::stable_sort(routePatterns.begin(), routePatterns.end(),
@@ -166,27 +181,46 @@ QHash<QString, Fare> readFareAttributes(const GtfsFeed &feed)
     return fares;
 }
 
-struct FareRule
+// The best rule of a kind: the most specific wins; of equally specific ones, the cheapest.
+// A rule whose fare is not in yen is kept as the failure to report when the kind is used.
+struct Choice
 {
-    QString fareId;
-    bool forRoute = false; // route_id names this route (not empty)
-    QString origin, destination;
-    int line = 0;
+    int specificity = -1;
+    qint16 price = 0;
+    QString foreignFare; // the first fare id of the kind that is not in yen, and its currency
+    QString foreignCurrency;
+
+    void consider(int ruleSpecificity, const QString &fareId, const Fare &fare)
+    {
+        if (!fare.currency.isEmpty() && fare.currency != u"JPY") {
+            if (foreignFare.isEmpty()) {
+                foreignFare = fareId;
+                foreignCurrency = fare.currency;
+            }
+            return;
+        }
+        if (ruleSpecificity > specificity || (ruleSpecificity == specificity && fare.price < price)) {
+            specificity = ruleSpecificity;
+            price = fare.price;
+        }
+    }
 };
 
-struct ContainsGroup
+// The key of a set of zones, the same whatever the order the zones were met in.
+QString zoneSetKey(const QSet<QString> &zones)
 {
-    QString fareId;
-    bool forRoute = false;
-    QSet<QString> zones;
-};
+    QStringList sorted(zones.begin(), zones.end());
+    sorted.sort();
+    return sorted.join(QChar(0x1F));
+}
 
-// The fare rules that apply to one route, indexed for the lookup of a pair of zones.
+// The fare rules that apply to one route, each kind of rule reduced to its best choice as
+// it is read, so that the price of a pair of stops is a few lookups whatever the number
+// of rules.
 class FareRules
 {
 public:
-    FareRules(const GtfsFeed &feed, const QString &routeId, QHash<QString, Fare> fares)
-        : m_fares(std::move(fares))
+    FareRules(const GtfsFeed &feed, const QString &routeId, const QHash<QString, Fare> &fares)
     {
         GtfsTable table = requiredTable(feed, QStringLiteral("fare_rules.txt"));
         m_displayName = table.displayName();
@@ -195,76 +229,74 @@ public:
         const int origin = table.column(QStringLiteral("origin_id"));
         const int destination = table.column(QStringLiteral("destination_id"));
         const int contains = table.column(QStringLiteral("contains_id"));
+        // The zones of each fare that lists the zones of a trip, by fare and route-wide flag.
+        QHash<std::pair<QString, bool>, QSet<QString>> groups;
         GtfsTable::Row row;
         while (table.next(row)) {
             const QString ruleRoute = row.value(route);
             if (!ruleRoute.isEmpty() && ruleRoute != routeId)
                 continue;
-            FareRule rule{row.value(fareId), !ruleRoute.isEmpty(), row.value(origin),
-                          row.value(destination), row.line};
-            if (!m_fares.contains(rule.fareId))
+            const QString id = row.value(fareId);
+            const auto fare = fares.constFind(id);
+            if (fare == fares.cend())
                 failAt(table, row, fareId,
-                       QStringLiteral("運賃 ID「%1」が fare_attributes.txt にありません。").arg(rule.fareId));
+                       QStringLiteral("運賃 ID「%1」が fare_attributes.txt にありません。").arg(id));
+            const bool forRoute = !ruleRoute.isEmpty();
+            const QString from = row.value(origin), to = row.value(destination);
             const QString zone = row.value(contains);
-            if (rule.origin.isEmpty() && rule.destination.isEmpty() && !zone.isEmpty()) {
+            if (from.isEmpty() && to.isEmpty() && !zone.isEmpty()) {
                 // A fare for trips through exactly the zones its rules list.
-                auto group = std::find_if(m_groups.begin(), m_groups.end(), [&](const ContainsGroup &g) {
-                    return g.fareId == rule.fareId && g.forRoute == rule.forRoute;
-                });
-                if (group == m_groups.end())
-                    group = m_groups.insert(m_groups.end(), ContainsGroup{rule.fareId, rule.forRoute, {}});
-                group->zones.insert(zone);
+                groups[{id, forRoute}].insert(zone);
                 continue;
             }
-            m_rules[{rule.origin, rule.destination}].append(rule);
+            m_rules[{from, to}].consider((forRoute ? 4 : 0) + (from.isEmpty() ? 0 : 2) + (to.isEmpty() ? 0 : 1),
+                                         id, *fare);
         }
+        for (auto group = groups.cbegin(); group != groups.cend(); ++group)
+            m_groups[zoneSetKey(group.value())].consider(group.key().second ? 1 : 0, group.key().first,
+                                                         fares.value(group.key().first));
     }
 
     // The fare for a ride from a stop in `from` to one in `to` through `zones`, or none.
     std::optional<qint16> price(const QString &from, const QString &to, const QSet<QString> &zones) const
     {
-        std::optional<std::pair<int, qint16>> best; // specificity, price
-        auto consider = [&](int specificity, const QString &fareId) {
-            const Fare fare = m_fares.value(fareId);
-            if (!fare.currency.isEmpty() && fare.currency != u"JPY")
+        Choice best;
+        auto take = [&](const Choice *choice) {
+            if (!choice)
+                return;
+            if (!choice->foreignFare.isEmpty())
                 fail(QStringLiteral("%1: 運賃 ID「%2」の通貨 %3 は円 (JPY) ではありません。")
-                         .arg(m_displayName, fareId, fare.currency));
-            // The most specific rule wins; of equally specific ones, the cheapest.
-            if (!best || specificity > best->first
-                || (specificity == best->first && fare.price < best->second))
-                best = std::pair{specificity, fare.price};
+                         .arg(m_displayName, choice->foreignFare, choice->foreignCurrency));
+            if (choice->specificity > best.specificity
+                || (choice->specificity == best.specificity && choice->price < best.price))
+                best = *choice;
         };
+        const std::pair<QString, QString> anyZones;
         if (!from.isEmpty() && !to.isEmpty()) {
-            const std::pair<QString, QString> keys[] = {{from, to}, {from, {}}, {{}, to}, {{}, {}}};
-            for (const auto &key : keys)
-                for (const FareRule &rule : rulesFor(key))
-                    consider((rule.forRoute ? 4 : 0) + (rule.origin.isEmpty() ? 0 : 2)
-                                 + (rule.destination.isEmpty() ? 0 : 1),
-                             rule.fareId);
+            for (const std::pair<QString, QString> &key : {std::pair{from, to}, std::pair{from, QString()},
+                                                           std::pair{QString(), to}, anyZones})
+                take(find(m_rules, key));
         } else {
-            for (const FareRule &rule : rulesFor({}))
-                consider(rule.forRoute ? 4 : 0, rule.fareId);
+            // A stop without a zone is priced by the rules that name no zones.
+            take(find(m_rules, anyZones));
         }
-        if (!best)
-            for (const ContainsGroup &group : m_groups)
-                if (group.zones == zones)
-                    consider(group.forRoute ? 1 : 0, group.fareId);
-        if (!best)
+        if (best.specificity < 0 && !m_groups.isEmpty())
+            take(find(m_groups, zoneSetKey(zones)));
+        if (best.specificity < 0)
             return std::nullopt;
-        return best->second;
+        return best.price;
     }
 
 private:
-    QList<FareRule> rulesFor(const std::pair<QString, QString> &key) const
+    template<class Map, class Key> static const Choice *find(const Map &map, const Key &key)
     {
-        const auto found = m_rules.find(key);
-        return found == m_rules.end() ? QList<FareRule>() : found->second;
+        const auto found = map.constFind(key);
+        return found == map.cend() ? nullptr : &found.value();
     }
 
-    QHash<QString, Fare> m_fares;
     QString m_displayName;
-    std::map<std::pair<QString, QString>, QList<FareRule>> m_rules;
-    QList<ContainsGroup> m_groups;
+    QHash<std::pair<QString, QString>, Choice> m_rules; // by origin and destination zone
+    QHash<QString, Choice> m_groups; // by the set of zones passed
 };
 
 // ---- readings ----------------------------------------------------------------------

@@ -342,6 +342,9 @@ private slots:
                                       << "feed/trips.txt: 便「nope」がありません。";
         QTest::newRow("151 stops") << "stop_times.txt" << QByteArray() << extraStops(112) << route
                                    << "路線「100310」のパターン 1 は停留所が 151 あります。運賃データに入るのは 150 までです。";
+        QTest::newRow("header of 100 000 fields")
+            << "stops.txt" << QByteArray("stop_id,") << QByteArray("stop_id,") + QByteArray(100000, ',') << route
+            << "feed/stops.txt:1: 1 行の欄が多すぎます（200 欄まで読みます）。";
         QTest::newRow("strict with a missing fare")
             << "fare_rules.txt" << QByteArray("k_210,100310,0123_B,0122_A,\r\n") << QByteArray()
             << route + QStringList{"--strict"}

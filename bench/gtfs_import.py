@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Time and peak memory of `hy3tool gtfs` on synthetic feeds, to show that the import grows
+linearly with the feed.
+
+    bench/gtfs_import.py [HY3TOOL] [--scales 1,10,100] [--table-limit]
+
+A feed of scale S is S times the demo route's feed (39 stops, about 740 fare rules): S routes
+of 39 stops each with their zone-pair rules, S route-less rules that name no zone, and on the
+route imported S trips that each run their own stop pattern. --table-limit adds a feed whose
+stop_times.txt is just under the 128 MiB table limit, all of it on the imported route.
+Each run is one process measured by /usr/bin/time (elapsed seconds, maximum resident size).
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+STOPS = 39
+
+
+def write(folder, name, header, rows):
+    with open(os.path.join(folder, name), "w", encoding="utf-8", newline="\n") as f:
+        f.write(header + "\n")
+        for row in rows:
+            f.write(row + "\n")
+
+
+def make_feed(folder, scale, limit_bytes=0):
+    os.makedirs(folder, exist_ok=True)
+    routes = [f"R{r}" for r in range(scale)]
+    write(folder, "routes.txt", "route_id,route_short_name,route_long_name",
+          (f"{r},{r},線{r}" for r in routes))
+    write(folder, "stops.txt", "stop_id,stop_name,zone_id",
+          (f"S{r}_{i},停留所{r}の{i},Z{r}_{i}" for r in range(scale) for i in range(STOPS)))
+    write(folder, "translations.txt", "trans_id,lang,translation",
+          (f"停留所{r}の{i},ja-Hrkt,ていりゅうじょ{r}の{i}" for r in range(scale) for i in range(STOPS)))
+    write(folder, "fare_attributes.txt", "fare_id,price,currency_type",
+          (f"F{k},{160 + 10 * k},JPY" for k in range(40)))
+
+    def rules():
+        for r in range(scale):
+            for i in range(STOPS):
+                for j in range(i + 1, STOPS):
+                    yield f"F{j - i},R{r},Z{r}_{i},Z{r}_{j},"
+        for k in range(scale):  # rules for any route and any zones: every pair looks at them
+            yield f"F{k % 40},,,,"
+    write(folder, "fare_rules.txt", "fare_id,route_id,origin_id,destination_id,contains_id", rules())
+
+    # Route R0: trip T0 runs all stops; trip Tk (k >= 1) leaves out stop k % 38 + 1 and
+    # stops at the last stop a k-th time, so that every trip has a pattern of its own.
+    trips = [(f"T{r}_0", f"R{r}") for r in range(1, scale)] + [(f"T0_{k}", "R0") for k in range(scale)]
+
+    def times():
+        for trip, route in trips:
+            r = int(route[1:])
+            k = int(trip.split("_")[1]) if route == "R0" else 0
+            stops = [i for i in range(STOPS) if k == 0 or i != k % (STOPS - 2) + 1]
+            for seq, i in enumerate(stops, 1):
+                yield f"{trip},08:00:00,08:00:00,S{r}_{i},{seq}"
+            if k:
+                yield f"{trip},09:00:00,09:00:00,S{r}_0,{len(stops) + k}"
+    write(folder, "stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence", times())
+
+    if limit_bytes:
+        # Many trips of the one full pattern of R0, up to just under the table limit.
+        path = os.path.join(folder, "stop_times.txt")
+        with open(path, "a", encoding="utf-8", newline="\n") as f:
+            size = os.path.getsize(path)
+            t = 0
+            while True:
+                trip = f"X{t}"
+                rows = "".join(f"{trip},08:00:00,08:00:00,S0_{i},{i + 1}\n" for i in range(STOPS))
+                if size + len(rows) > limit_bytes:
+                    break
+                f.write(rows)
+                size += len(rows)
+                trips.append((trip, "R0"))
+                t += 1
+    write(folder, "trips.txt", "route_id,service_id,trip_id", (f"{route},w,{trip}" for trip, route in trips))
+
+
+def measure(hy3tool, feed, out):
+    cmd = ["/usr/bin/time", "-f", "%e %M", hy3tool, "gtfs", feed, "--route", "R0", "--pattern", "1",
+           "--number", "1", "--out", out]
+    run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    last = run.stderr.strip().splitlines()[-1]
+    seconds, kib = last.split()
+    return run.returncode, float(seconds), int(kib) / 1024
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("hy3tool", nargs="?", default=os.path.join(here, "..", "build", "hy3tool"))
+    parser.add_argument("--scales", default="1,10,100")
+    parser.add_argument("--table-limit", action="store_true")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory() as tmp:
+        print(f"{'feed':>24} {'bytes':>12} {'exit':>4} {'seconds':>8} {'peak MiB':>9}")
+        cases = [(f"scale {s}", s, 0) for s in map(int, args.scales.split(","))]
+        if args.table_limit:
+            cases.append(("stop_times at 128 MiB", 1, 128 * 1024 * 1024 - 1))
+        for label, scale, limit in cases:
+            feed = os.path.join(tmp, f"feed{scale}_{limit}")
+            make_feed(feed, scale, limit)
+            size = sum(os.path.getsize(os.path.join(feed, n)) for n in os.listdir(feed))
+            status, seconds, mib = measure(args.hy3tool, feed, os.path.join(tmp, "out"))
+            print(f"{label:>24} {size:>12} {status:>4} {seconds:>8.2f} {mib:>9.1f}", flush=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
