@@ -6,7 +6,8 @@ linearly with the feed.
 
 A feed of scale S is S times the demo route's feed (39 stops, about 740 fare rules): S routes
 of 39 stops each with their zone-pair rules, S route-less rules that name no zone, and on the
-route imported S trips that each run their own stop pattern. --table-limit adds a feed whose
+route imported S trips that each run their own stop pattern. --many N adds a feed of the
+demo's size with N patterns and N route-less rules. --table-limit adds a feed whose
 stop_times.txt is just under the 128 MiB table limit, all of it on the imported route.
 Each run is one process measured by /usr/bin/time (elapsed seconds, maximum resident size).
 """
@@ -26,7 +27,8 @@ def write(folder, name, header, rows):
             f.write(row + "\n")
 
 
-def make_feed(folder, scale, limit_bytes=0):
+def make_feed(folder, scale, limit_bytes=0, many=0):
+    """`many` > 0: a feed of the demo's size but with that many patterns and route-less rules."""
     os.makedirs(folder, exist_ok=True)
     routes = [f"R{r}" for r in range(scale)]
     write(folder, "routes.txt", "route_id,route_short_name,route_long_name",
@@ -43,23 +45,23 @@ def make_feed(folder, scale, limit_bytes=0):
             for i in range(STOPS):
                 for j in range(i + 1, STOPS):
                     yield f"F{j - i},R{r},Z{r}_{i},Z{r}_{j},"
-        for k in range(scale):  # rules for any route and any zones: every pair looks at them
+        for k in range(many or scale):  # rules for any route and any zones: every pair looks at them
             yield f"F{k % 40},,,,"
     write(folder, "fare_rules.txt", "fare_id,route_id,origin_id,destination_id,contains_id", rules())
 
-    # Route R0: trip T0 runs all stops; trip Tk (k >= 1) leaves out stop k % 38 + 1 and
-    # stops at the last stop a k-th time, so that every trip has a pattern of its own.
-    trips = [(f"T{r}_0", f"R{r}") for r in range(1, scale)] + [(f"T0_{k}", "R0") for k in range(scale)]
+    # Route R0: trip T0_0 runs all stops; trip T0_k (k >= 1) runs them and then a stop of
+    # its own, so that every trip has a pattern of its own (only the chosen pattern's stops
+    # need to be in stops.txt).
+    trips = [(f"T{r}_0", f"R{r}") for r in range(1, scale)] + [(f"T0_{k}", "R0") for k in range(many or scale)]
 
     def times():
         for trip, route in trips:
             r = int(route[1:])
             k = int(trip.split("_")[1]) if route == "R0" else 0
-            stops = [i for i in range(STOPS) if k == 0 or i != k % (STOPS - 2) + 1]
-            for seq, i in enumerate(stops, 1):
-                yield f"{trip},08:00:00,08:00:00,S{r}_{i},{seq}"
+            for i in range(STOPS):
+                yield f"{trip},08:00:00,08:00:00,S{r}_{i},{i + 1}"
             if k:
-                yield f"{trip},09:00:00,09:00:00,S{r}_0,{len(stops) + k}"
+                yield f"{trip},09:00:00,09:00:00,P{k},{STOPS + 1}"
     write(folder, "stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence", times())
 
     if limit_bytes:
@@ -95,15 +97,19 @@ def main():
     parser.add_argument("hy3tool", nargs="?", default=os.path.join(here, "..", "build", "hy3tool"))
     parser.add_argument("--scales", default="1,10,100")
     parser.add_argument("--table-limit", action="store_true")
+    parser.add_argument("--many", type=int, default=0,
+                        help="add a feed of the demo's size with this many patterns and route-less rules")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
         print(f"{'feed':>24} {'bytes':>12} {'exit':>4} {'seconds':>8} {'peak MiB':>9}")
-        cases = [(f"scale {s}", s, 0) for s in map(int, args.scales.split(","))]
+        cases = [(f"scale {s}", s, 0, 0) for s in map(int, args.scales.split(",")) if s]
         if args.table_limit:
-            cases.append(("stop_times at 128 MiB", 1, 128 * 1024 * 1024 - 1))
-        for label, scale, limit in cases:
-            feed = os.path.join(tmp, f"feed{scale}_{limit}")
-            make_feed(feed, scale, limit)
+            cases.append(("stop_times at 128 MiB", 1, 128 * 1024 * 1024 - 1, 0))
+        if args.many:
+            cases.append((f"{args.many} patterns+rules", 1, 0, args.many))
+        for label, scale, limit, many in cases:
+            feed = os.path.join(tmp, f"feed{scale}_{limit}_{many}")
+            make_feed(feed, scale, limit, many)
             size = sum(os.path.getsize(os.path.join(feed, n)) for n in os.listdir(feed))
             status, seconds, mib = measure(args.hy3tool, feed, os.path.join(tmp, "out"))
             print(f"{label:>24} {size:>12} {status:>4} {seconds:>8.2f} {mib:>9.1f}", flush=True)

@@ -81,6 +81,9 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
     QStringList stopIds;
     QHash<QString, qint32> stopIndex;
     QHash<QString, std::vector<StopTime>> tripStops;
+    // Rows come grouped by trip as a rule: a trip's list is trimmed to its size when the
+    // rows move on to another trip, so that growth leaves no slack behind.
+    QString previousTrip;
     while (times.next(row)) {
         const QString trip = row.value(timeTrip);
         const auto route = routeOfTrip.constFind(trip);
@@ -96,6 +99,11 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
         if (index == stopIndex.cend()) {
             index = stopIndex.insert(stop, qint32(stopIds.size()));
             stopIds << stop;
+        }
+        if (trip != previousTrip) {
+            if (const auto done = tripStops.find(previousTrip); done != tripStops.end())
+                done->shrink_to_fit();
+            previousTrip = trip;
         }
         tripStops[trip].push_back({sequence, *index, row.line});
     }

@@ -24,7 +24,10 @@ for target in "$build"/fuzz/fuzz_*; do
     seeds="$top/fuzz/seeds/${name#fuzz_}"
     args=("$corpus")
     [[ -d "$seeds" ]] && args+=("$seeds")
-    if "$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+    # A small feed must never cost much: an input past these limits fails the run.
+    limits=(-rss_limit_mb=2048)
+    [[ $name == fuzz_gtfs_* ]] && limits=(-rss_limit_mb=512 -timeout=5)
+    if "$target" -max_total_time="$seconds" -max_len=65536 "${limits[@]}" \
         -artifact_prefix="$build/" "${args[@]}" >"$build/$name.log" 2>&1; then
         echo "fuzz: $name ok (${seconds}s)"
     else
