@@ -79,6 +79,12 @@ bool exceedsAllocationLimit(const QSize &size)
     return qint64(size.width()) * size.height() * 4 > limitMb * 1024 * 1024;
 }
 
+// The formats of the image chooser's filter.
+bool isOfferedFormat(const QByteArray &format)
+{
+    return format == "bmp" || format == "gif" || format == "jpeg";
+}
+
 } // namespace
 
 const BacklightSettings &backlightSettings(int state)
@@ -89,32 +95,46 @@ const BacklightSettings &backlightSettings(int state)
 PanelImage readPanelImage(QIODevice &device)
 {
     QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    if (!isOfferedFormat(reader.format()))
+        return {{}, InvalidPicture, {}};
     if (exceedsAllocationLimit(reader.size()))
-        return {{}, OutOfMemory};
+        return {{}, OutOfMemory, reader.size()};
     try {
         QImage image = reader.read();
         if (!image.isNull())
-            return {image, 0};
+            return {image, 0, {}};
     } catch (const std::bad_alloc &) {
-        return {{}, OutOfMemory};
+        return {{}, OutOfMemory, {}};
     }
     for (const auto &entry : kReaderErrors)
         if (entry.error == reader.error())
-            return {{}, entry.number};
-    return {{}, InvalidPicture};
+            return {{}, entry.number, {}};
+    return {{}, InvalidPicture, {}};
 }
 
 PanelImage loadPanelImage(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return {{}, info.dir().exists() ? FileNotFound : PathNotFound};
+        return {{}, info.dir().exists() ? FileNotFound : PathNotFound, {}};
     if (!info.isFile())
-        return {{}, PathFileAccess};
+        return {{}, PathFileAccess, {}};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, openErrorNumber(file)};
+        return {{}, openErrorNumber(file), {}};
     return readPanelImage(file);
+}
+
+QString panelImageMessage(const PanelImage &panel, const QString &path)
+{
+    const QString text = panel.tooLarge.isValid()
+        ? QStringLiteral("エラーです。\r\n\r\nエラーコード：%1　画像が大きすぎます（%2 × %3 ピクセル）。")
+              .arg(panel.error)
+              .arg(panel.tooLarge.width())
+              .arg(panel.tooLarge.height())
+        : backlightErrorText(panel.error);
+    return text + QStringLiteral("\r\nファイル：") + QDir::toNativeSeparators(path);
 }
 
 QString backlightErrorText(int errorNumber)
@@ -139,7 +159,7 @@ void showBacklight(int state, const SettingsStore &settings, Form1 &board, QWidg
             if (panel.error == 0)
                 board.setPicture(panel.image);
             else
-                host().messageBox(owner, backlightErrorText(panel.error), Host::Buttons::Ok,
+                host().messageBox(owner, panelImageMessage(panel, path), Host::Buttons::Ok,
                                   Host::Icon::Critical, QStringLiteral("エラー"));
         }
     } else {

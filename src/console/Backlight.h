@@ -26,10 +26,13 @@ const BacklightSettings &backlightSettings(int state);
 
 // A user panel image as read from its file: the picture, or the error number of the
 // failure (53/76 not found, 75 access, 57 device, 481 not a picture, 7 out of memory).
+// Only the formats that the image chooser offers are read (BMP, GIF, JPEG), judged by
+// the contents whatever the file's name: a heavy SVG renamed ".jpg" is no picture here.
 struct PanelImage
 {
     QImage image;
     int error = 0;
+    QSize tooLarge; // the picture's size when it was refused for its size alone
 };
 
 PanelImage loadPanelImage(const QString &path);
@@ -38,6 +41,9 @@ PanelImage readPanelImage(QIODevice &device);
 
 // The text of the failure message for an error number.
 QString backlightErrorText(int errorNumber);
+// The message for a panel image that could not be shown: the text of its error number
+// (or, for a picture refused for its size, that size) and the file's path.
+QString panelImageMessage(const PanelImage &panel, const QString &path);
 
 // Shows state `state` on the board: the built-in picture of the state, or the user image
 // when the settings choose one per state and the state's file exists; then colours the

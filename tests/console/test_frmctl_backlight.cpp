@@ -77,7 +77,13 @@ void TestBacklight::choose_data()
     QTest::newRow("deleted user file changes only the colour")
         << 1 << true << true << "gone" << kPrevious << "";
     QTest::newRow("empty path keeps the picture") << 2 << true << true << "empty" << kPrevious << "";
-    QTest::newRow("not an image") << 2 << true << true << "text" << kPrevious << notAPicture;
+    const QString file = QStringLiteral("\r\nファイル：{path}");
+    QTest::newRow("not an image") << 2 << true << true << "text" << kPrevious << notAPicture + file;
+    // A format the chooser does not offer is no picture, whatever the file's name says.
+    QTest::newRow("SVG named .jpg") << 1 << true << true << "svg" << kPrevious << notAPicture + file;
+    QTest::newRow("PNG") << 1 << true << true << "png" << kPrevious << notAPicture + file;
+    QTest::newRow("too large") << 1 << true << true << "huge" << kPrevious
+                               << QStringLiteral("エラーです。\r\n\r\nエラーコード：7　画像が大きすぎます（16000 × 16000 ピクセル）。") + file;
 }
 
 void TestBacklight::choose()
@@ -107,6 +113,17 @@ void TestBacklight::choose()
         QFile text(path);
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("これは画像ではありません\r\n");
+    } else if (file == QLatin1String("svg") || file == QLatin1String("huge")) {
+        path = dir.filePath(QStringLiteral("panel.jpg"));
+        QFile other(path);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write(file == QLatin1String("huge")
+                        ? bmpHeader(16000, 16000)
+                        : QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
+                                     "<rect width=\"20\" height=\"10\" fill=\"red\"/></svg>"));
+    } else if (file == QLatin1String("png")) {
+        path = dir.filePath(QStringLiteral("panel.png"));
+        QVERIFY(filled(kUser, QSize(20, 10)).save(path, "PNG"));
     } else if (file == QLatin1String("gone")) {
         path = dir.filePath(QStringLiteral("deleted.gif"));
     }
@@ -137,7 +154,7 @@ void TestBacklight::choose()
         return;
     }
     QCOMPARE(host.messages.size(), 1);
-    QCOMPARE(host.messages.at(0).text, message);
+    QCOMPARE(host.messages.at(0).text, QString(message).replace(QStringLiteral("{path}"), path));
     QCOMPARE(host.messages.at(0).title, QStringLiteral("エラー"));
     QCOMPARE(host.messages.at(0).icon, Host::Icon::Critical);
     QCOMPARE(host.messages.at(0).buttons, Host::Buttons::Ok);
@@ -154,6 +171,7 @@ void TestBacklight::errorNumbers_data()
     QTest::newRow("empty file") << "empty" << 481;
     QTest::newRow("bitmap of no known depth") << "bad depth" << 481;
     QTest::newRow("too big to hold") << "huge" << 7;
+    QTest::newRow("SVG") << "svg" << 481;
     QTest::newRow("good bitmap") << "good" << 0;
 }
 
@@ -173,6 +191,8 @@ void TestBacklight::errorNumbers()
         contents = bmpHeader(40, 40, 7) + QByteArray(100, '\x7f');
     else if (kind == QLatin1String("huge"))
         contents = bmpHeader(16000, 16000);
+    else if (kind == QLatin1String("svg"))
+        contents = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\"/>";
     else if (kind == QLatin1String("good")) {
         QBuffer buffer(&contents);
         buffer.open(QIODevice::WriteOnly);
