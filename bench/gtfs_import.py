@@ -49,19 +49,21 @@ def make_feed(folder, scale, limit_bytes=0, many=0):
             yield f"F{k % 40},,,,"
     write(folder, "fare_rules.txt", "fare_id,route_id,origin_id,destination_id,contains_id", rules())
 
-    # Route R0: trip T0_0 runs all stops; trip T0_k (k >= 1) runs them and then a stop of
-    # its own, so that every trip has a pattern of its own (only the chosen pattern's stops
-    # need to be in stops.txt).
+    # Route R0: trip T0_0 runs all stops; trip T0_k (k >= 1) runs from the first stop to a
+    # stop of its own, so that every trip has a pattern of its own (only the chosen
+    # pattern's stops need to be in stops.txt).
     trips = [(f"T{r}_0", f"R{r}") for r in range(1, scale)] + [(f"T0_{k}", "R0") for k in range(many or scale)]
 
     def times():
         for trip, route in trips:
             r = int(route[1:])
             k = int(trip.split("_")[1]) if route == "R0" else 0
+            if k:  # a short trip of its own: the first stop, then one only it serves
+                yield f"{trip},08:00:00,08:00:00,S{r}_0,1"
+                yield f"{trip},09:00:00,09:00:00,P{k},2"
+                continue
             for i in range(STOPS):
                 yield f"{trip},08:00:00,08:00:00,S{r}_{i},{i + 1}"
-            if k:
-                yield f"{trip},09:00:00,09:00:00,P{k},{STOPS + 1}"
     write(folder, "stop_times.txt", "trip_id,arrival_time,departure_time,stop_id,stop_sequence", times())
 
     if limit_bytes:

@@ -514,8 +514,12 @@ void frmCtl::DispData(int Index)
 
     m_picSeirikenPrev->showTicket(refresh.ticket);
 
+    // A refresh that runs while events are let through (a quick second step, a step
+    // sound played in waiting mode) has shown a later stop: its name stays on the strip.
+    const quint64 refreshNumber = ++m_refreshCount;
     host().doEvents();
-    board.ChimeiCtl()->SetChimei(refresh.stopName);
+    if (refreshNumber == m_refreshCount)
+        board.ChimeiCtl()->SetChimei(refresh.stopName);
 }
 
 // ---- Display clear, scroll settings, panels ----

@@ -221,6 +221,7 @@ private Q_SLOTS:
     void displayClear_data();
     void displayClear();
     void refusedRouteKeepsTheAnnouncements();
+    void stepDuringRefreshShowsOneStop();
     void announcementStepsFares_data();
     void announcementStepsFares();
     void scrollBars_data();
@@ -917,6 +918,32 @@ void TestFrmCtl::refusedRouteKeepsTheAnnouncements()
     c.press(c.ctl.cmdTapeNext());
     QCOMPARE(c.forms.tape().row(c.forms.tape().GetTapePos())->text, QStringLiteral("次は停留所2です"));
     QCOMPARE(c.strip(), stopName(2));
+}
+
+// A second データ送り that runs while the first refresh lets events run (a fast double
+// click): the strip, the cells and the ticket all end on the later stop.
+void TestFrmCtl::stepDuringRefreshShowsOneStop()
+{
+    Console c;
+    c.setRoute(1);
+    SettingsStore &s = c.forms.settings();
+    s.setNumber(Setting::UseSeiriPrev, 1);
+    s.setText(Setting::SeiriPlgPath,
+              qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json"));
+    int clicks = 0;
+    c.host.onDoEvents = [&] {
+        if (clicks++ == 0)
+            c.press(c.ctl.Command2(1));
+    };
+    c.press(c.ctl.Command2(1));
+    c.host.onDoEvents = {};
+
+    QCOMPARE(c.forms.data().CurIndex, qint16(2));
+    QCOMPARE(c.strip(), stopName(3));
+    QCOMPARE(c.cell(1).toInt(), fare(3, 1));
+    const QImage shown = c.ctl.picSeirikenPrev()->image();
+    c.ctl.DispData(3);
+    QCOMPARE(c.ctl.picSeirikenPrev()->image(), shown);
 }
 
 void TestFrmCtl::scrollBars_data()
