@@ -95,7 +95,9 @@ void PlugInPage::Command1_Click()
         m_c.txtSeiriPlgDir->setText(path);
         return;
     }
-    host().messageBox(m_c.owner, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
+    // The refusal's own text, then what made the file no plug-in.
+    host().messageBox(m_c.owner, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です\r\n")
+                                     + ticketPluginRefusal(path),
                       Host::Buttons::Ok, Host::Icon::Critical, QStringLiteral("プラグインロードエラー"));
 }
 

@@ -19,7 +19,14 @@ struct CacheEntry
     QDateTime modified;
     qint64 size = -1;
     std::shared_ptr<const TicketPlugin> plugin; // null: read and found invalid
+    QString refusal;                            // why, when it was found invalid
 };
+
+QHash<QString, CacheEntry> &pluginCache()
+{
+    static QHash<QString, CacheEntry> cache;
+    return cache;
+}
 
 // A handful of paths at most are in use (the chosen plug-in, the one being tried).
 constexpr int kCacheLimit = 16;
@@ -28,7 +35,7 @@ constexpr int kCacheLimit = 16;
 
 std::shared_ptr<const TicketPlugin> cachedTicketPlugin(const QString &path)
 {
-    static QHash<QString, CacheEntry> cache;
+    QHash<QString, CacheEntry> &cache = pluginCache();
     if (path.isEmpty())
         return nullptr;
     const QFileInfo info(path);
@@ -42,10 +49,22 @@ std::shared_ptr<const TicketPlugin> cachedTicketPlugin(const QString &path)
     if (cache.size() >= kCacheLimit)
         cache.clear();
     std::shared_ptr<const TicketPlugin> plugin;
-    if (auto read = loadTicketPlugin(path))
+    QString refusal;
+    if (auto read = loadTicketPlugin(path, &refusal))
         plugin = std::make_shared<const TicketPlugin>(std::move(*read));
-    cache.insert(key, {modified, size, plugin});
+    cache.insert(key, {modified, size, plugin, refusal});
     return plugin;
+}
+
+QString ticketPluginRefusal(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("ファイルがありません");
+    if (!info.isFile())
+        return QStringLiteral("通常のファイルではありません");
+    cachedTicketPlugin(path);
+    return pluginCache().value(info.absoluteFilePath()).refusal;
 }
 
 int KD4_GetPlgInfo(const QString &path, PlgInfo &info)

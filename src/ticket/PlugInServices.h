@@ -16,6 +16,10 @@ struct TicketPlugin;
 // their own arguments and results. A plug-in is a declarative file (see
 // docs/ticket-plugins.md); nothing in it runs.
 
+// Why `path` is not a valid plug-in (the key and its place, the line and column, or the
+// limit); empty when it is one.
+QString ticketPluginRefusal(const QString &path);
+
 // 0 when `path` is not a valid plug-in (`info` is left alone); otherwise 1 and `info`
 // holds the plug-in's fourteen values.
 int KD4_GetPlgInfo(const QString &path, PlgInfo &info);

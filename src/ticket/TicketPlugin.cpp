@@ -17,14 +17,31 @@ using namespace TicketPluginLimits;
 
 namespace {
 
-// Thrown inside the reader at the first broken rule; the reader answers "not a plug-in".
+// Thrown inside the reader at the first broken rule, saying which; the reader answers
+// "not a plug-in". `where` is the path of keys to the value ("elements[2].rect").
 struct Invalid
 {
+    QString reason;
+    QString where;
 };
 
-[[noreturn]] void invalid()
+[[noreturn]] void invalid(const QString &reason)
 {
-    throw Invalid{};
+    throw Invalid{reason, {}};
+}
+
+// Runs `read`, naming `key` (an object key, or "[i]" for an array element) in the place of
+// a failure inside it.
+template <typename Read>
+auto at(const QString &key, Read read)
+{
+    try {
+        return read();
+    } catch (Invalid &failure) {
+        const bool index = failure.where.startsWith(u'[');
+        failure.where = key + (failure.where.isEmpty() || index ? QString() : QStringLiteral(".")) + failure.where;
+        throw;
+    }
 }
 
 void onlyKeys(const QJsonObject &object, std::span<const char16_t *const> allowed)
@@ -34,7 +51,7 @@ void onlyKeys(const QJsonObject &object, std::span<const char16_t *const> allowe
         for (const char16_t *key : allowed)
             known = known || it.key() == QStringView(key);
         if (!known)
-            invalid();
+            invalid(QStringLiteral("知らないキー「%1」があります").arg(it.key()));
     }
 }
 
@@ -46,17 +63,17 @@ void onlyKeys(const QJsonObject &object, std::initializer_list<const char16_t *>
 QJsonObject object(const QJsonValue &v)
 {
     if (!v.isObject())
-        invalid();
+        invalid(QStringLiteral("オブジェクト {…} ではありません"));
     return v.toObject();
 }
 
 qreal number(const QJsonValue &v, qreal min, qreal max)
 {
     if (!v.isDouble())
-        invalid();
+        invalid(QStringLiteral("数ではありません"));
     const double d = v.toDouble();
     if (!std::isfinite(d) || d < min || d > max)
-        invalid();
+        invalid(QStringLiteral("%1 は %2〜%3 の外です").arg(d).arg(min).arg(max));
     return d;
 }
 
@@ -64,17 +81,19 @@ qint32 integer(const QJsonValue &v, qint32 min, qint32 max)
 {
     const qreal d = number(v, min, max);
     if (d != std::trunc(d))
-        invalid();
+        invalid(QStringLiteral("%1 は整数ではありません").arg(d));
     return qint32(d);
 }
 
 QString string(const QJsonValue &v, int maxLength, bool allowEmpty = true)
 {
     if (!v.isString())
-        invalid();
+        invalid(QStringLiteral("文字列ではありません"));
     QString s = v.toString();
-    if (s.size() > maxLength || (!allowEmpty && s.isEmpty()))
-        invalid();
+    if (s.size() > maxLength)
+        invalid(QStringLiteral("%1 文字は長すぎます（%2 文字まで）").arg(s.size()).arg(maxLength));
+    if (!allowEmpty && s.isEmpty())
+        invalid(QStringLiteral("空です"));
     return s;
 }
 
@@ -83,22 +102,26 @@ template <size_t N>
 int choice(const QJsonValue &v, const char16_t *const (&names)[N])
 {
     const QString s = string(v, 32);
-    for (size_t i = 0; i < N; ++i)
+    QStringList known;
+    for (size_t i = 0; i < N; ++i) {
         if (s == QStringView(names[i]))
             return int(i);
-    invalid();
+        known << QString::fromUtf16(names[i]);
+    }
+    invalid(QStringLiteral("「%1」は %2 のどれでもありません").arg(s, known.join(QStringLiteral(", "))));
 }
 
 QColor colour(const QJsonValue &v)
 {
     const QString s = string(v, 7);
+    const QString notAColour = QStringLiteral("「%1」は #rrggbb の色ではありません").arg(s);
     if (s.size() != 7 || s[0] != u'#')
-        invalid();
+        invalid(notAColour);
     uint rgb = 0;
     for (QChar c : QStringView(s).mid(1)) {
         const int digit = QStringLiteral("0123456789abcdef").indexOf(c.toLower());
         if (digit < 0)
-            invalid();
+            invalid(notAColour);
         rgb = rgb * 16 + uint(digit);
     }
     return QColor::fromRgb(QRgb(0xFF000000u | rgb));
@@ -106,19 +129,20 @@ QColor colour(const QJsonValue &v)
 
 TicketTemplate::Template textTemplate(const QJsonValue &v)
 {
-    const auto parsed = TicketTemplate::parse(string(v, kMaxTextLength));
+    const QString text = string(v, kMaxTextLength);
+    const auto parsed = TicketTemplate::parse(text);
     if (!parsed)
-        invalid();
+        invalid(QStringLiteral("「%1」は差し込みの書き方が不正です").arg(text));
     return *parsed;
 }
 
 QJsonArray array(const QJsonValue &v, qsizetype maxSize)
 {
     if (!v.isArray())
-        invalid();
+        invalid(QStringLiteral("配列 […] ではありません"));
     QJsonArray a = v.toArray();
     if (a.size() > maxSize)
-        invalid();
+        invalid(QStringLiteral("%1 個は多すぎます（%2 個まで）").arg(a.size()).arg(maxSize));
     return a;
 }
 
@@ -126,19 +150,22 @@ QPointF point(const QJsonValue &v)
 {
     const QJsonArray a = array(v, 2);
     if (a.size() != 2)
-        invalid();
-    return {number(a[0], 0, kMaxCoordinate), number(a[1], 0, kMaxCoordinate)};
+        invalid(QStringLiteral("点は [x, y] の 2 個の数です"));
+    return {at(QStringLiteral("[0]"), [&] { return number(a[0], 0, kMaxCoordinate); }),
+            at(QStringLiteral("[1]"), [&] { return number(a[1], 0, kMaxCoordinate); })};
 }
 
 QRectF rect(const QJsonValue &v)
 {
     const QJsonArray a = array(v, 4);
     if (a.size() != 4)
-        invalid();
-    const QRectF r(number(a[0], 0, kMaxCoordinate), number(a[1], 0, kMaxCoordinate),
-                   number(a[2], 0, kMaxCoordinate), number(a[3], 0, kMaxCoordinate));
+        invalid(QStringLiteral("四角は [x, y, 幅, 高さ] の 4 個の数です"));
+    qreal n[4];
+    for (int i = 0; i < 4; ++i)
+        n[i] = at(QStringLiteral("[%1]").arg(i), [&] { return number(a[i], 0, kMaxCoordinate); });
+    const QRectF r(n[0], n[1], n[2], n[3]);
     if (r.isEmpty())
-        invalid();
+        invalid(QStringLiteral("幅か高さが 0 です"));
     return r;
 }
 
@@ -162,10 +189,13 @@ QString family(const Face &face)
 QString family(const QJsonValue &v)
 {
     const QString name = string(v, 32);
-    for (const Face &f : kFaces)
+    QStringList known;
+    for (const Face &f : kFaces) {
         if (name == QStringView(f.name))
             return family(f);
-    invalid();
+        known << QString::fromUtf16(f.name);
+    }
+    invalid(QStringLiteral("「%1」は %2 のどれでもありません").arg(name, known.join(QStringLiteral(", "))));
 }
 
 int weight(const QJsonValue &v)
@@ -174,7 +204,7 @@ int weight(const QJsonValue &v)
         return choice(v, {u"normal", u"bold"}) == 0 ? 400 : 700;
     const qint32 w = integer(v, 100, 900);
     if (w % 100 != 0)
-        invalid();
+        invalid(QStringLiteral("%1 は 100 の倍数ではありません").arg(w));
     return w;
 }
 
@@ -210,15 +240,18 @@ PlgInfo info(const QJsonValue &v)
     for (int i = 0; i < PlgInfo::FieldCount; ++i) {
         const QJsonValue value = o.value(QString::fromUtf16(kInfoKeys[i]));
         const bool required = i == PlgInfo::PreviewWidth || i == PlgInfo::PreviewHeight;
+        const QString key = QString::fromUtf16(kInfoKeys[i]);
         if (value.isUndefined()) {
             if (required)
-                invalid();
+                invalid(QStringLiteral("キー「%1」がありません").arg(key));
             continue;
         }
-        out[i] = integer(value, kInfoRanges[i].min, kInfoRanges[i].max);
+        out[i] = at(key, [&] { return integer(value, kInfoRanges[i].min, kInfoRanges[i].max); });
     }
     if (out[PlgInfo::StopRangeFirst] > out[PlgInfo::StopRangeLast])
-        invalid();
+        invalid(QStringLiteral("stopRangeFirst %1 が stopRangeLast %2 より大きいです")
+                    .arg(out[PlgInfo::StopRangeFirst])
+                    .arg(out[PlgInfo::StopRangeLast]));
     return out;
 }
 
@@ -228,28 +261,36 @@ void optional(const QJsonObject &o, const char16_t *key, Read read)
 {
     const QJsonValue v = o.value(QString::fromUtf16(key));
     if (!v.isUndefined())
-        read(v);
+        at(QString::fromUtf16(key), [&] { read(v); });
 }
 
 QJsonValue required(const QJsonObject &o, const char16_t *key)
 {
     const QJsonValue v = o.value(QString::fromUtf16(key));
     if (v.isUndefined())
-        invalid();
+        invalid(QStringLiteral("キー「%1」がありません").arg(QString::fromUtf16(key)));
     return v;
+}
+
+// A required key's value as `read` makes it, failures named by the key.
+template <typename Read>
+auto req(const QJsonObject &o, const char16_t *key, Read read)
+{
+    return at(QString::fromUtf16(key), [&] { return read(required(o, key)); });
 }
 
 TicketElement element(const QJsonValue &v)
 {
     const QJsonObject o = object(v);
     TicketElement e;
-    e.kind = TicketElement::Kind(choice(required(o, u"type"), {u"line", u"box", u"text", u"barcode"}));
+    e.kind = TicketElement::Kind(
+        req(o, u"type", [](const QJsonValue &t) { return choice(t, {u"line", u"box", u"text", u"barcode"}); }));
     optional(o, u"colour", [&](const QJsonValue &c) { e.colour = colour(c); });
     switch (e.kind) {
     case TicketElement::Kind::Line:
         onlyKeys(o, {u"type", u"colour", u"from", u"to", u"width", u"style"});
-        e.from = point(required(o, u"from"));
-        e.to = point(required(o, u"to"));
+        e.from = req(o, u"from", point);
+        e.to = req(o, u"to", point);
         optional(o, u"width", [&](const QJsonValue &w) { e.lineWidth = number(w, 0.5, 20); });
         optional(o, u"style", [&](const QJsonValue &s) {
             constexpr Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
@@ -258,15 +299,15 @@ TicketElement element(const QJsonValue &v)
         break;
     case TicketElement::Kind::Box:
         onlyKeys(o, {u"type", u"colour", u"rect", u"width", u"fill", u"radius"});
-        e.rect = rect(required(o, u"rect"));
+        e.rect = req(o, u"rect", rect);
         optional(o, u"width", [&](const QJsonValue &w) { e.lineWidth = number(w, 0, 20); });
         optional(o, u"fill", [&](const QJsonValue &f) { e.fill = colour(f); });
         optional(o, u"radius", [&](const QJsonValue &r) { e.radius = number(r, 0, 100); });
         break;
     case TicketElement::Kind::Text:
         onlyKeys(o, {u"type", u"colour", u"rect", u"text", u"face", u"size", u"weight", u"align"});
-        e.rect = rect(required(o, u"rect"));
-        e.text = textTemplate(required(o, u"text"));
+        e.rect = req(o, u"rect", rect);
+        e.text = req(o, u"text", textTemplate);
         e.family = family(kFaces[0]);
         optional(o, u"face", [&](const QJsonValue &f) { e.family = family(f); });
         optional(o, u"size", [&](const QJsonValue &s) { e.pixelSize = integer(s, 4, 200); });
@@ -277,14 +318,20 @@ TicketElement element(const QJsonValue &v)
         break;
     case TicketElement::Kind::Barcode: {
         onlyKeys(o, {u"type", u"colour", u"rect", u"symbology", u"data"});
-        e.rect = rect(required(o, u"rect"));
-        const auto id = TicketBarcode::symbology(string(required(o, u"symbology"), 32));
-        if (!id)
-            invalid();
-        e.symbology = *id;
-        e.text = textTemplate(required(o, u"data"));
-        if (e.text.isEmpty())
-            invalid();
+        e.rect = req(o, u"rect", rect);
+        e.symbology = req(o, u"symbology", [](const QJsonValue &name) {
+            const QString text = string(name, 32);
+            const auto id = TicketBarcode::symbology(text);
+            if (!id)
+                invalid(QStringLiteral("「%1」は知らないバーコードの種類です").arg(text));
+            return *id;
+        });
+        e.text = req(o, u"data", [](const QJsonValue &data) {
+            const TicketTemplate::Template parsed = textTemplate(data);
+            if (parsed.isEmpty())
+                invalid(QStringLiteral("空です"));
+            return parsed;
+        });
         break;
     }
     }
@@ -295,52 +342,85 @@ TicketPlugin plugin(const QJsonObject &o)
 {
     onlyKeys(o, {u"format", u"version", u"info", u"comment", u"companies", u"background",
                  u"elements"});
-    if (string(required(o, u"format"), 32) != u"fb207-ticket" || integer(required(o, u"version"), 1, 1) != 1)
-        invalid();
+    req(o, u"format", [](const QJsonValue &f) {
+        if (string(f, 32) != u"fb207-ticket")
+            invalid(QStringLiteral("「fb207-ticket」ではありません"));
+        return 0;
+    });
+    req(o, u"version", [](const QJsonValue &v) { return integer(v, 1, 1); });
     TicketPlugin p;
-    p.info = info(required(o, u"info"));
+    p.info = req(o, u"info", info);
     optional(o, u"comment", [&](const QJsonValue &c) { p.comment = string(c, kMaxCommentLength); });
     optional(o, u"companies", [&](const QJsonValue &c) {
-        for (const QJsonValue name : array(c, kMaxCompanies))
-            p.companies.append(string(name, kMaxCompanyLength, false));
+        const QJsonArray names = array(c, kMaxCompanies);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            p.companies.append(at(QStringLiteral("[%1]").arg(i),
+                                  [&] { return string(names[i], kMaxCompanyLength, false); }));
     });
     if (p.info[PlgInfo::CompanySwitch] >= 1 && p.companies.isEmpty())
-        invalid();
+        invalid(QStringLiteral("info.companySwitch があるのに companies がありません"));
     optional(o, u"background", [&](const QJsonValue &b) { p.background = colour(b); });
-    for (const QJsonValue e : array(required(o, u"elements"), kMaxElements))
-        p.elements.append(element(e));
+    const QJsonArray elements = req(o, u"elements", [](const QJsonValue &v) { return array(v, kMaxElements); });
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        p.elements.append(at(QStringLiteral("elements[%1]").arg(i), [&] { return element(elements[i]); }));
     return p;
 }
 
 } // namespace
 
-std::optional<TicketPlugin> readTicketPlugin(const QByteArray &bytes)
+std::optional<TicketPlugin> readTicketPlugin(const QByteArray &bytes, QString *reason)
 {
-    if (bytes.size() > kMaxFileBytes)
+    auto refuse = [reason](const QString &why) -> std::optional<TicketPlugin> {
+        if (reason)
+            *reason = why;
         return std::nullopt;
+    };
+    if (bytes.size() > kMaxFileBytes)
+        return refuse(QStringLiteral("ファイルが大きすぎます（%1 バイトまで）").arg(kMaxFileBytes));
     QByteArray text = bytes;
     if (text.startsWith("\xEF\xBB\xBF"))
         text.remove(0, 3);
-    // Qt's JSON reader replaces broken UTF-8; a plug-in must be clean UTF-8.
+    // Qt's JSON reader replaces broken UTF-8; a plug-in must be clean UTF-8. (The decoding
+    // runs when its result becomes a QString.)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(text);
+    const QString decoded = utf8.decode(text);
     if (utf8.hasError())
-        return std::nullopt;
+        return refuse(QStringLiteral("UTF-8 として読めないバイトがあります"));
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
-        return std::nullopt;
+    if (error.error != QJsonParseError::NoError) {
+        const QByteArray before = text.left(error.offset);
+        const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+        return refuse(QStringLiteral("%1 行 %2 文字目: JSON として読めません（%3）")
+                          .arg(before.count('\n') + 1)
+                          .arg(QString::fromUtf8(before.mid(lineStart)).size() + 1)
+                          .arg(error.errorString()));
+    }
+    if (!doc.isObject())
+        return refuse(QStringLiteral("全体が JSON のオブジェクト {…} ではありません"));
     try {
         return plugin(doc.object());
-    } catch (const Invalid &) {
-        return std::nullopt;
+    } catch (const Invalid &failure) {
+        return refuse(failure.where.isEmpty() ? failure.reason : failure.where + QStringLiteral(": ") + failure.reason);
     }
 }
 
-std::optional<TicketPlugin> loadTicketPlugin(const QString &path)
+std::optional<TicketPlugin> loadTicketPlugin(const QString &path, QString *reason)
 {
     const BoundedFile file = readBoundedFile(path, kMaxFileBytes);
-    if (file.status != BoundedFile::Status::Ok)
-        return std::nullopt;
-    return readTicketPlugin(file.bytes);
+    if (file.status == BoundedFile::Status::Ok)
+        return readTicketPlugin(file.bytes, reason);
+    if (reason) {
+        switch (file.status) {
+        case BoundedFile::Status::NotAFile:
+            *reason = QStringLiteral("通常のファイルではありません");
+            break;
+        case BoundedFile::Status::TooLarge:
+            *reason = QStringLiteral("ファイルが大きすぎます（%1 バイトまで）").arg(kMaxFileBytes);
+            break;
+        default:
+            *reason = file.errorString;
+        }
+    }
+    return std::nullopt;
 }

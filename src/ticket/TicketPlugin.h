@@ -60,7 +60,9 @@ constexpr qreal kMaxCoordinate = 1000; // pixels
 
 // The plug-in in `bytes` (UTF-8 JSON, an optional byte-order mark), or nothing when the
 // text breaks any rule of the format: every key known, every value of its type and range.
-std::optional<TicketPlugin> readTicketPlugin(const QByteArray &bytes);
+// `reason`, when given, receives what broke the rule: the key and its place
+// ("elements[2].rect[3]: …"), the line and column of a JSON syntax error, or the limit.
+std::optional<TicketPlugin> readTicketPlugin(const QByteArray &bytes, QString *reason = nullptr);
 
 // The same for a file; nothing when it is missing, not a plain file or too large.
-std::optional<TicketPlugin> loadTicketPlugin(const QString &path);
+std::optional<TicketPlugin> loadTicketPlugin(const QString &path, QString *reason = nullptr);

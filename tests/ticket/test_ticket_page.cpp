@@ -177,7 +177,8 @@ void TestTicketPage::refusedChoiceKeepsThePlugin()
     QCOMPARE(p.companies->count(), 0);
     QCOMPARE(p.picture->size(), QSize(230, 114));
     QCOMPARE(host.messages.size(), 1);
-    QCOMPARE(host.messages[0].text, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"));
+    QCOMPARE(host.messages[0].text, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です\r\n"
+                                                   "1 行 2 文字目: JSON として読めません（illegal value）"));
     QCOMPARE(host.messages[0].title, QStringLiteral("プラグインロードエラー"));
     QCOMPARE(host.messages[0].icon, Host::Icon::Critical);
     QCOMPARE(host.messages[0].buttons, Host::Buttons::Ok);

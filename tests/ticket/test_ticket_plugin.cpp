@@ -106,6 +106,8 @@ private slots:
     void sampleDescribesItself();
     void refusesBrokenPlugins_data();
     void refusesBrokenPlugins();
+    void refusalNamesTheReason_data();
+    void refusalNamesTheReason();
     void rereadsAChangedFile();
     void expandsPlaceholders_data();
     void expandsPlaceholders();
@@ -220,6 +222,41 @@ void TestTicketPlugin::refusesBrokenPlugins()
     info[1] = 1234;
     QCOMPARE(KD4_GetPlgInfo(file, info), 0);
     QCOMPARE(info[1], 1234); // left alone
+}
+
+void TestTicketPlugin::refusalNamesTheReason_data()
+{
+    QTest::addColumn<Mutation>("mutation");
+    QTest::addColumn<QString>("reason");
+    auto top = [](const char *key, QJsonValue v) {
+        return Mutation([=](QJsonObject o) {
+            o[QLatin1String(key)] = v;
+            return json(o);
+        });
+    };
+    QTest::newRow("unknown key") << top("script", QStringLiteral("rm")) << "知らないキー「script」があります";
+    QTest::newRow("value out of range")
+        << Mutation([](QJsonObject o) { return json(withInfo(o, QStringLiteral("previewHeight"), 15001)); })
+        << "info.previewHeight: 15001 は 300〜15000 の外です";
+    QTest::newRow("in an element")
+        << Mutation([](QJsonObject o) { return json(withElement(o, kNumberBox, QStringLiteral("rect"), QJsonArray{5, 5000, 78, 54})); })
+        << QStringLiteral("elements[%1].rect[1]: 5000 は 0〜1000 の外です").arg(kNumberBox);
+    QTest::newRow("JSON syntax")
+        << Mutation([](QJsonObject) { return QByteArray("{\n  \"format\": fb207\n}"); })
+        << "2 行 15 文字目: JSON として読めません（illegal value）";
+    QTest::newRow("limit") << Mutation([](QJsonObject o) { return json(o) + QByteArray(64 * 1024, ' '); })
+                           << "ファイルが大きすぎます（65536 バイトまで）";
+}
+
+// The refusal says why the file is no plug-in: which key where, which line and column, or
+// which limit.
+void TestTicketPlugin::refusalNamesTheReason()
+{
+    QFETCH(Mutation, mutation);
+    QFETCH(QString, reason);
+    const QString file = TicketSamples::write(m_dir, mutation(TicketSamples::load(TicketSamples::barcodeSample())));
+    QCOMPARE(ticketPluginRefusal(file), reason);
+    QCOMPARE(ticketPluginRefusal(TicketSamples::barcodeSample()), QString());
 }
 
 void TestTicketPlugin::rereadsAChangedFile()
