@@ -1,5 +1,6 @@
 #include "board/Form1.h"
 
+#include "board/BoardCapture.h"
 #include "board/BoardFace.h"
 #include "board/BoardMenu.h"
 #include "board/Forms.h"
@@ -102,6 +103,7 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     // A right-click anywhere on the board opens its menu; scaled, the face's drawing is
     // followed through the paint events of everything on it.
     m_menu = new BoardMenu(*this);
+    m_capture = new BoardCapture(*this, forms, *m_menu);
     m_face->installEventFilter(this);
     for (QWidget *child : m_face->findChildren<QWidget *>())
         child->installEventFilter(this);

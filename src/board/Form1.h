@@ -6,6 +6,7 @@
 
 #include <array>
 
+class BoardCapture;
 class BoardFace;
 class BoardMenu;
 class ChimeiCtl_B;
@@ -48,6 +49,8 @@ public:
     void setScale(int scale);
     // The right-click menu, where features of ours add their entries.
     BoardMenu *menu() const { return m_menu; }
+    // The menu's picture and recording entries.
+    BoardCapture *capture() const { return m_capture; }
 
     // Text colour (0x00BBGGRR) of ticket-number label k.
     quint32 seiriNumColor(int k) const;
@@ -88,6 +91,7 @@ private:
     Forms &m_forms;
     BoardFace *m_face = nullptr;
     BoardMenu *m_menu = nullptr;
+    BoardCapture *m_capture = nullptr;
     int m_scale = 1;
     // Scaled: the face as last drawn, the part of it drawn anew since, and whether the face
     // is being drawn into that picture now.

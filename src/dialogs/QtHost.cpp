@@ -66,6 +66,12 @@ QString QtHost::chooseFolder(QWidget *owner, const QString &title)
     return QFileDialog::getExistingDirectory(owner, title);
 }
 
+QString QtHost::chooseSaveFile(QWidget *owner, const QString &filter, const QString &title,
+                               const QString &suggested)
+{
+    return QFileDialog::getSaveFileName(owner, title, suggested, filter);
+}
+
 bool QtHost::chooseColour(QWidget *owner, quint32 &colour, CustomColours &custom)
 {
     // Qt's chooser has 16 custom slotCount; the table's 17th entry is kept as it is.

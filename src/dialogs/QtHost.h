@@ -13,6 +13,8 @@ public:
 
     QString chooseFile(QWidget *owner, const QString &filter, const QString &title) override;
     QString chooseFolder(QWidget *owner, const QString &title) override;
+    QString chooseSaveFile(QWidget *owner, const QString &filter, const QString &title,
+                           const QString &suggested) override;
     bool chooseColour(QWidget *owner, quint32 &colour, CustomColours &custom) override;
     int cellFormat(QWidget *owner, qint16 digits, qint16 &zeroMode, qint16 &shift,
                    qint16 &fillZero) override;

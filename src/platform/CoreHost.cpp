@@ -87,6 +87,11 @@ QString CoreHost::chooseFolder(QWidget *, const QString &)
     return QString();
 }
 
+QString CoreHost::chooseSaveFile(QWidget *, const QString &, const QString &, const QString &)
+{
+    return QString();
+}
+
 bool CoreHost::chooseColour(QWidget *, quint32 &, CustomColours &)
 {
     return false;

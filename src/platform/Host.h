@@ -58,6 +58,10 @@ public:
     // The chooser dialogs of the resource library (see ResourceLibrary.h for their contracts).
     virtual QString chooseFile(QWidget *owner, const QString &filter, const QString &title) = 0;
     virtual QString chooseFolder(QWidget *owner, const QString &title) = 0;
+    // The chooser of a file to write, starting at `suggested`, with Qt's filter syntax
+    // ("PNG (*.png)"). The path chosen, or empty when cancelled.
+    virtual QString chooseSaveFile(QWidget *owner, const QString &filter, const QString &title,
+                                   const QString &suggested) = 0;
     virtual bool chooseColour(QWidget *owner, quint32 &colour, CustomColours &custom) = 0;
     virtual int cellFormat(QWidget *owner, qint16 digits, qint16 &zeroMode, qint16 &shift,
                            qint16 &fillZero) = 0;

@@ -26,6 +26,8 @@ Ride::Ride(RecordHost &host, const QString &settingsFile) : m_host(host)
         && QFileInfo(settingsFile).absoluteFilePath()
                != QFileInfo(SettingsFile::path()).absoluteFilePath())
         LoadIni(m_forms, settingsFile);
+    // The pictures are enlarged by the recording's own scale, from the board's own size.
+    board.setScale(1);
     board.show();
     QCoreApplication::processEvents();
 }

@@ -4,6 +4,7 @@
 #include "board/Form1.h"
 #include "controls/ChimeiCtl_B.h"
 #include "platform/CoreHost.h"
+#include "platform/DateText.h"
 #include "record/RecordHost.h"
 #include "record/Ride.h"
 #include "record/RideOptions.h"
@@ -96,12 +97,6 @@ bool checkStop(int stop, Ride &ride)
     return false;
 }
 
-QString clockText(qint64 ms)
-{
-    return QStringLiteral("%1:%2").arg(ms / 60000, 2, 10, QChar(u'0'))
-        .arg(ms / 1000 % 60, 2, 10, QChar(u'0'));
-}
-
 // The progress line on standard error: on a terminal one line renewed in place, in a log
 // one line a stop.
 class Progress
@@ -125,7 +120,7 @@ public:
         const int percent = done ? 100 : int(100 * (stop - m_first) / std::max(1, stops));
         const QString line = QStringLiteral("録画中 / recording: 停留所 stop %1/%2  %3%  %4  %5倍速 / x real time")
                                  .arg(stop - m_first + 1).arg(stops).arg(percent)
-                                 .arg(clockText(recordedMs)).arg(speed(recordedMs), 0, 'f', 1);
+                                 .arg(DateText::minutesSeconds(recordedMs)).arg(speed(recordedMs), 0, 'f', 1);
         say(m_terminal ? QStringLiteral("\r") + line + QStringLiteral("\x1b[K") : line + u'\n');
     }
 
@@ -241,7 +236,7 @@ int recordRide(const RideOptions &options)
     if (exitCode == 0) {
         const double megabytes = double(QFileInfo(options.out).size()) / (1024.0 * 1024.0);
         say(QStringLiteral("「%1」を書きました / wrote %1: %2, 停留所 stops %3-%4, %5 MB, %6倍速 / x real time\n")
-                .arg(QDir::toNativeSeparators(options.out), clockText(recordedMs))
+                .arg(QDir::toNativeSeparators(options.out), DateText::minutesSeconds(recordedMs))
                 .arg(first).arg(last).arg(megabytes, 0, 'f', 1)
                 .arg(progress->speed(recordedMs), 0, 'f', 1));
     }

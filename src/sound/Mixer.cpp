@@ -9,6 +9,14 @@ void Mixer::mix(float *out, int frames)
     std::lock_guard guard(m_mutex);
     for (const auto &voice : m_voices)
         voice->mixInto(out, frames);
+    if (m_tap)
+        m_tap(out, frames);
+}
+
+void Mixer::setTap(Tap tap)
+{
+    std::lock_guard guard(m_mutex);
+    m_tap = std::move(tap);
 }
 
 void Mixer::advance(qint64 frames)

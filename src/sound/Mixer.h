@@ -2,6 +2,7 @@
 
 #include "sound/Voice.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -24,6 +25,11 @@ public:
     void remove(const std::shared_ptr<Voice> &voice);
     bool anyPlaying() const;
 
+    // Receives every block mixed, on the output's thread (a live recording hears the
+    // program through it); none by default.
+    using Tap = std::function<void(const float *stereo, int frames)>;
+    void setTap(Tap tap);
+
     // Held while voices are mixed; take it to change a voice that is in the mixer.
     std::mutex &lock() const { return m_mutex; }
 
@@ -31,6 +37,7 @@ private:
     const int m_rate;
     mutable std::mutex m_mutex;
     std::vector<std::shared_ptr<Voice>> m_voices;
+    Tap m_tap;
 };
 
 // Float samples to 16-bit, clipped at full scale.

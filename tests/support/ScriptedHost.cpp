@@ -57,6 +57,14 @@ QString ScriptedHost::chooseFile(QWidget *, const QString &filter, const QString
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
+QString ScriptedHost::chooseSaveFile(QWidget *, const QString &filter, const QString &title,
+                                     const QString &)
+{
+    dialogTitles.append(title);
+    dialogFilters.append(filter);
+    return files.isEmpty() ? QString() : files.dequeue();
+}
+
 QString ScriptedHost::chooseFolder(QWidget *, const QString &title)
 {
     dialogTitles.append(title);

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Speed and memory of `FB-207 --record`, on two cores as the target machine has:
+#   bench/record_ride.sh [BUILD-DIR]
+# Records demo route 12 end to end (--interval auto, scale 1) and a made-up route of 120
+# stops, each to MP4, and prints for each the video's length, the time taken, the speed
+# as a multiple of real time, the peak memory and the file's size.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A data folder holding the demo's files and route 120: 120 stops, fares rising 10 yen a stop.
+mkdir "$work/data"
+for f in "$build"/data/demo/*; do ln -s "$f" "$work/data/"; done
+{
+    printf 'name,ticket'
+    for c in $(seq 1 30); do printf ',c%d' "$c"; done
+    printf '\n'
+    for s in $(seq 1 120); do
+        printf '停留所%d,%d' "$s" $(( (s - 1) % 60 + 1 ))
+        for c in $(seq 1 30); do
+            if (( c < s )); then printf ',%d' $(( 160 + 10 * (s - c) )); else printf ',0'; fi
+        done
+        printf '\n'
+    done
+} >"$work/120.csv"
+"$build/hy3tool" pack "$work/120.csv" "$work/data/120.hy3" >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/demosettings" "$work/FB-207.in4" "$work/data" 2>/dev/null
+
+printf '%-6s %8s %8s %8s %10s %9s\n' route video seconds speed peak-RSS size
+for route in 12 120; do
+    out="$work/ride$route.mp4"
+    /usr/bin/time -f '%e %M' -o "$work/time" taskset -c 0,1 "$build/FB-207" --record "$out" \
+        --route "$route" --interval auto --scale 1 --settings "$work/FB-207.in4" 2>"$work/log"
+    read -r seconds rss <"$work/time"
+    video=$(grep -o 'wrote .*: [0-9]*:[0-9]*' "$work/log" | grep -o '[0-9]*:[0-9]*$')
+    video_s=$(( 10#${video%%:*} * 60 + 10#${video##*:} ))
+    speed=$(awk -v v="$video_s" -v s="$seconds" 'BEGIN { printf "%.1fx", v / s }')
+    printf '%-6s %8s %8s %8s %7d MB %6.1f MB\n' "$route" "$video" "$seconds" "$speed" \
+        $(( rss / 1024 )) "$(awk -v b="$(stat -c %s "$out")" 'BEGIN { print b / 1048576 }')"
+done

@@ -1,0 +1,91 @@
+#include "board/BoardCapture.h"
+
+#include "board/BoardMenu.h"
+#include "board/BoardPicture.h"
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "board/LiveRecording.h"
+#include "console/frmCtl.h"
+#include "platform/DateText.h"
+#include "platform/Host.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+using namespace BoardCaptureTexts;
+
+namespace {
+
+const QString kPictureFilter = QStringLiteral("PNG (*.png)");
+const QString kVideoFilter =
+    QStringLiteral("MP4 (*.mp4);;WebM (*.webm);;GIF (*.gif);;APNG (*.apng)");
+
+void complain(QWidget *owner, const QString &text)
+{
+    host().messageBox(owner, text, Host::Buttons::Ok, Host::Icon::Warning);
+}
+
+} // namespace
+
+BoardCapture::BoardCapture(Form1 &board, Forms &forms, BoardMenu &menu)
+    : QObject(&board), m_board(board), m_forms(forms)
+{
+    m_recording = new LiveRecording(board, this);
+    connect(m_recording, &LiveRecording::ticked, this, &BoardCapture::showRecordingTime);
+    menu.addEntry(kSavePicture, [this] { savePicture(); });
+    m_recordingEntry = menu.addEntry(kStartRecording, [this] {
+        if (m_recording->isRecording())
+            stopRecording();
+        else
+            startRecording();
+    });
+}
+
+void BoardCapture::savePicture()
+{
+    const QString path = host().chooseSaveFile(&m_board, kPictureFilter, kSavePicture,
+                                               QDir::home().filePath(QStringLiteral("board.png")));
+    if (path.isEmpty())
+        return;
+    const QImage picture = boardPicture(m_board);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
+        complain(&m_board, QStringLiteral("「%1」に書き込めません。（%2）")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+void BoardCapture::startRecording()
+{
+    if (m_recording->isRecording())
+        return;
+    const QString path = host().chooseSaveFile(&m_board, kVideoFilter, kStartRecording,
+                                               QDir::home().filePath(QStringLiteral("board.mp4")));
+    if (path.isEmpty())
+        return;
+    m_consoleTitle = m_forms.ctl().windowTitle();
+    if (!m_recording->start(path)) {
+        complain(&m_board, m_recording->error());
+        return;
+    }
+    m_recordingEntry->setText(kStopRecording);
+    showRecordingTime(0);
+}
+
+void BoardCapture::stopRecording()
+{
+    if (!m_recording->isRecording())
+        return;
+    const bool complete = m_recording->stop();
+    m_recordingEntry->setText(kStartRecording);
+    m_forms.ctl().setWindowTitle(m_consoleTitle);
+    if (!complete)
+        complain(&m_board, m_recording->error());
+}
+
+void BoardCapture::showRecordingTime(qint64 elapsedMs)
+{
+    const QString title = m_consoleTitle + kRecordingTitle.arg(DateText::minutesSeconds(elapsedMs));
+    frmCtl &console = m_forms.ctl();
+    if (console.windowTitle() != title)
+        console.setWindowTitle(title);
+}

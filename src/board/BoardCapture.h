@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class BoardMenu;
+class Form1;
+class Forms;
+class LiveRecording;
+class QAction;
+
+// The picture and recording entries of the board's menu: 「画像として保存...」 writes the
+// board as shown to a PNG; 「録画を開始...」 records the live board with the program's own
+// sound to a video file until 「録画を停止」, while the console's title ends with the
+// time recorded.
+class BoardCapture : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Adds the entries to `menu`; `forms` gives the console when a recording starts.
+    BoardCapture(Form1 &board, Forms &forms, BoardMenu &menu);
+
+    void savePicture();
+    void startRecording();
+    void stopRecording();
+
+    LiveRecording &recording() { return *m_recording; }
+    // The entry that starts or stops the recording.
+    QAction *recordingEntry() const { return m_recordingEntry; }
+
+private:
+    void showRecordingTime(qint64 elapsedMs);
+
+    Form1 &m_board;
+    Forms &m_forms;
+    LiveRecording *m_recording = nullptr;
+    QAction *m_recordingEntry = nullptr;
+    QString m_consoleTitle;
+};
+
+namespace BoardCaptureTexts {
+inline const QString kSavePicture = QStringLiteral("画像として保存...");
+inline const QString kStartRecording = QStringLiteral("録画を開始...");
+inline const QString kStopRecording = QStringLiteral("録画を停止");
+// The console title's ending while recording, for mm:ss.
+inline const QString kRecordingTitle = QStringLiteral("（録画中 %1）");
+} // namespace BoardCaptureTexts

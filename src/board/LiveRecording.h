@@ -1,0 +1,56 @@
+#pragma once
+
+#include "video/VideoEncoder.h"
+
+#include <QObject>
+#include <QString>
+
+#include <mutex>
+#include <vector>
+
+class QTimer;
+class QWidget;
+
+// A recording of the board as it is shown and of the program's own sound, in real time,
+// while the user works: 30 pictures a second of the board, the mixer's output as it
+// reaches the device. A late tick repeats the picture so the video keeps time; sound the
+// device did not ask for (while everything is quiet) is recorded as silence.
+class LiveRecording : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LiveRecording(QWidget &board, QObject *parent = nullptr);
+    ~LiveRecording() override;
+
+    // Starts writing `path` (its extension chooses the format). False with error().
+    bool start(const QString &path);
+    // Completes the file. False with error() when it could not be completed.
+    bool stop();
+    bool isRecording() const { return m_recording; }
+    // Milliseconds recorded, on the host's clock.
+    qint64 elapsedMs() const;
+    QString error() const { return m_encoder.error(); }
+
+    // Writes the pictures and sound due by the host's clock; the timer calls it, tests
+    // call it after moving the virtual clock.
+    void tick();
+
+Q_SIGNALS:
+    // After each tick while recording (the console shows the time in its title).
+    void ticked(qint64 elapsedMs);
+
+private:
+    void takeSound(const float *stereo, int frames);
+
+    QWidget &m_board;
+    VideoEncoder m_encoder;
+    QTimer *m_timer = nullptr;
+    bool m_recording = false;
+    qint64 m_startMs = 0;
+    qint64 m_frames = 0;
+    qint64 m_samples = 0;
+    int m_rate = 48000;
+    std::mutex m_mutex;
+    std::vector<float> m_heard; // from the output's thread, not yet encoded
+};

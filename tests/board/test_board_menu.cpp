@@ -1,0 +1,132 @@
+// The board's right-click menu: the board saved as a picture, and the live board recorded
+// with the program's sound while the console's title shows the time.
+#include "MediaReadBack.h"
+#include "ScriptedHost.h"
+
+#include "board/BoardCapture.h"
+#include "board/BoardMenu.h"
+#include "board/BoardPicture.h"
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "board/LiveRecording.h"
+#include "console/frmCtl.h"
+#include "sound/AudioEngine.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The menu's entries after the scales.
+QStringList entries(Form1 &board)
+{
+    QStringList texts;
+    for (const QAction *action : board.menu()->actions())
+        if (!action->isSeparator() && !action->isCheckable())
+            texts << action->text();
+    return texts;
+}
+
+} // namespace
+
+class TestBoardMenu : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void savesTheBoardAsShown();
+    void cancelledChooserWritesNothing();
+    void recordsTheLiveBoard();
+    void unwritableRecordingSaysSo();
+};
+
+void TestBoardMenu::savesTheBoardAsShown()
+{
+    ScriptedHost host;
+    QTemporaryDir dir;
+    Forms forms;
+    Form1 &board = forms.form1();
+    board.Form_Load();
+    const QString path = dir.filePath(QStringLiteral("board.png"));
+    host.files.enqueue(path);
+    board.capture()->savePicture();
+    QCOMPARE(host.dialogTitles.last(), BoardCaptureTexts::kSavePicture);
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), boardPicture(board));
+    QVERIFY(host.messages.isEmpty());
+}
+
+void TestBoardMenu::cancelledChooserWritesNothing()
+{
+    ScriptedHost host;
+    Forms forms;
+    forms.form1().Form_Load();
+    const QString title = forms.ctl().windowTitle();
+    forms.form1().capture()->savePicture();
+    forms.form1().capture()->startRecording();
+    QCOMPARE(host.dialogTitles, (QStringList{BoardCaptureTexts::kSavePicture,
+                                             BoardCaptureTexts::kStartRecording}));
+    QVERIFY(!forms.form1().capture()->recording().isRecording());
+    QCOMPARE(forms.ctl().windowTitle(), title);
+    QVERIFY(host.messages.isEmpty());
+}
+
+void TestBoardMenu::recordsTheLiveBoard()
+{
+    ScriptedHost host;
+    AudioEngine::instance().startNullOutput(48000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("live.mp4"));
+    {
+        Forms forms;
+        forms.form1().Form_Load();
+        BoardCapture &menu = *forms.form1().capture();
+        const QString title = forms.ctl().windowTitle();
+        QCOMPARE(entries(forms.form1()), (QStringList{BoardCaptureTexts::kSavePicture,
+                                             BoardCaptureTexts::kStartRecording}));
+
+        host.files.enqueue(path);
+        forms.form1().capture()->recordingEntry()->trigger();
+        QVERIFY(menu.recording().isRecording());
+        QCOMPARE(forms.ctl().windowTitle(), title + QStringLiteral("（録画中 00:00）"));
+        QCOMPARE(entries(forms.form1()), (QStringList{BoardCaptureTexts::kSavePicture,
+                                             BoardCaptureTexts::kStopRecording}));
+
+        // Time runs on the host's clock: 1.5 s, with the picture taken on the way.
+        for (int i = 0; i < 45; ++i) {
+            host.advance(1000 / 30 + (i % 3 == 0));
+            menu.recording().tick();
+        }
+        QCOMPARE(forms.ctl().windowTitle(), title + QStringLiteral("（録画中 00:01）"));
+        forms.form1().capture()->recordingEntry()->trigger();
+        QCOMPARE(forms.ctl().windowTitle(), title);
+        QVERIFY(!menu.recording().isRecording());
+    }
+    QVERIFY(host.messages.isEmpty());
+    QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+    const MediaReadBack media = MediaReadBack::read(path, 1.0);
+    QVERIFY(media.opened);
+    QCOMPARE(media.codecs, QStringLiteral("h264+aac"));
+    QVERIFY2(std::abs(media.videoSeconds - 1.5) <= 1.0 / 30 + 1e-6,
+             qPrintable(QString::number(media.videoSeconds)));
+    QVERIFY(std::abs(media.audioSeconds - 1.5) <= 1.0 / 30 + 0.03);
+}
+
+void TestBoardMenu::unwritableRecordingSaysSo()
+{
+    ScriptedHost host;
+    Forms forms;
+    forms.form1().Form_Load();
+    const QString title = forms.ctl().windowTitle();
+    host.files.enqueue(QStringLiteral("/proc/no-such/live.mp4"));
+    forms.form1().capture()->startRecording();
+    QVERIFY(!forms.form1().capture()->recording().isRecording());
+    QCOMPARE(host.messages.size(), 1);
+    QVERIFY(host.messages.first().text.contains(QStringLiteral("書き込めません")));
+    QCOMPARE(forms.ctl().windowTitle(), title);
+}
+
+QTEST_MAIN(TestBoardMenu)
+#include "test_board_menu.moc"
