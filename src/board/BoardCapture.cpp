@@ -9,6 +9,7 @@
 #include "platform/DateText.h"
 #include "platform/Host.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
@@ -32,6 +33,9 @@ BoardCapture::BoardCapture(Form1 &board, Forms &forms, BoardMenu &menu)
 {
     m_recording = new LiveRecording(board, this);
     connect(m_recording, &LiveRecording::ticked, this, &BoardCapture::showRecordingTime);
+    // The program ending completes a recording while the board is still there.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &BoardCapture::stopRecording);
     menu.addEntry(kSavePicture, [this] { savePicture(); });
     m_recordingEntry = menu.addEntry(kStartRecording, [this] {
         if (m_recording->isRecording())

@@ -27,8 +27,8 @@ LiveRecording::LiveRecording(QWidget &board, QObject *parent) : QObject(parent),
 
 LiveRecording::~LiveRecording()
 {
-    // The program ending keeps what was recorded.
-    stop();
+    if (m_recording)
+        finish();
 }
 
 bool LiveRecording::start(const QString &path)
@@ -44,17 +44,15 @@ bool LiveRecording::start(const QString &path)
     m_startMs = host().monotonicMs();
     m_frames = 0;
     m_samples = 0;
-    m_heard.clear();
-    mixer.setTap([this](const float *stereo, int frames) { takeSound(stereo, frames); });
+    m_heard = std::make_shared<Heard>();
+    mixer.setTap([heard = m_heard](const float *stereo, int frames) {
+        std::lock_guard lock(heard->mutex);
+        if (heard->open)
+            heard->samples.insert(heard->samples.end(), stereo, stereo + 2 * size_t(frames));
+    });
     m_timer->start();
     tick();
     return true;
-}
-
-void LiveRecording::takeSound(const float *stereo, int frames)
-{
-    std::lock_guard lock(m_mutex);
-    m_heard.insert(m_heard.end(), stereo, stereo + 2 * size_t(frames));
 }
 
 qint64 LiveRecording::elapsedMs() const
@@ -69,8 +67,8 @@ void LiveRecording::tick()
     const qint64 elapsed = elapsedMs();
     std::vector<float> heard;
     {
-        std::lock_guard lock(m_mutex);
-        heard.swap(m_heard);
+        std::lock_guard lock(m_heard->mutex);
+        heard.swap(m_heard->samples);
     }
     m_encoder.addAudio(heard.data(), int(heard.size() / 2));
     m_samples += qint64(heard.size() / 2);
@@ -94,8 +92,17 @@ bool LiveRecording::stop()
     if (!m_recording)
         return false;
     tick();
+    finish();
+    return m_encoder.error().isEmpty();
+}
+
+void LiveRecording::finish()
+{
     m_timer->stop();
-    AudioEngine::instance().mixer().setTap(nullptr);
+    {
+        std::lock_guard lock(m_heard->mutex);
+        m_heard->open = false;
+    }
     // The sound runs as long as the pictures.
     const qint64 end = m_frames * m_rate / kFramesPerSecond;
     if (m_samples < end) {
@@ -103,5 +110,5 @@ bool LiveRecording::stop()
         m_encoder.addAudio(silence.data(), int(end - m_samples));
     }
     m_recording = false;
-    return m_encoder.finish();
+    m_encoder.finish();
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -25,7 +26,8 @@ public:
 
     // Starts writing `path` (its extension chooses the format). False with error().
     bool start(const QString &path);
-    // Completes the file. False with error() when it could not be completed.
+    // Takes the last picture and completes the file. False with error() when it could
+    // not be completed. Destroying a recording completes it without a last picture.
     bool stop();
     bool isRecording() const { return m_recording; }
     // Milliseconds recorded, on the host's clock.
@@ -41,7 +43,16 @@ Q_SIGNALS:
     void ticked(qint64 elapsedMs);
 
 private:
-    void takeSound(const float *stereo, int frames);
+    // The sound the mixer hands over on its own thread, until the recording closes it. The
+    // mixer keeps its tap until the next recording replaces it: a closed queue drops what
+    // comes, whatever outlives whom at the program's end.
+    struct Heard
+    {
+        std::mutex mutex;
+        bool open = true;
+        std::vector<float> samples;
+    };
+    void finish();
 
     QWidget &m_board;
     VideoEncoder m_encoder;
@@ -51,6 +62,5 @@ private:
     qint64 m_frames = 0;
     qint64 m_samples = 0;
     int m_rate = 48000;
-    std::mutex m_mutex;
-    std::vector<float> m_heard; // from the output's thread, not yet encoded
+    std::shared_ptr<Heard> m_heard;
 };
