@@ -49,15 +49,19 @@ bool Ride::setRoute(const QString &route, int section)
     const DataIo &data = m_forms.data();
     if (m_host.messages != before || data.KeitoNo != route || data.DataCount <= 0)
         return false;
+    alignAnnouncements();
+    return true;
+}
 
-    // Announcements start with the lines after the stop the route set showed.
+void Ride::alignAnnouncements()
+{
+    // The line that stepped the board to the stop shown is the last one played.
     mdlM_Tape &tape = m_forms.tape();
     int position = 0;
     for (int steps = 0; steps < stop() - 1 && position < tape.GetTapeCount();)
         if (tape.GetTapeFareFlag(++position) == 1)
             ++steps;
     tape.setTapePos(position);
-    return true;
 }
 
 int Ride::stop()

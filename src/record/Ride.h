@@ -35,6 +35,9 @@ public:
     // `afterLine` run after each line that does not step; otherwise as データ送り does.
     // A line's words are made before this returns (waitForWords). False at the last stop.
     bool next(bool announce, const std::function<void()> &afterLine);
+    // Puts the announcements where the stop shown is (the route set does it; after steps
+    // without announcements, call it again).
+    void alignAnnouncements();
     // Waits (in real time, the virtual clock standing still) until the words of the line
     // just started have been made and handed to the sound, so the clock can run on.
     void waitForWords();

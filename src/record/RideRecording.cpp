@@ -118,9 +118,13 @@ public:
         m_shown.start();
         const int stops = m_last - m_first + 1;
         const int percent = done ? 100 : int(100 * (stop - m_first) / std::max(1, stops));
+        // The speed says something only once some real time has gone by.
+        const QString speedText = m_real.elapsed() < kProgressEveryMs
+            ? QStringLiteral("-")
+            : QString::number(speed(recordedMs), 'f', 1);
         const QString line = QStringLiteral("録画中 / recording: 停留所 stop %1/%2  %3%  %4  %5倍速 / x real time")
                                  .arg(stop - m_first + 1).arg(stops).arg(percent)
-                                 .arg(DateText::minutesSeconds(recordedMs)).arg(speed(recordedMs), 0, 'f', 1);
+                                 .arg(DateText::minutesSeconds(recordedMs), speedText);
         say(m_terminal ? QStringLiteral("\r") + line + QStringLiteral("\x1b[K") : line + u'\n');
     }
 
@@ -216,6 +220,7 @@ int recordRide(const RideOptions &options)
             progress.emplace(first, last);
             while (ride.stop() < first && ride.next(false, {}))
                 ;
+            ride.alignAnnouncements();
             arming = !armed;
             dwell();
             while (ride.stop() < last && encoder.error().isEmpty() && ride.next(true, dwell))

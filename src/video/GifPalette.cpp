@@ -79,8 +79,7 @@ void GifPalette::convert(const uchar *bgra, qsizetype stride, int width, int hei
 {
     if (!m_chosen)
         chooseColours(bgra, stride, width, height);
-    // The colours of the first picture are looked up exactly once they are in the table;
-    // the 15-bit key serves every colour, the first picture's included.
+    // Each colour is looked up by its 15-bit value once, and the entry found is kept.
     for (int y = 0; y < height; ++y) {
         const uchar *row = bgra + y * stride;
         uint8_t *out = indices + y * indexStride;

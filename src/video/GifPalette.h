@@ -7,8 +7,8 @@
 
 // The 256 colours of an animated GIF and the mapping of BGRA pixels onto them. The board
 // shows few colours: the palette is a 6 x 6 x 6 colour cube plus the commonest colours of
-// the first picture, exact; every other colour goes to its nearest entry, looked up by its
-// 15-bit value and remembered.
+// the first picture; every pixel goes to the entry nearest its colour, looked up by the
+// colour's 15-bit value and remembered.
 class GifPalette
 {
 public:
