@@ -323,8 +323,12 @@ bool Form1::forwardToFace(QMouseEvent *event)
     QWidget *target = m_face->childAt(at);
     if (!target)
         return false;
-    QMouseEvent forwarded(event->type(), QPointF(target->mapFrom(m_face, at)), event->globalPosition(),
-                          event->button(), event->buttons(), event->modifiers());
+    // The same device and time as the original: the device remembers its last press, and
+    // a press of time 0 would keep the next real press from making a double-click.
+    const QPointF local(target->mapFrom(m_face, at));
+    QMouseEvent forwarded(event->type(), local, local, event->globalPosition(), event->button(),
+                          event->buttons(), event->modifiers(), event->pointingDevice());
+    forwarded.setTimestamp(event->timestamp());
     QCoreApplication::sendEvent(target, &forwarded);
     return true;
 }

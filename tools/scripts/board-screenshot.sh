@@ -12,34 +12,9 @@ demo=$(realpath "$3")
 out=$4
 scale=${5:-1}
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "board-screenshot: $*" >&2; exit 1; }
-wait_until() {
-    local tries=$(($1 * 5))
-    shift
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 2200x1100x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+xsession_name=board-screenshot
+source "$(dirname "$0")/xsession.sh"
+xsession_start 2200x1100
 
 # A copy of the program with the demo's first settings beside it.
 mkdir "$work/bin" && mkdir -m 700 "$work/run"
@@ -50,24 +25,10 @@ printf '[board]\nscale=%s\n' "$scale" >>"$work/bin/FB-207.ext.ini"
     >"$work/app.log" 2>&1 &
 pids+=($!)
 
-window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
-shown() { test -n "$(window "$1")"; }
 wait_until 20 shown 集中操作盤 || fail "the console did not appear"
 wait_until 10 shown 'ファレボード - 型番:FB-207' || fail "the board did not appear"
 sleep 1
-console=$(window 集中操作盤)
 board=$(window 'ファレボード - 型番:FB-207')
-origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
-read -r cx cy < <(origin "$console")
-
-declare -A at=([1]="39 104" [2]="69 104" [keito]="69 130" [kukan]="99 130"
-               [reset]="69 156" [forward]="276 21")
-press() {
-    local x y
-    read -r x y <<<"${at[$1]}"
-    xdotool mousemove $((cx + x)) $((cy + y)) click 1
-    sleep 0.2
-}
 for key in keito 1 2 kukan 1 reset; do
     press "$key"
 done

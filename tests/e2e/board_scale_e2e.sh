@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# End-to-end: FB-207 under Xvfb with openbox, its side settings asking for the board at 2×.
+# The board window is twice its size with every pixel a 2 × 2 square; a double-click on a
+# cell opens the format dialog; the right-click menu's 1× brings the board back to its own
+# size and keeps that choice in the side settings.
+#   board_scale_e2e.sh <FB-207> <artefact folder>
+set -uo pipefail
+
+program=$(realpath "$1")
+artefacts=$2
+top=$(cd "$(dirname "$0")/../.." && pwd)
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "e2e: Xvfb is not installed, skipped"
+    exit 77
+fi
+for tool in openbox xdotool wmctrl xwininfo import convert compare; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing" >&2; exit 1; }
+done
+
+xsession_name=e2e
+source "$top/tools/scripts/xsession.sh"
+xsession_start 1600x1000
+gone() { test -z "$(window "$1")"; }
+extent() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
+
+mkdir "$work/bin" && mkdir -m 700 "$work/run"
+cp "$program" "$work/bin/FB-207"
+printf '[board]\nscale=2\n' >"$work/bin/FB-207.ext.ini"
+(cd "$work" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/bin/FB-207") \
+    >"$work/app.log" 2>&1 &
+app=$!
+pids+=($app)
+
+title='ファレボード - 型番:FB-207'
+wait_until 20 shown 集中操作盤 || fail "the console did not appear"
+wait_until 10 shown "$title" || fail "the board did not appear"
+board=$(window "$title")
+[[ $(extent "$board") == 1380x634 ]] || fail "the board is $(extent "$board"), not 1380x634"
+sleep 0.5
+read -r bx by < <(origin "$board")
+
+# The cells of the top row at twice their place: each pixel a 2 x 2 square, so halving and
+# doubling the picture gives it back unchanged.
+import -window root "$work/scaled.png" 2>/dev/null
+convert "$work/scaled.png" -crop "1080x80+$((bx + 204))+$((by + 60))" +repage "$work/cells.png"
+convert "$work/cells.png" -sample 50% -sample 200% "$work/squares.png"
+differing=$(compare -metric AE "$work/cells.png" "$work/squares.png" null: 2>&1 | awk '{print int($1)}')
+((differing == 0)) || fail "$differing pixels of the scaled cells are not 2 x 2 squares"
+mkdir -p "$artefacts"
+cp "$work/scaled.png" "$artefacts/board-scale-e2e.png"
+
+# Cell 17 (its digits at 448, 82 on the unscaled board) takes a double-click.
+xdotool mousemove $((bx + 2 * 470)) $((by + 2 * 92)) click --repeat 2 --delay 80 1
+wait_until 5 shown 表示形式の設定 || fail "a double-click on a scaled cell opened no format dialog"
+xdotool windowactivate --sync "$(window 表示形式の設定)" key Escape
+wait_until 5 gone 表示形式の設定 || fail "the format dialog did not close"
+
+# The right-click menu: its first entry, 1×, gives the board its own size back.
+xdotool mousemove $((bx + 2 * 20)) $((by + 2 * 300)) click 3
+sleep 0.5
+xdotool key Down Return
+unscaled() { [[ $(extent "$board") == 690x317 ]]; }
+wait_until 5 unscaled || fail "1× in the menu left the board at $(extent "$board")"
+grep -q '^scale=1$' "$work/bin/FB-207.ext.ini" || fail "the side settings do not keep scale 1"
+
+kill "$app"
+echo "e2e: board scale ok"
