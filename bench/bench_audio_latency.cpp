@@ -129,7 +129,7 @@ void BM_KeyClicks(benchmark::State &state)
             sleepWithEvents(gap(random));
         }
         const Clock::time_point end = Clock::now();
-        sleepWithEvents(200);
+        sleepWithEvents(1100); // the sample clock is fitted from what comes after a moment
         rec.stop();
         CloseAllSnd();
         AudioEngine::instance().startNullOutput();
@@ -167,6 +167,7 @@ void BM_Speech(benchmark::State &state)
             sleepWithEvents(600);
         }
         const Clock::time_point end = Clock::now();
+        sleepWithEvents(500);
         rec.stop();
         speech.reset();
         AudioEngine::instance().startNullOutput();

@@ -92,12 +92,22 @@ void MonitorRecorder::run()
 MonitorRecorder::Clock::time_point MonitorRecorder::startNear(Clock::time_point t) const
 {
     using namespace std::chrono_literals;
+    const auto fit = [](const Chunk &c) {
+        return c.arrived - std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double>(double(c.end) / kRate));
+    };
     Clock::time_point start = Clock::time_point::max();
     for (const Chunk &c : m_chunks) {
         if (c.arrived < t + 50ms || c.arrived > t + 1000ms)
             continue;
-        start = std::min(start, c.arrived - std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(double(c.end) / kRate)));
+        start = std::min(start, fit(c));
+    }
+    if (start == Clock::time_point::max()) {
+        // Nothing came soon after `t` (the end of the recording): the last second's chunks.
+        for (const Chunk &c : m_chunks) {
+            if (c.arrived + 1000ms >= m_chunks.back().arrived)
+                start = std::min(start, fit(c));
+        }
     }
     return start;
 }

@@ -1,5 +1,6 @@
 #include "controls/DotFont.h"
 
+#include "controls/FaceFile.h"
 #include "platform/Cp932.h"
 #include "platform/Host.h"
 
@@ -43,6 +44,8 @@ struct DotFont::Faces
 {
     FT_Library library = nullptr;
     std::array<FT_Face, SlotCount> face{};
+    // The bitmap faces' bytes, which their FT_Face reads from for as long as it lives.
+    std::array<QByteArray, SlotCount> memory;
 
     ~Faces()
     {
@@ -71,16 +74,23 @@ DotFont::DotFont(const DotFontFiles &files) : m_faces(std::make_unique<Faces>())
         const QString &path = paths[size_t(s)];
         FT_Face face = nullptr;
         const bool outline = s == OutlineGothic || s == OutlineMincho;
-        const QByteArray file = QFile::encodeName(path);
-        bool ok = !path.isEmpty() && QFile::exists(path)
-                  && FT_New_Face(m_faces->library, file.constData(), 0, &face) == 0;
-        if (ok && outline) {
-            ok = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0
+        const bool present = !path.isEmpty() && QFile::exists(path);
+        bool ok = false;
+        if (present && outline) {
+            // Outline files are plain and large: FreeType maps them itself.
+            ok = FT_New_Face(m_faces->library, QFile::encodeName(path).constData(), 0, &face) == 0
+                 && FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0
                  && FT_Set_Pixel_Sizes(face, 0, kEm) == 0;
-        } else if (ok) {
+        } else if (present) {
+            QByteArray &bytes = m_faces->memory[size_t(s)];
+            bytes = FaceFile::read(path);
             // The bitmap faces carry one strike and one charmap in their own encoding: the
             // code is the JIS word (or the JIS X 0201 byte) itself.
-            ok = face->num_fixed_sizes > 0 && face->num_charmaps > 0
+            ok = !bytes.isEmpty()
+                 && FT_New_Memory_Face(m_faces->library,
+                                       reinterpret_cast<const FT_Byte *>(bytes.constData()),
+                                       FT_Long(bytes.size()), 0, &face) == 0
+                 && face->num_fixed_sizes > 0 && face->num_charmaps > 0
                  && FT_Set_Charmap(face, face->charmaps[0]) == 0 && FT_Select_Size(face, 0) == 0;
         }
         if (!ok) {
