@@ -10,7 +10,8 @@ namespace Cp932 {
 // The CP932 bytes of a text; a character without a CP932 form becomes "?".
 QByteArray encode(const QString &text);
 
-// The text that CP932 bytes read as; invalid bytes become U+FFFD, never a failure.
+// The text that CP932 bytes read as, never a failure: an unassigned double-byte code becomes
+// U+FFFD, a byte that starts no character the control character U+001A (SUB).
 QString decode(const QByteArray &bytes);
 
 // True when the bytes are well-formed CP932 text: no stray byte, no lead byte without its
