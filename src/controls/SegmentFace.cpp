@@ -227,19 +227,21 @@ QList<QPolygonF> fourteenShapes(const Frame &fr)
     QList<QPolygonF> seven = sevenShapes(fr, Face::Long);
     const int t = fr.stroke;
     const int l = fr.left, r = fr.right, y = fr.top, z = fr.bottom, m = fr.middle, x = fr.centre;
-    const QPolygonF g1 = bar(Qt::Horizontal, QRect(QPoint(l + t, m), QPoint(x - 1, m + t - 1)), Ends::Square, Ends::Square);
-    const QPolygonF g2 = bar(Qt::Horizontal, QRect(QPoint(x + 1, m), QPoint(r - t, m + t - 1)), Ends::Square, Ends::Square);
-    const QPolygonF i = bar(Qt::Vertical, QRect(QPoint(x, y + t + 1), QPoint(x, m - 2)), Ends::Square, Ends::Square);
-    const QPolygonF lower = bar(Qt::Vertical, QRect(QPoint(x, m + t + 1), QPoint(x, z - t - 1)), Ends::Square, Ends::Square);
+    // The rows inside the upper and lower halves, a pixel clear of the bars around them.
     const int upper0 = y + t + 1, upper1 = m - 2, lower0 = m + t + 1, lower1 = z - t - 1;
+    auto square = [](Qt::Orientation o, QPoint from, QPoint to) {
+        return bar(o, QRect(from, to), Ends::Square, Ends::Square);
+    };
     return {
-        seven[0], seven[1], seven[2], seven[3], seven[4], seven[5], g1, g2,
-        diagonal({l + t, upper0}, {x - 1, upper1}),  // h
-        i,
-        diagonal({r - t, upper0}, {x + 1, upper1}),  // j
-        diagonal({x - 1, lower0}, {l + t, lower1}),  // k
-        lower,                                       // l
-        diagonal({x + 1, lower0}, {r - t, lower1}),  // m
+        seven[0], seven[1], seven[2], seven[3], seven[4], seven[5],
+        square(Qt::Horizontal, {l + t, m}, {x - 1, m + t - 1}),  // g1
+        square(Qt::Horizontal, {x + 1, m}, {r - t, m + t - 1}),  // g2
+        diagonal({l + t, upper0}, {x - 1, upper1}),              // h
+        square(Qt::Vertical, {x, upper0}, {x, upper1}),          // i
+        diagonal({r - t, upper0}, {x + 1, upper1}),              // j
+        diagonal({x - 1, lower0}, {l + t, lower1}),              // k
+        square(Qt::Vertical, {x, lower0}, {x, lower1}),          // l
+        diagonal({x + 1, lower0}, {r - t, lower1}),              // m
         seven[7],
     };
 }
@@ -321,7 +323,11 @@ void paintGlyph(QPainter &p, const Look &look, QChar ch, QPoint origin)
 QImage glyph(const Look &look, QChar ch)
 {
     static QHash<GlyphKey, QImage> cache;
-    const GlyphKey key{look, ch.unicode()};
+    // Styles and sizes that draw alike share their glyphs.
+    Look same = look;
+    same.style = int(faceOf(look.style));
+    same.degitSize = sizeIndex(look.degitSize);
+    const GlyphKey key{same, ch.unicode()};
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
     if (cache.size() >= kMaxGlyphs)
