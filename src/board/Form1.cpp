@@ -9,6 +9,8 @@
 #include "board/mdl207_000.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_B.h"
+#include "controls/DegitText.h"
+#include "controls/LiveName.h"
 #include "controls/M_Degit.h"
 #include "platform/Colour.h"
 #include "platform/DateText.h"
@@ -100,6 +102,8 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     m_chimeiCtl->readProperties(ChimeiCtl_B::boardProperties());
     m_chimeiCtl->setAttribute(Qt::WA_NoMousePropagation);
 
+    describeBoard();
+
     // A right-click anywhere on the board opens its menu; scaled, the face's drawing is
     // followed through the paint events of everything on it.
     m_menu = new BoardMenu(*this);
@@ -112,6 +116,25 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     m_timer1->setInterval(1000);
     connect(m_timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     m_timer1->start();
+}
+
+void Form1::describeBoard()
+{
+    setToolTip(QStringLiteral("ドラッグで移動します。右クリックでメニューを開きます。\n"
+                              "運賃のコマをダブルクリックすると数字の表示形式を設定できます"));
+    for (int k = 1; k <= kCells; ++k) {
+        m_degit[size_t(k)]->setToolTip(QStringLiteral("ダブルクリックで数字の表示形式を設定します"));
+        // A cell reads as its ticket number and its fare.
+        setLiveAccessibleName(m_degit[size_t(k)], [this, k] {
+            const M_Degit *cell = m_degit[size_t(k)];
+            const QString fare = DegitText::litText(cell->Value(), cell->ZeroMode(), cell->FillZero(),
+                                                    cell->Shift(), cell->Keta())
+                                     .trimmed();
+            return QStringLiteral("整理券 %1 運賃 %2")
+                .arg(m_lblSeiriNum[size_t(k)]->text(), fare.isEmpty() ? QStringLiteral("表示なし") : fare);
+        });
+    }
+    setLiveAccessibleName(m_chimeiCtl, [this] { return QStringLiteral("停名 ") + m_chimeiCtl->chimei(); });
 }
 
 Form1::~Form1()

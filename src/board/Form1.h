@@ -87,6 +87,8 @@ protected:
 private:
     // Scaled, a mouse event goes to the child of the face under it; false over the picture.
     bool forwardToFace(QMouseEvent *event);
+    // Tool tips (drag, menu, cell format) and the cells' and strip's names for a screen reader.
+    void describeBoard();
 
     Forms &m_forms;
     BoardFace *m_face = nullptr;

@@ -9,6 +9,7 @@
 #include "announce/TapeFile.h"
 #include "console/RouteSet.h"
 #include "controls/ChimeiCtl_B.h"
+#include "controls/LiveName.h"
 #include "controls/M_Degit.h"
 #include "fare/DataIo.h"
 #include "platform/AppError.h"
@@ -151,6 +152,47 @@ frmCtl::frmCtl(Forms &forms, QWidget *parent)
     buildPreview();
     connectHandlers();
     setUpKeyboard();
+    describeControls();
+}
+
+void frmCtl::describeControls()
+{
+    // What a mouse user cannot guess.
+    const QString switchToLists = QStringLiteral("パネルの余白をダブルクリックすると数字リストに切り替わります");
+    const QString switchToKeypad = QStringLiteral("パネルの余白をダブルクリックするとテンキーに切り替わります");
+    m_frame1[1]->setToolTip(switchToLists);
+    m_frame1[0]->setToolTip(switchToKeypad);
+    m_label2[0]->setToolTip(QStringLiteral("系統番号：「系統」を押してから数字を押します\n") + switchToLists);
+    m_label2[2]->setToolTip(QStringLiteral("区間：「区間」を押してから数字を押します\n") + switchToLists);
+    m_cmdTapeBack->setToolTip(QStringLiteral("ひとつ前の放送に戻ります"));
+    m_cmdTapeNext->setToolTip(QStringLiteral("次の放送を流します"));
+    m_cmdTapeStop->setToolTip(QStringLiteral("放送を止めます"));
+    m_cmdTapeSet->setToolTip(QStringLiteral("音声合成の声を調整します"));
+    const QString backlight[] = {QStringLiteral("バックライトを消します"),
+                                 QStringLiteral("バックライトを点けます（ON1 の画像と整理券番号の色）"),
+                                 QStringLiteral("バックライトを点けます（ON2 の画像と整理券番号の色）")};
+    for (size_t i = 0; i < m_option4.size(); ++i)
+        m_option4[i]->setToolTip(backlight[i]);
+
+    // Names for a screen reader where the caption says nothing or there is none.
+    m_frame1[1]->setAccessibleName(QStringLiteral("テンキー"));
+    m_frame1[0]->setAccessibleName(QStringLiteral("数字リスト"));
+    setLiveAccessibleName(m_label2[0], [this] { return QStringLiteral("系統 ") + m_label2[0]->text(); });
+    setLiveAccessibleName(m_label2[2], [this] { return QStringLiteral("区間 ") + m_label2[2]->text(); });
+    const QString routePlaces[] = {QStringLiteral("万"), QStringLiteral("千"), QStringLiteral("百"),
+                                   QStringLiteral("十"), QStringLiteral("一")};
+    for (size_t i = 0; i < m_list2.size(); ++i)
+        m_list2[i]->setAccessibleName(QStringLiteral("系統 %1の位").arg(routePlaces[i]));
+    for (size_t i = 0; i < m_list3.size(); ++i)
+        m_list3[i]->setAccessibleName(QStringLiteral("区間 %1の位").arg(routePlaces[i + 2]));
+    m_frame6->setAccessibleName(QStringLiteral("停名のスクロール"));
+    for (size_t i = 0; i < m_hScroll1.size(); ++i)
+        m_hScroll1[i]->setAccessibleName(m_label3[i]->text());
+    m_cmdTapeStop->setAccessibleName(QStringLiteral("放送停止"));
+    m_picSeirikenPrev->setAccessibleName(QStringLiteral("整理券プレビュー"));
+    m_combo1->setAccessibleName(QStringLiteral("社名"));
+    // The preview toggle is named by what it does, as its tool tip says.
+    setLiveAccessibleName(m_check4, [this] { return m_check4->toolTip(); }, QAccessible::CheckBox);
 }
 
 frmCtl::~frmCtl() = default;

@@ -137,6 +137,8 @@ private:
     void buildPreview();
     void connectHandlers();
     void setUpKeyboard();
+    // Tool tips where a control's use is hidden, and names for a screen reader.
+    void describeControls();
     // The button a key of the keyboard presses: 0-9 the digit keys, "/" 系統, "*" 区間, Enter
     // the front panel's リセット, Right or Page Down データ送り, Left or Page Up データ戻し.
     QAbstractButton *buttonForKey(const QKeyEvent &event) const;

@@ -2,6 +2,7 @@
 #include "announce/mdlM_Tape.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "board/mdl207_000.h"
 #include "console/ConsoleLayout.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_B.h"
@@ -20,6 +21,7 @@
 #include "ScriptedHost.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -211,6 +213,9 @@ private Q_SLOTS:
     void keyboard_data();
     void keyboard();
     void focusIsShown();
+    void toolTips_data();
+    void toolTips();
+    void accessibleNames();
     void restoredConsoleComesOnScreen();
     void stepping_data();
     void stepping();
@@ -627,6 +632,85 @@ void TestFrmCtl::focusIsShown()
     QCOMPARE(c.ctl.Combo1()->focusPolicy(), Qt::NoFocus);
     c.press(c.ctl.Check4());
     QVERIFY(c.ctl.Combo1()->focusPolicy() & Qt::TabFocus);
+}
+
+void TestFrmCtl::toolTips_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("says"); // a part of the tip
+
+    QTest::newRow("keypad panel") << "Frame1(1)" << "ダブルクリックすると数字リスト";
+    QTest::newRow("list panel") << "Frame1(0)" << "ダブルクリックするとテンキー";
+    QTest::newRow("route display") << "Label2(0)" << "「系統」を押してから";
+    QTest::newRow("section display") << "Label2(2)" << "「区間」を押してから";
+    QTest::newRow(">>") << "Check4" << "整理券プレビューを開きます";
+    QTest::newRow("announcement back") << "cmdTapeBack" << "前の放送";
+    QTest::newRow("announcement next") << "cmdTapeNext" << "次の放送";
+    QTest::newRow("announcement stop") << "cmdTapeStop" << "止めます";
+    QTest::newRow("announcement voice") << "cmdTapeSet" << "音声合成";
+    QTest::newRow("backlight OFF") << "Option4(0)" << "消します";
+    QTest::newRow("backlight ON2") << "Option4(2)" << "ON2";
+    QTest::newRow("board") << "board" << "ドラッグで移動";
+    QTest::newRow("fare cell") << "Degit(7)" << "ダブルクリックで数字の表示形式";
+}
+
+void TestFrmCtl::toolTips()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, says);
+    Console c;
+    frmCtl &ctl = c.ctl;
+    const QHash<QString, QWidget *> controls{
+        {"Frame1(1)", ctl.Frame1(1)},     {"Frame1(0)", ctl.Frame1(0)},
+        {"Label2(0)", ctl.Label2(0)},     {"Label2(2)", ctl.Label2(2)},
+        {"Check4", ctl.Check4()},         {"cmdTapeBack", ctl.cmdTapeBack()},
+        {"cmdTapeNext", ctl.cmdTapeNext()}, {"cmdTapeStop", ctl.cmdTapeStop()},
+        {"cmdTapeSet", ctl.cmdTapeSet()}, {"Option4(0)", ctl.Option4(0)},
+        {"Option4(2)", ctl.Option4(2)},   {"board", &c.board},
+        {"Degit(7)", c.board.Degit(7)}};
+    QWidget *w = controls.value(control);
+    QVERIFY(w);
+    QVERIFY2(w->toolTip().contains(says), qPrintable(w->toolTip()));
+}
+
+void TestFrmCtl::accessibleNames()
+{
+    Console c;
+    InitPanel(c.forms); // the ticket numbers
+    c.ctl.show();
+    c.pressKeys({10, 1, 2, 11, 5});
+    c.press(c.ctl.Command1(1));
+    const auto name = [](QObject *o) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(o);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+
+    // Every control of the console has a name: its caption, or what it shows.
+    for (QWidget *w : c.ctl.findChildren<QWidget *>()) {
+        const bool control = qobject_cast<QAbstractButton *>(w) || qobject_cast<QListWidget *>(w)
+            || qobject_cast<QScrollBar *>(w) || qobject_cast<QComboBox *>(w)
+            || qobject_cast<QGroupBox *>(w) || qobject_cast<QLabel *>(w)
+            || qobject_cast<TicketPreview *>(w);
+        // Not the parts Qt builds into a control (a list's own scroll bars).
+        const bool part = w->parentWidget()->objectName().startsWith(QLatin1String("qt_"));
+        if (control && !part)
+            QVERIFY2(!name(w).isEmpty(), w->metaObject()->className());
+    }
+    QCOMPARE(name(c.ctl.Label2(0)), QStringLiteral("系統 12"));
+    QCOMPARE(name(c.ctl.Label2(2)), QStringLiteral("区間 5"));
+    QCOMPARE(name(c.ctl.List2(4)), QStringLiteral("系統 一の位"));
+    QCOMPARE(name(c.ctl.HScroll1(1)), QStringLiteral("ｽｸﾛｰﾙ間隔"));
+    QCOMPARE(name(c.ctl.CommandButton1(10)), QStringLiteral("系統"));
+    QCOMPARE(name(c.ctl.Check4()), QStringLiteral("整理券プレビューを開きます"));
+
+    // The board reads as it is shown: a cell's ticket number and fare (nothing where the cell
+    // shows nothing), the strip's stop.
+    QCOMPARE(name(c.board.Degit(7)), QStringLiteral("整理券 %1 運賃 %2").arg(c.board.lblSeiriNum(7)->text()).arg(fare(5, 7)));
+    QCOMPARE(name(c.board.Degit(3)), QStringLiteral("整理券 %1 運賃 表示なし").arg(c.board.lblSeiriNum(3)->text()));
+    QCOMPARE(name(c.board.ChimeiCtl()), QStringLiteral("停名 ") + stopName(5));
+    c.press(c.ctl.Command2(1));
+    QCOMPARE(name(c.board.Degit(7)), QStringLiteral("整理券 %1 運賃 %2").arg(c.board.lblSeiriNum(7)->text()).arg(fare(6, 7)));
+    QCOMPARE(name(c.board.ChimeiCtl()), QStringLiteral("停名 ") + stopName(6));
 }
 
 void TestFrmCtl::unfoldingStaysOnScreen()
