@@ -41,7 +41,8 @@ expected=(
     share/fb-207/demo/sounds/step_melody.mid
 )
 for page in $(cd "$source" && ls docs/guide/*.md docs/guide/images/*.png) docs/fare-data.md \
-    docs/gtfs-import.md docs/ticket-plugins.md docs/announcements.md docs/settings.md; do
+    docs/strip-cells.png docs/gtfs-import.md docs/ticket-plugins.md docs/announcements.md \
+    docs/settings.md docs/recording.md docs/recording-still.png; do
     expected+=("share/doc/fb-207/${page#docs/}")
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) \

@@ -17,11 +17,11 @@ if [[ ! -x "$tree/usr/bin/apt-get" ]]; then
     echo "check-deb: debootstrapping Debian 12 into $tree" >&2
     debootstrap --variant=minbase bookworm "$tree" http://deb.debian.org/debian >"$shots/debootstrap.log"
 fi
+xsession_name=check-deb
+source "$(dirname "$0")/xsession.sh"
 mounted=()
-pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
+    xsession_cleanup
     for m in "${mounted[@]}"; do umount "$m" 2>/dev/null || true; done
 }
 trap cleanup EXIT
@@ -38,28 +38,19 @@ chroot "$tree" id rider >/dev/null 2>&1 || chroot "$tree" useradd -m rider
 chroot "$tree" install -d -m 700 -o rider -g rider /run/user/rider
 
 # ---- the display, on this machine; its socket shared into the tree ----
-Xvfb :77 -screen 0 1024x700x24 -nolisten tcp >"$shots/xvfb.log" 2>&1 &
-pids+=($!)
-sleep 1
-export DISPLAY=:77
-openbox >"$shots/openbox.log" 2>&1 &
-pids+=($!)
+xsession_start 1024x700
 mkdir -p "$tree/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$tree/tmp/.X11-unix"
 mounted=("$tree/tmp/.X11-unix" "${mounted[@]}")
 
-chroot --userspec=rider:rider "$tree" env -i HOME=/home/rider DISPLAY=:77 LANG=C.UTF-8 \
+chroot --userspec=rider:rider "$tree" env -i HOME=/home/rider DISPLAY="$DISPLAY" LANG=C.UTF-8 \
     XDG_RUNTIME_DIR=/run/user/rider PATH=/usr/bin:/bin FB-207 >"$shots/app.log" 2>&1 &
 pids+=($!)
-for ((i = 0; i < 100; i++)); do
-    console=$(xdotool search --name '^集中操作盤$' 2>/dev/null | head -n1 || true)
-    [[ -n "$console" ]] && break
-    sleep 0.2
-done
-[[ -n "$console" ]] || { cat "$shots/app.log" >&2; echo "check-deb: no console appeared" >&2; exit 1; }
+wait_until 20 shown 集中操作盤 || { cat "$shots/app.log" >&2; fail "no console appeared"; }
+console=$(window 集中操作盤)
 sleep 1
 import -window root "$shots/first-start.png"
-read -r cx cy < <(xwininfo -id "$console" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+read -r cx cy < <(origin "$console")
 declare -A at=([1]="39 104" [2]="69 104" [keito]="69 130" [kukan]="99 130" [reset]="69 156"
     [forward]="276 21")
 for key in keito 1 2 kukan 1 reset; do

@@ -9,36 +9,14 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "${1:-$top/build}")
 out=$(realpath -m "${2:-$top/docs/guide/images}")
-for tool in Xvfb openbox xdotool xwininfo import convert; do
+for tool in Xvfb openbox wmctrl xdotool xwininfo import; do
     command -v "$tool" >/dev/null || { echo "guide-shots: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$out"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-wait_until() {
-    local tries=$(($1 * 5))
-    shift
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_until 10 test -s "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_until 10 wmctrl -m >/dev/null 2>&1 || sleep 1
+xsession_name=guide-shots
+source "$top/tools/scripts/xsession.sh"
+xsession_start 1024x640
 
 # A portable copy of the program: the installed demo in a folder beside it, the demo settings
 # naming it relative to the program ("demo/…"). The user's own settings in build/ are
@@ -55,13 +33,10 @@ env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/FB-207/FB-207" >"$wor
 app=$!
 pids+=($app)
 
-window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
-shown() { test -n "$(window "$1")"; }
-wait_until 20 shown 集中操作盤 || { cat "$work/app.log" >&2; exit 1; }
-wait_until 10 shown 'ファレボード - 型番:FB-207'
+wait_until 20 shown 集中操作盤 || fail "the console did not appear"
+wait_until 10 shown 'ファレボード - 型番:FB-207' || fail "the board did not appear"
 console=$(window 集中操作盤)
 board=$(window 'ファレボード - 型番:FB-207')
-origin() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
 
 # Places on the console, from the top-left corner of its client area.
 declare -A at=(
