@@ -49,13 +49,8 @@ void loadRoute(const QString &path, DataIo &data)
     const std::vector<FareRow> stops = Hy3File::readRecords(file, count, path);
     data.DataCount = qint16(count);
     data.ClearFareTable();
-    for (int r = 1; r <= count; ++r) {
-        const FareRow &stop = stops[size_t(r - 1)];
-        data.SetFareItem(r, 1, stop.Chimei);
-        data.SetFareItem(r, 2, stop.SeiriNum);
-        for (int j = 1; j <= kFareColumns; ++j)
-            data.SetFareItem(r, j + 2, stop.col(j));
-    }
+    for (int r = 1; r <= count; ++r)
+        data.setRow(r, stops[size_t(r - 1)]);
 }
 
 void BM_LoadLargestFile(benchmark::State &state)

@@ -126,14 +126,8 @@ bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settin
         data.DataCount = qint16(stops->size());
         data.CurIndex = qint16(data.Kukan - 1);
         data.ClearFareTable();
-        for (size_t i = 0; i < stops->size(); ++i) {
-            const FareRow &stop = (*stops)[i];
-            const int r = int(i) + 1;
-            data.SetFareItem(r, 1, stop.Chimei);
-            data.SetFareItem(r, 2, stop.SeiriNum);
-            for (int j = 1; j <= kFareColumns; ++j)
-                data.SetFareItem(r, j + 2, stop.col(j));
-        }
+        for (size_t i = 0; i < stops->size(); ++i)
+            data.setRow(int(i) + 1, (*stops)[i]);
         hooks.adoptTapeData();
 
         hooks.setChimei(RouteSetMessages::kSettingUp);

@@ -50,6 +50,13 @@ void DataIo::SetFareItem(int row, int col, const QVariant &value)
         r.Col[size_t(col - 3)] = toInt16(value);
 }
 
+void DataIo::setRow(int row, const FareRow &stop)
+{
+    if (row < 1 || row > kFareRows)
+        subscriptOutOfRange("row", row);
+    m_table[size_t(row - 1)] = stop;
+}
+
 void DataIo::ClearFareTable()
 {
     m_table.fill(FareRow{});

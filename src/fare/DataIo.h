@@ -34,6 +34,9 @@ public:
     // 3..152 Col(col - 2), the numbers as 16-bit integers. AppError for a row outside
     // 1..301, a column outside 1..152 or a number that does not fit in 16 bits.
     void SetFareItem(int row, int col, const QVariant &value);
+    // Stores a whole stop as row `row` (what SetFareItem does item by item, as a route
+    // set loads 301 of them); AppError for a row outside 1..301.
+    void setRow(int row, const FareRow &stop);
 
     // Every row back to an empty name and zeros.
     void ClearFareTable();

@@ -3,27 +3,44 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <optional>
+
 namespace Cp932 {
 
 namespace {
+
 constexpr const char *kCodecName = "windows-31j";
+
+// Opening an ICU converter costs more than converting a stop name, so each thread keeps
+// one converter of each kind and resets it before every use: no conversion sees what the
+// one before left behind. resetState() clears ICU's state (a lead byte that ended the
+// input) but not the error mark, so a converter that met an error is replaced. A plain
+// converter holds back a lead byte that ends its input; a stateless one reads it as an error.
+template<class Converter, bool stateless> Converter &converter()
+{
+    thread_local std::optional<Converter> c;
+    if (!c || c->hasError())
+        c.emplace(kCodecName, stateless ? Converter::Flag::Stateless : Converter::Flag::Default);
+    else
+        c->resetState();
+    return *c;
 }
+
+} // namespace
 
 QByteArray encode(const QString &text)
 {
-    QStringEncoder encoder(kCodecName);
-    return encoder.encode(text);
+    return converter<QStringEncoder, false>().encode(text);
 }
 
 QString decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder(kCodecName);
-    return decoder.decode(bytes);
+    return converter<QStringDecoder, false>().decode(bytes);
 }
 
 QByteArray encodeChar(QStringView character)
 {
-    QStringEncoder encoder(kCodecName, QStringEncoder::Flag::Stateless);
+    QStringEncoder &encoder = converter<QStringEncoder, true>();
     const QByteArray bytes = encoder.encode(character);
     if (encoder.hasError() || decode(bytes) != character)
         return {};
@@ -32,7 +49,7 @@ QByteArray encodeChar(QStringView character)
 
 bool isValid(const QByteArray &bytes)
 {
-    QStringDecoder decoder(kCodecName, QStringDecoder::Flag::Stateless);
+    QStringDecoder &decoder = converter<QStringDecoder, true>();
     // The decoding runs when its result becomes a QString.
     const QString text = decoder.decode(bytes);
     return !decoder.hasError();

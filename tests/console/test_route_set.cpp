@@ -314,6 +314,21 @@ void TestRouteSet::setFareItemBounds()
         }
     }
     QVERIFY_THROWS_EXCEPTION(AppError, data.SetFareItem(1, 3, 40000));
+
+    FareRow stop;
+    stop.Chimei = QStringLiteral("本町");
+    stop.SeiriNum = 12;
+    stop.Col[149] = -5;
+    data.setRow(301, stop);
+    QCOMPARE(data.row(301), stop);
+    for (int row : {0, 302}) {
+        try {
+            data.setRow(row, stop);
+            QFAIL("no error for a row outside the table");
+        } catch (const AppError &error) {
+            QCOMPARE(error.number(), int(AppError::SubscriptOutOfRange));
+        }
+    }
     data.ClearFareTable();
     QCOMPARE(data.row(1).Chimei, QString());
     QCOMPARE(data.row(301).col(150), qint16(0));

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void cp932Bytes_data();
     void cp932Bytes();
     void unencodableCharacters();
+    void conversionsStandAlone();
     void shiftJisProper_data();
     void shiftJisProper();
     void lenB_data();
@@ -63,6 +64,23 @@ void TestPlatform::unencodableCharacters()
     QCOMPARE(Cp932::firstUnencodable(QStringLiteral("駅前😀")), 2);
     QCOMPARE(Cp932::firstUnencodable(QStringLiteral("한")), 0);
     QVERIFY(!Cp932::canEncode(QStringLiteral("Ω駅é")));
+}
+
+// Each conversion starts afresh: a lead byte that ended one input, or an error in it,
+// does not carry over into the next.
+void TestPlatform::conversionsStandAlone()
+{
+    QCOMPARE(Cp932::decode(QByteArray("\x82")), QString()); // a lead byte without its trail
+    Cp932::decode(QByteArray("\x82"));
+    QVERIFY(Cp932::decode(QByteArray("\xA0")) != QStringLiteral("あ"));
+    QCOMPARE(Cp932::decode(QByteArray("\x82\xA0")), QStringLiteral("あ"));
+
+    QVERIFY(!Cp932::isValid(QByteArray("\x82")));
+    QVERIFY(Cp932::isValid(QByteArray("\xB1") + "A"));
+    QVERIFY(!Cp932::isValid(QByteArray("\x85\x40"))); // unassigned
+    QVERIFY(Cp932::isValid(QByteArray("\x89\x77")));
+    QCOMPARE(Cp932::encodeChar(u"한"), QByteArray());
+    QCOMPARE(Cp932::encodeChar(u"駅"), QByteArray("\x89\x77"));
 }
 
 void TestPlatform::shiftJisProper_data()
