@@ -71,6 +71,7 @@ private Q_SLOTS:
     void initTestCase();
     void recordsThreeStops_data();
     void recordsThreeStops();
+    void laterStartLeavesOutTheRouteSet();
     void snapshotIsTheBoardAsDrawn();
     void refusals_data();
     void refusals();
@@ -160,6 +161,27 @@ void TestRecord::recordsThreeStops()
     const QList<int> lit = litCells(expected, scale);
     QCOMPARE(lit, QList<int>{1});
     QCOMPARE(litCells(media.frame, scale), lit);
+}
+
+void TestRecord::laterStartLeavesOutTheRouteSet()
+{
+    // Stops 3 and 4: the video opens as stop 3 is reached (its step sound, no lamp test),
+    // one second there, then the line that steps to stop 4 and a second at it.
+    const QString out = m_dir.filePath(QStringLiteral("later.mp4"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"),
+                               QStringLiteral("12"), QStringLiteral("--from"), QStringLiteral("3"),
+                               QStringLiteral("--to"), QStringLiteral("4"),
+                               QStringLiteral("--interval"), QStringLiteral("1")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    QVERIFY(recording.errors.contains(QStringLiteral("stops 3-4")));
+    const MediaReadBack media = MediaReadBack::read(out, 0.5);
+    QVERIFY(media.opened);
+    QVERIFY2(std::abs(media.videoSeconds - 2.0) <= kFrameSeconds + 1e-6,
+             qPrintable(QString::number(media.videoSeconds)));
+    QVERIFY(media.peak(0.0, 0.4) > 0.05f);
+    QVERIFY(media.peak(1.0, 1.4) > 0.05f);
+    // Stop 3 lights the fares of tickets 1 and 2.
+    QCOMPARE(litCells(media.frame, 1), (QList<int>{1, 2}));
 }
 
 void TestRecord::snapshotIsTheBoardAsDrawn()
