@@ -1,27 +1,28 @@
 #include "sound/QtAudioOutput.h"
 
 #include "sound/Mixer.h"
+#include "sound/StreamFeed.h"
 
 #include <QAudioSink>
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
-#include <QTimer>
 
+#include <functional>
 #include <vector>
 
 namespace {
 
-// After this long with nothing playing the stream is paused, so an idle program
-// costs no CPU; the next sound resumes it.
-constexpr int kIdlePauseMs = 2000;
-
-// The device QAudioSink reads from: every read is a fresh slice of the mix.
+// The device QAudioSink reads from: every read is a fresh slice of the mix. The sink
+// reads on the output thread, which also runs the wake-ups, so the feed needs no lock.
 class MixerDevice final : public QIODevice
 {
 public:
-    MixerDevice(Mixer &mixer, const QAudioFormat &format) : m_mixer(mixer), m_format(format) {}
+    MixerDevice(StreamFeed &feed, const QAudioFormat &format, std::function<void()> pause)
+        : m_feed(feed), m_format(format), m_pause(std::move(pause))
+    {
+    }
 
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override { return 1 << 20; }
@@ -34,7 +35,7 @@ protected:
         if (frames <= 0)
             return 0;
         m_mix.resize(size_t(2 * frames));
-        m_mixer.mix(m_mix.data(), frames);
+        const bool pause = m_feed.fill(m_mix.data(), frames);
         if (m_format.sampleFormat() == QAudioFormat::Float) {
             std::copy(m_mix.begin(), m_mix.end(), reinterpret_cast<float *>(data));
         } else {
@@ -42,13 +43,16 @@ protected:
             for (size_t i = 0; i < m_mix.size(); ++i)
                 out[i] = toInt16(m_mix[i]);
         }
+        if (pause)
+            m_pause();
         return qint64(frames) * bytesPerFrame;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    Mixer &m_mixer;
+    StreamFeed &m_feed;
     QAudioFormat m_format;
+    std::function<void()> m_pause;
     std::vector<float> m_mix;
 };
 
@@ -57,7 +61,7 @@ class OutputThread final : public QThread
 public:
     OutputThread(Mixer &mixer, const QAudioDevice &device, const QAudioFormat &format,
                  std::atomic<bool> &failed)
-        : m_mixer(mixer), m_device(device), m_format(format), m_failed(failed)
+        : m_feed(mixer), m_device(device), m_format(format), m_failed(failed)
     {
         setObjectName(QStringLiteral("audio output"));
         m_wakeTarget.moveToThread(this);
@@ -66,13 +70,20 @@ public:
 protected:
     void run() override
     {
-        MixerDevice source(m_mixer, m_format);
-        // Unbuffered: each read mixes exactly what the sink asks for, one period, instead
-        // of QIODevice filling its own 16 KiB buffer ahead of time.
-        source.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         // The sink keeps the backend's own buffer size: with PulseAudio in Qt 6.4, smaller
         // requests can leave the stream stalled after its first period.
         QAudioSink sink(m_device, m_format);
+        // Not from inside the sink's read: the pause runs right after it, unless a play
+        // came first.
+        MixerDevice source(m_feed, m_format, [&] {
+            QMetaObject::invokeMethod(&sink, [&] {
+                if (m_feed.paused() && sink.state() != QAudio::SuspendedState)
+                    sink.suspend();
+            }, Qt::QueuedConnection);
+        });
+        // Unbuffered: each read mixes exactly what the sink asks for, one period, instead
+        // of QIODevice filling its own 16 KiB buffer ahead of time.
+        source.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         QObject::connect(&sink, &QAudioSink::stateChanged, &sink, [&](QAudio::State state) {
             if (state == QAudio::StoppedState && sink.error() != QAudio::NoError)
                 m_failed = true;
@@ -80,14 +91,6 @@ protected:
         sink.start(&source);
         if (sink.error() != QAudio::NoError)
             m_failed = true;
-
-        QTimer idle;
-        idle.setInterval(kIdlePauseMs);
-        QObject::connect(&idle, &QTimer::timeout, &sink, [&] {
-            if (!m_mixer.anyPlaying() && sink.state() != QAudio::SuspendedState)
-                sink.suspend();
-        });
-        idle.start();
         m_sink = &sink;
         exec();
         m_sink = nullptr;
@@ -95,17 +98,17 @@ protected:
     }
 
 public:
-    // Resumes a paused stream; called from any thread, runs in this one.
+    // Keeps the stream running for a new sound; called from any thread, runs in this one.
     void wake()
     {
         QMetaObject::invokeMethod(&m_wakeTarget, [this] {
-            if (m_sink && m_sink->state() == QAudio::SuspendedState)
+            if (m_feed.wake() && m_sink && m_sink->state() == QAudio::SuspendedState)
                 m_sink->resume();
         }, Qt::QueuedConnection);
     }
 
 private:
-    Mixer &m_mixer;
+    StreamFeed m_feed;
     QAudioDevice m_device;
     QAudioFormat m_format;
     std::atomic<bool> &m_failed;

@@ -14,6 +14,7 @@ class QThread;
 
 // The mixed stream on a real device through QAudioSink, which pulls from the mixer in
 // a thread of its own, so a blocking wait on the program's thread cannot starve it.
+// Like the server's stream it pauses while idle (see StreamFeed).
 class QtAudioOutput final : public AudioOutput
 {
 public:
