@@ -100,6 +100,16 @@ bool Ride::next(bool announce, const std::function<void()> &afterLine)
     return stop() != before;
 }
 
+void Ride::closingLines(const std::function<void()> &afterLine)
+{
+    frmCtl &ctl = m_forms.ctl();
+    while (stop() == stopCount() && announcing()) {
+        ctl.cmdTapeNext_Click();
+        waitForWords();
+        afterLine();
+    }
+}
+
 void Ride::waitForWords()
 {
     if (SpeechEngine *speech = m_forms.tape().speech())

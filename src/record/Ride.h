@@ -35,6 +35,9 @@ public:
     // `afterLine` run after each line that does not step; otherwise as データ送り does.
     // A line's words are made before this returns (waitForWords). False at the last stop.
     bool next(bool announce, const std::function<void()> &afterLine);
+    // At the last stop: the announcement lines left after it (a closing word), each
+    // followed by `afterLine`.
+    void closingLines(const std::function<void()> &afterLine);
     // Puts the announcements where the stop shown is (the route set does it; after steps
     // without announcements, call it again).
     void alignAnnouncements();

@@ -225,6 +225,8 @@ int recordRide(const RideOptions &options)
             dwell();
             while (ride.stop() < last && encoder.error().isEmpty() && ride.next(true, dwell))
                 dwell();
+            if (encoder.error().isEmpty())
+                ride.closingLines(dwell);
             AudioEngine::instance().catchUp();
             recordedMs = host.monotonicMs() - armedAtMs;
             progress->show(ride.stop(), recordedMs, true);

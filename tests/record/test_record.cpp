@@ -71,7 +71,7 @@ private Q_SLOTS:
     void initTestCase();
     void recordsThreeStops_data();
     void recordsThreeStops();
-    void laterStartLeavesOutTheRouteSet();
+    void laterStartAndTheEnd();
     void snapshotIsTheBoardAsDrawn();
     void refusals_data();
     void refusals();
@@ -163,7 +163,7 @@ void TestRecord::recordsThreeStops()
     QCOMPARE(litCells(media.frame, scale), lit);
 }
 
-void TestRecord::laterStartLeavesOutTheRouteSet()
+void TestRecord::laterStartAndTheEnd()
 {
     // Stops 3 and 4: the video opens as stop 3 is reached (its step sound, no lamp test),
     // one second there, then the line that steps to stop 4 and a second at it.
@@ -182,6 +182,18 @@ void TestRecord::laterStartLeavesOutTheRouteSet()
     QVERIFY(media.peak(1.0, 1.4) > 0.05f);
     // Stop 3 lights the fares of tickets 1 and 2.
     QCOMPARE(litCells(media.frame, 1), (QList<int>{1, 2}));
+
+    // At the last stop the ride ends with the closing line: stop 29 one second, the line
+    // that steps to 30 and a second, the closing words and a second.
+    const QString end = m_dir.filePath(QStringLiteral("end.mp4"));
+    const Run last = run({QStringLiteral("--record"), end, QStringLiteral("--route"),
+                          QStringLiteral("12"), QStringLiteral("--from"), QStringLiteral("29"),
+                          QStringLiteral("--interval"), QStringLiteral("1")});
+    QVERIFY2(last.exitCode == 0, qPrintable(last.errors));
+    const MediaReadBack ending = MediaReadBack::read(end, 2.5);
+    QVERIFY2(std::abs(ending.videoSeconds - 3.0) <= kFrameSeconds + 1e-6,
+             qPrintable(QString::number(ending.videoSeconds)));
+    QVERIFY(ending.peak(2.1, 2.9) > 0.01f);
 }
 
 void TestRecord::snapshotIsTheBoardAsDrawn()
