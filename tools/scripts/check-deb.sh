@@ -21,8 +21,9 @@ xsession_name=check-deb
 source "$(dirname "$0")/xsession.sh"
 mounted=()
 cleanup() {
+    set +e
+    for m in "${mounted[@]}"; do umount "$m" 2>/dev/null; done
     xsession_cleanup
-    for m in "${mounted[@]}"; do umount "$m" 2>/dev/null || true; done
 }
 trap cleanup EXIT
 mountpoint -q "$tree/proc" || { mount -t proc proc "$tree/proc"; mounted+=("$tree/proc"); }
