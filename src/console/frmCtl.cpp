@@ -788,6 +788,7 @@ void frmCtl::SetCtrlDataInfo()
 {
     const CtlInfoSection &info = m_forms.record().CtlInfo;
     m_cornerArea = QRect(); // a saved place wins over the start-up corner
+    m_fitFrame = true;
     ScreenPlace::placeInside(this, QPoint(qRound(info.CtlLeft / double(kTwipsPerPixel)),
                                           qRound(info.CtlTop / double(kTwipsPerPixel))));
     // A scroll value outside its bar is refused like any invalid property value.
@@ -823,15 +824,30 @@ void frmCtl::placeInCorner(const QRect &area)
 void frmCtl::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    // The first drawing comes once the window manager has framed the window: the corner
-    // is judged again by the whole frame, which is known only now.
-    if (!m_cornerArea.isNull() && frameGeometry() != geometry())
-        QTimer::singleShot(0, this, [this] {
-            if (m_cornerArea.isNull())
-                return;
-            placeInCorner(m_cornerArea);
+    // The first drawing comes once the window manager has framed the window: the place is
+    // judged again by the whole frame, which is known only now.
+    if ((!m_cornerArea.isNull() || m_fitFrame) && frameGeometry() != geometry())
+        QMetaObject::invokeMethod(this, [this] {
+            if (!m_cornerArea.isNull())
+                placeInCorner(m_cornerArea);
+            else if (m_fitFrame)
+                fitFrame();
             m_cornerArea = QRect();
-        });
+            m_fitFrame = false;
+        }, Qt::QueuedConnection);
+}
+
+void frmCtl::fitFrame()
+{
+    // A restored inside that lies on the screen keeps its whole frame there too (a place
+    // saved without knowing the frame, as the demo's corner is, may leave the border off).
+    const QRect frame = frameGeometry();
+    const QRect area = ScreenPlace::areaOf(frame);
+    if (area.isNull() || area.contains(frame) || !area.contains(geometry()))
+        return;
+    const QPoint in(qMax(0, area.left() - frame.left()) + qMin(0, area.right() - frame.right()),
+                    qMax(0, area.top() - frame.top()) + qMin(0, area.bottom() - frame.bottom()));
+    setGeometry(QRect(geometry().topLeft() + in, size()));
 }
 
 // ---- Closing ----

@@ -191,6 +191,8 @@ private:
     int m_listSelections = 0;
     int m_listSelectionsAtPress = 0;
     QRect m_cornerArea; // the start-up corner's area until the window is framed
+    bool m_fitFrame = false; // a restored place, its frame to be kept on the screen
+    void fitFrame();
     // Where the window was before unfolding moved it aside, and where it went.
     std::optional<QPoint> m_foldedPlace;
     QPoint m_unfoldedPlace;

@@ -749,6 +749,14 @@ void TestFrmCtl::restoredConsoleComesOnScreen()
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(c.ctl.frameGeometry().topLeft(), QPoint(area.left(), c.ctl.frameGeometry().top()));
     QCOMPARE(c.ctl.geometry().top(), 100);
+
+    // Saved in the corner by its inside alone: once framed, the whole frame fits there.
+    info.CtlLeft = (area.right() + 1 - c.ctl.width()) * 15;
+    info.CtlTop = (area.bottom() + 1 - c.ctl.height()) * 15;
+    c.ctl.SetCtrlDataInfo();
+    QVERIFY(!area.contains(c.ctl.frameGeometry()));
+    c.ctl.update(); // its next drawing (the first, after the window manager framed it)
+    QTRY_COMPARE_WITH_TIMEOUT(c.ctl.frameGeometry().bottomRight(), area.bottomRight(), 2000);
 }
 
 void TestFrmCtl::routeSetRefused()
