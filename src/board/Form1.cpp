@@ -237,8 +237,6 @@ void Form1::Form_Load()
     m_forms.option();
 
     frmCtl &ctl = m_forms.ctl();
-    ctl.show();
-    ctl.raise();
 
     move(0, 0);
     // The console's whole frame in the bottom-right corner, clear of task bars.
@@ -251,6 +249,11 @@ void Form1::Form_Load()
 
     // The settings of the last run; they end by putting the board where it was.
     LoadIni(m_forms);
+
+    // The console is shown once it is in its place, so that the window manager maps it
+    // there rather than moving it after it has placed it itself.
+    ctl.show();
+    ctl.raise();
 }
 
 void Form1::Form_MouseDown(Qt::MouseButton button, const QPoint &globalPos)

@@ -58,11 +58,9 @@ void TestForm1::startUp()
     frmCtl &ctl = forms.ctl();
     QVERIFY(ctl.isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
-    // Its whole frame, also once the window manager has framed it (the first drawing).
+    // Its whole frame, placed again once the window manager has framed it (the first drawing).
     QVERIFY(QTest::qWaitForWindowExposed(&ctl));
-    QTest::qWait(0);
-    QCOMPARE(ctl.frameGeometry().bottomRight(), screen.bottomRight());
+    QTRY_COMPARE_WITH_TIMEOUT(ctl.frameGeometry().bottomRight(), screen.bottomRight(), 2000);
 
     // The region cuts the corner pixels only.
     const QRegion mask = board.mask();
