@@ -2,8 +2,10 @@
 
 #include "announce/SpeechSynth.h"
 #include "announce/VoiceDialog.h"
+#include "platform/Host.h"
 #include "sound/PcmVoice.h"
 
+#include <QDir>
 #include <QMetaObject>
 
 JapaneseSpeech::JapaneseSpeech(PcmVoice &voice, QString settingsPath)
@@ -94,7 +96,12 @@ void JapaneseSpeech::showSettings(QWidget *owner, const QString &title)
 void JapaneseSpeech::setVoiceSettings(const VoiceSettings &settings)
 {
     m_settings = clampVoiceSettings(settings);
-    saveVoiceSettings(m_settingsPath, m_settings);
+    // The voice stays as set for this run; the user learns it will not be kept.
+    if (!saveVoiceSettings(m_settingsPath, m_settings))
+        host().messageBox(nullptr,
+                          QStringLiteral("音声の設定を保存できません。次に起動したときは元の設定に戻ります。\r\nファイル：%1")
+                              .arg(QDir::toNativeSeparators(m_settingsPath)),
+                          Host::Buttons::Ok, Host::Icon::Warning);
 }
 
 void JapaneseSpeech::waitUntilIdle()

@@ -4,6 +4,9 @@
 #include "announce/VoiceDialog.h"
 #include "sound/PcmVoice.h"
 
+#include "ScriptedHost.h"
+
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +63,7 @@ private slots:
     void engineSpeaksTheNewestLine();
     void stopCutsSpeechOff();
     void voiceSettingsKeptInTheirFile();
+    void voiceSettingThatCannotBeSavedIsReported();
 
 private:
     // Lets the PCM of finished syntheses reach the voice.
@@ -209,4 +213,21 @@ void TestSpeech::voiceSettingsKeptInTheirFile()
 }
 
 QTEST_MAIN(TestSpeech)
+// A settings file that cannot be written (a folder stands in its place): the voice is
+// used all the same, and the user is told that it will not be kept.
+void TestSpeech::voiceSettingThatCannotBeSavedIsReported()
+{
+    ScriptedHost host;
+    const QString path = m_dir.filePath(QStringLiteral("blocked.ini"));
+    QVERIFY(QDir().mkpath(path));
+    RecordingVoice voice;
+    JapaneseSpeech engine(voice, path);
+    QVERIFY(engine.start());
+    engine.setVoiceSettings(VoiceSettings{220, 70, 150});
+    QCOMPARE(engine.voiceSettings(), (VoiceSettings{220, 70, 150}));
+    QCOMPARE(host.messages.size(), 1);
+    QCOMPARE(host.messages[0].text,
+             QStringLiteral("音声の設定を保存できません。次に起動したときは元の設定に戻ります。\r\nファイル：") + path);
+}
+
 #include "tst_speech.moc"
