@@ -42,6 +42,10 @@ int runBoard(QApplication &app)
 
 int main(int argc, char *argv[])
 {
+    // The executable's name is the board's model number: the title, the settings file and
+    // the sound channels follow it.
+    if (argc > 0)
+        setAppTitleFromExecutable(QString::fromLocal8Bit(argv[0]));
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

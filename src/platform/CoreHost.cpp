@@ -1,6 +1,7 @@
 #include "platform/CoreHost.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cstdio>
@@ -22,9 +23,30 @@ void installHost(Host *h)
     g_installed = h;
 }
 
+namespace {
+
+QString &executableTitle()
+{
+    static QString title;
+    return title;
+}
+
+} // namespace
+
 QString appTitle()
 {
-    return QStringLiteral(FB207_BASE_NAME);
+    const QString &title = executableTitle();
+    return title.isEmpty() ? QStringLiteral(FB207_BASE_NAME) : title;
+}
+
+void setAppTitleFromExecutable(const QString &executablePath)
+{
+    // The file's name as the user gave it (a copy or a link named FB-208 is FB-208),
+    // without the ".exe" of Windows.
+    QString name = QFileInfo(executablePath).fileName();
+    if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        name.chop(4);
+    executableTitle() = name;
 }
 
 QString plainLines(QString text)

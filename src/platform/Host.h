@@ -75,5 +75,8 @@ Host &host();
 // Installs `h` as the host (nullptr restores the core host). The caller keeps ownership.
 void installHost(Host *h);
 
-// The program's title: its base name, the board's model number.
+// The program's title: its base name, the board's model number. It is the name of the
+// running executable once the program has told it (setAppTitleFromExecutable); the
+// build's name before that, for tools and tests, or when the name is empty.
 QString appTitle();
+void setAppTitleFromExecutable(const QString &executablePath);

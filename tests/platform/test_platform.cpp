@@ -4,12 +4,14 @@
 #include "platform/Cp932.h"
 #include "platform/ResourceLibrary.h"
 #include "platform/SideSettings.h"
+#include "settings/mdlIniIo.h"
 
 #include "ScriptedHost.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +22,9 @@ class TestPlatform : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void titleFromTheExecutable_data();
+    void titleFromTheExecutable();
+    void copiedProgramTakesItsName();
     void cp932Bytes_data();
     void cp932Bytes();
     void unencodableCharacters();
@@ -247,6 +252,42 @@ void TestPlatform::sideSettings()
     file.close();
     QCOMPARE(SideSettings::value(QStringLiteral("board/scale"), 1).toInt(), 1);
     QVERIFY(!SideSettings::setValue(QStringLiteral("board/scale"), 2));
+}
+
+void TestPlatform::titleFromTheExecutable_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a copy") << "/opt/boards/FB-208" << "FB-208";
+    QTest::newRow("on Windows") << "C:/boards/FB-208.EXE" << "FB-208";
+    QTest::newRow("by PATH") << "FB-307" << "FB-307";
+    QTest::newRow("no name: the build's") << "" << "FB-207";
+}
+
+// The model number is the executable's name: the title, and the files named after it.
+void TestPlatform::titleFromTheExecutable()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, title);
+    setAppTitleFromExecutable(executable);
+    const QString shown = appTitle();
+    const QString settings = SettingsFile::pathIn(QStringLiteral("/boards"));
+    setAppTitleFromExecutable(QString());
+    QCOMPARE(shown, title);
+    QCOMPARE(settings, QStringLiteral("/boards/") + title + QStringLiteral(".in4"));
+    QCOMPARE(appTitle(), QStringLiteral("FB-207"));
+}
+
+// The program itself, copied under another name, answers with that name.
+void TestPlatform::copiedProgramTakesItsName()
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("FB-208"));
+    QVERIFY(QFile::copy(QStringLiteral(FB207_APP_PATH), copy));
+    QProcess program;
+    program.start(copy, {QStringLiteral("--version")});
+    QVERIFY(program.waitForFinished(30000));
+    QVERIFY2(program.readAllStandardOutput().startsWith("FB-208 "), "the version line names FB-208");
 }
 
 QTEST_GUILESS_MAIN(TestPlatform)
