@@ -107,6 +107,10 @@ frame() {
 read -r sw sh < <(xdpyinfo 2>/dev/null | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')
 framed() { xprop -id "$console" _NET_FRAME_EXTENTS | grep -q =; }
 wait_until 5 framed || fail "the window manager did not frame the console"
+# A fixed-size window: no maximise function or button in its Motif hints (functions bit
+# 0x10, decorations bit 0x40).
+read -r _ functions decorations _ < <(xprop -id "$console" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+(((functions & 0x10) == 0 && (decorations & 0x40) == 0)) || fail "the console offers to be maximised"
 
 # ---- first start: the console's frame in the bottom-right corner ----
 in_corner() { read -r fl ft fr fb < <(frame "$console"); ((fr == sw && fb == sh)); }
