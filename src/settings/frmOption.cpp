@@ -165,7 +165,8 @@ frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
     m_plugInPage = std::make_unique<PlugInPage>(PlugInPage::Controls{
         this, m_txtSeiriPlgDir, m_list1, m_txtPlginComment, m_chkUseSeiriPrev, m_frame10, m_frame7,
         m_label10, [this]() -> QWidget * { return m_forms.ctl().picSeirikenPrev(); },
-        [this] { return m_forms.ctl().Combo1(); }});
+        [this] { return m_forms.ctl().Combo1(); },
+        [this](const QString &path) { return acceptSavable(path); }});
 
     m_command4 = new QPushButton(QStringLiteral("OK"), this);
     m_command4->setGeometry(kOkRect);

@@ -87,7 +87,7 @@ void PlugInPage::Command1_Click()
     const QString path = Kd3FileDlg(m_c.owner, 0, QStringLiteral("整理券プラグイン(*.4SP)") + QChar(u'\0')
                                         + QStringLiteral("*.4SP") + QChar(u'\0') + QChar(u'\0'),
                                     QString(), QStringLiteral("プラグインの選択"));
-    if (path.isEmpty())
+    if (path.isEmpty() || (m_c.acceptPath && !m_c.acceptPath(path)))
         return;
     if (QComboBox *companies = consoleCompanies())
         companies->clear();

@@ -37,6 +37,8 @@ public:
         QLabel *Label10 = nullptr;            // the fixed date, yyyy/mm/dd
         std::function<QWidget *()> picSeirikenPrev; // the console's preview picture
         std::function<QComboBox *()> Combo1;        // the console's company list
+        // False (having said why) for a chosen path the settings cannot keep; none = any.
+        std::function<bool(const QString &path)> acceptPath;
     };
 
     explicit PlugInPage(Controls controls);

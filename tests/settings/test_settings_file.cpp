@@ -530,6 +530,7 @@ void TestSettingsFile::pathWithoutShiftJisFormIsRefused_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("chosen") << "chosen";
     QTest::newRow("typed") << "typed";
+    QTest::newRow("plug-in chosen") << "plug-in";
 }
 
 // Where a folder is chosen or typed, a name the settings file cannot hold is refused with
@@ -538,9 +539,13 @@ void TestSettingsFile::pathWithoutShiftJisFormIsRefused()
 {
     QFETCH(QString, how);
     Forms forms;
-    QLineEdit *folder = forms.option().Text2(0);
+    QLineEdit *folder = how == u"plug-in" ? forms.option().txtSeiriPlgDir() : forms.option().Text2(0);
     folder->setText(QStringLiteral("/home/jos"));
-    if (how == u"chosen") {
+    if (how == u"plug-in") {
+        forms.option().chkUseSeiriPrev()->setChecked(true); // enables the plug-in frame
+        m_host->files.enqueue(kJoseFolder + QStringLiteral("/券.4SP"));
+        forms.option().Command1()->click();
+    } else if (how == u"chosen") {
         m_host->folders.enqueue(kJoseFolder);
         forms.option().Command3_Click(0);
     } else {
