@@ -7,7 +7,7 @@
 //   BM_Speech/<output>  eight speech requests: time from speak() to the first audible sample
 // <output>: 0 the server's own stream (the program's default), 1 Qt Multimedia's sink.
 #include "DemoSounds.h"
-#include "support/PrivatePulse.h"
+#include "PrivatePulse.h"
 
 #include "announce/SpeechEngine.h"
 #include "sound/AudioEngine.h"

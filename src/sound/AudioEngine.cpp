@@ -277,12 +277,6 @@ QString AudioEngine::startOutput(const std::vector<OutputKind> &kinds)
     return m_outputName;
 }
 
-QString AudioEngine::outputName()
-{
-    std::lock_guard lock(m_mutex);
-    return m_output ? m_outputName : QString();
-}
-
 void AudioEngine::shutdown()
 {
     std::lock_guard lock(m_mutex);

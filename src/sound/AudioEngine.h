@@ -60,10 +60,8 @@ public:
     // each picture, so that the sound up to that moment has reached its sink).
     void catchUp();
     // Replaces the output by the first of `kinds` that opens (closing every channel), the
-    // null output when none does; returns the name of the one started.
+    // null output when none does; returns the name of the one started ("null" for it).
     QString startOutput(const std::vector<OutputKind> &kinds);
-    // The name of the running output ("pulse", "qt", "null"), empty before the first sound.
-    QString outputName();
     // Starts the output now rather than with the first sound; best called from the
     // program's thread, which owns device discovery.
     void start();
