@@ -21,7 +21,6 @@ done
 xsession_name=e2e
 source "$top/tools/scripts/xsession.sh"
 xsession_start 1600x1000
-gone() { test -z "$(window "$1")"; }
 extent() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
 
 mkdir "$work/bin" && mkdir -m 700 "$work/run"

@@ -21,43 +21,9 @@ for tool in openbox xdotool wmctrl xwininfo xprop xdpyinfo import convert compar
     command -v "$tool" >/dev/null 2>&1 || { echo "e2e: $tool is missing" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-    done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "e2e: FAILED: $*" >&2
-    [[ -f "$work/app.log" ]] && sed 's/^/e2e: program: /' "$work/app.log" >&2
-    exit 1
-}
-
-# Runs a condition every 0.2 s until it holds, at most $1 seconds.
-wait_until() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 5))
-    for ((i = 0; i < tries; i++)); do
-        "$@" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-
-# ---- display and window manager ----
-Xvfb -displayfd 3 -screen 0 1024x640x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+xsession_name=e2e
+source "$(cd "$(dirname "$0")/../.." && pwd)/tools/scripts/xsession.sh"
+xsession_start 1024x640
 
 # ---- the program on route 12 ----
 if [[ -f "$demo/12.hy3" ]]; then
@@ -86,12 +52,9 @@ start() {
     board=$(window 'ファレボード - 型番:FB-207')
 }
 
-window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
-shown() { test -n "$(window "$1")"; }
-gone() { test -z "$(window "$1")"; }
 start
 
-# The inside of a window: left, top, width, height.
+# The inside of a window: left, top, width, height (in place of the shared helper's left, top).
 origin() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
         /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'

@@ -5,6 +5,7 @@
 #                                        DATA-FOLDER beside it, started; sets app (its pid)
 #   wait_until SECONDS COMMAND...        runs COMMAND every 0.2 s until it holds
 #   window TITLE, origin WINDOW          a window's id, its client area's top-left
+#   shown TITLE, gone TITLE              whether such a window is there
 #   press KEY                            clicks a key of the console (console_keys)
 # Everything started is stopped, and the work folder ($work) removed, when the script ends.
 # fail MESSAGE ends the script with status 1 and the program's output; set xsession_name
@@ -46,7 +47,11 @@ xsession_start() {
     export DISPLAY=":$(head -n1 "$work/display")"
     openbox >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    wait_until 10 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+    # On a loaded machine openbox can take a while to claim the screen.
+    if ! wait_until 30 wmctrl -m >/dev/null 2>&1; then
+        sed "s/^/$xsession_name: openbox: /" "$work/openbox.log" >&2
+        fail "openbox did not start"
+    fi
 }
 
 # The settings file the program writes at its end stays in the work folder.
@@ -64,6 +69,7 @@ xsession_program() {
 
 window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
 shown() { test -n "$(window "$1")"; }
+gone() { test -z "$(window "$1")"; }
 origin() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
 }
