@@ -75,6 +75,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(appTitle());
+    // Desktops that match windows to menu entries by app id (Wayland) find the installed entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(FB207_APP_ID));
 
     // Standard buttons and dialogs in Japanese, like the rest of the program.
     QTranslator qtTranslator;

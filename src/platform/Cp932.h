@@ -7,7 +7,9 @@
 // or writes. Conversion goes through Qt's ICU-backed "windows-31j" codec.
 namespace Cp932 {
 
-// The CP932 bytes of a text; a character without a CP932 form becomes "?".
+// The CP932 bytes of a text. A character without a CP932 form becomes the converter's
+// substitute (the bytes FC FC for most), so a text that must come back as written is checked
+// with canEncode() first.
 QByteArray encode(const QString &text);
 
 // The text that CP932 bytes read as, never a failure: an unassigned double-byte code becomes
