@@ -26,7 +26,8 @@ cmake --install "$build" --prefix "$work/usr" >/dev/null
 mkdir "$work/FB-207"
 cp "$work/usr/bin/FB-207" "$work/FB-207/"
 cp -r "$work/usr/share/fb-207/demo" "$work/FB-207/demo"
-QT_QPA_PLATFORM=offscreen "$build/demosettings" "$work/FB-207/FB-207.in4" "$work/FB-207/demo"
+# On the X display, so that the console's start-up corner is that of the screen shown.
+QT_QPA_PLATFORM=xcb "$build/demosettings" "$work/FB-207/FB-207.in4" "$work/FB-207/demo"
 # The board at the third stop of route 12, drawn headless.
 XDG_RUNTIME_DIR="$work/run" "$work/FB-207/FB-207" --snapshot "$out/board.png" --route 12 --stop 3
 env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/FB-207/FB-207" >"$work/app.log" 2>&1 &
