@@ -34,7 +34,7 @@ for key in keito 9 9 kukan 1 reset; do
 done
 # The lamp test (3 s), then the name's first pause (1.5 s): from then on it scrolls.
 sleep 6
-read -r bx by < <(origin "$(window 'ファレボード - 型番:FB-207')")
+read -r bx by < <(origin "$board")
 strip="35x192+$((bx + 29))+$((by + 62))"
 import -window root -crop "$strip" "$work/a.png" 2>/dev/null
 sleep 0.5

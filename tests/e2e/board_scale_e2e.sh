@@ -23,18 +23,10 @@ source "$top/tools/scripts/xsession.sh"
 xsession_start 1600x1000
 extent() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}'; }
 
-mkdir "$work/bin" && mkdir -m 700 "$work/run"
+mkdir "$work/bin"
 cp "$program" "$work/bin/FB-207"
 printf '[board]\nscale=2\n' >"$work/bin/FB-207.ext.ini"
-(cd "$work" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/bin/FB-207") \
-    >"$work/app.log" 2>&1 &
-app=$!
-pids+=($app)
-
-title='ファレボード - 型番:FB-207'
-wait_until 20 shown 集中操作盤 || fail "the console did not appear"
-wait_until 10 shown "$title" || fail "the board did not appear"
-board=$(window "$title")
+xsession_launch "$work/bin/FB-207"
 [[ $(extent "$board") == 1380x634 ]] || fail "the board is $(extent "$board"), not 1380x634"
 sleep 0.5
 read -r bx by < <(origin "$board")

@@ -33,7 +33,6 @@ else
     mkdir -p "$data"
     "$make_fare" "$data" || fail "could not write a fare file"
 fi
-mkdir -m 700 "$work/run"
 # A copy of the program with the route beside it: the settings file it writes beside itself
 # at the end stays in the work folder, every run starts without one, and a bare file name
 # in the settings (the empty fare data folder) counts from there, whatever the working folder.
@@ -41,16 +40,7 @@ mkdir "$work/bin"
 cp "$program" "$data/12.hy3" "$work/bin/"
 program="$work/bin/$(basename "$program")"
 app=
-start() {
-    (cd / && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" \
-        XDG_CONFIG_HOME="$work/config" "$program") >>"$work/app.log" 2>&1 &
-    app=$!
-    pids+=($app)
-    wait_until 20 shown 集中操作盤 || fail "the console did not appear"
-    wait_until 10 shown 'ファレボード - 型番:FB-207' || fail "the board did not appear"
-    console=$(window 集中操作盤)
-    board=$(window 'ファレボード - 型番:FB-207')
-}
+start() { xsession_launch XDG_CONFIG_HOME="$work/config" "$program"; }
 
 start
 
@@ -95,12 +85,12 @@ wait_until 5 folded || fail "folding did not return the console to $first: $(ori
 
 # ---- a close request on the board is the console's question ----
 question=ファレボードの終了確認
-wmctrl -c 'ファレボード - 型番:FB-207'
+wmctrl -c "$board_title"
 wait_until 5 shown "$question" || fail "no question when the board was asked to close"
 xdotool windowactivate --sync "$(window "$question")" key Escape
 wait_until 5 gone "$question" || fail "the question did not go away after No"
 sleep 0.3
-shown 'ファレボード - 型番:FB-207' || fail "the board closed after No"
+shown "$board_title" || fail "the board closed after No"
 
 read -r cx cy _ _ < <(origin "$console")
 read -r bx by _ _ < <(origin "$board")

@@ -25,7 +25,6 @@ source "$(dirname "$0")/../../tools/scripts/xsession.sh"
 xsession_start 1024x640
 # As ./run starts it: the demo settings, the demo data.
 xsession_program "$program" "$demosettings" "$demo"
-board=$(window 'ファレボード - 型番:FB-207')
 read -r bx by < <(origin "$board")
 read -r bw bh < <(xwininfo -id "$board" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')
 

@@ -17,18 +17,12 @@ source "$(dirname "$0")/xsession.sh"
 xsession_start 2200x1100
 
 # A copy of the program with the demo's first settings beside it.
-mkdir "$work/bin" && mkdir -m 700 "$work/run"
+mkdir "$work/bin"
 cp "$program" "$work/bin/FB-207"
 "$demosettings" "$work/bin/FB-207.in4" "$demo" || fail "no demo settings"
 printf '[board]\nscale=%s\n' "$scale" >>"$work/bin/FB-207.ext.ini"
-(cd "$work" && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/bin/FB-207") \
-    >"$work/app.log" 2>&1 &
-pids+=($!)
-
-wait_until 20 shown 集中操作盤 || fail "the console did not appear"
-wait_until 10 shown 'ファレボード - 型番:FB-207' || fail "the board did not appear"
+xsession_launch "$work/bin/FB-207"
 sleep 1
-board=$(window 'ファレボード - 型番:FB-207')
 for key in keito 1 2 kukan 1 reset; do
     press "$key"
 done

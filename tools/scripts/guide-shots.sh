@@ -21,7 +21,7 @@ xsession_start 1024x640
 # A portable copy of the program: the installed demo in a folder beside it, the demo settings
 # naming it relative to the program ("demo/…"). The user's own settings in build/ are
 # neither read nor changed.
-mkdir -m 700 "$work/run"
+mkdir -p -m 700 "$work/run"
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 mkdir "$work/FB-207"
 cp "$work/usr/bin/FB-207" "$work/FB-207/"
@@ -30,14 +30,7 @@ cp -r "$work/usr/share/fb-207/demo" "$work/FB-207/demo"
 QT_QPA_PLATFORM=xcb "$build/demosettings" "$work/FB-207/FB-207.in4" "$work/FB-207/demo"
 # The board at the third stop of route 12, drawn headless.
 XDG_RUNTIME_DIR="$work/run" "$work/FB-207/FB-207" --snapshot "$out/board.png" --route 12 --stop 3
-env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/FB-207/FB-207" >"$work/app.log" 2>&1 &
-app=$!
-pids+=($app)
-
-wait_until 20 shown 集中操作盤 || fail "the console did not appear"
-wait_until 10 shown 'ファレボード - 型番:FB-207' || fail "the board did not appear"
-console=$(window 集中操作盤)
-board=$(window 'ファレボード - 型番:FB-207')
+xsession_launch "$work/FB-207/FB-207"
 
 # Places on the console, from the top-left corner of its client area.
 declare -A at=(

@@ -1,8 +1,12 @@
 # Helpers for running FB-207 on a private X display; source this file from a bash script.
 #   xsession_start WIDTHxHEIGHT          Xvfb with openbox; sets DISPLAY
+#   xsession_launch [NAME=VALUE...] PROGRAM
+#                                        starts PROGRAM from / with its own runtime folder
+#                                        ($work/run), waits for the console and the board;
+#                                        sets app (its pid), console and board (window ids)
 #   xsession_program FB-207 demosettings DATA-FOLDER
 #                                        a copy of the program with the demo settings for
-#                                        DATA-FOLDER beside it, started; sets app (its pid)
+#                                        DATA-FOLDER beside it, launched
 #   wait_until SECONDS COMMAND...        runs COMMAND every 0.2 s until it holds
 #   window TITLE, origin WINDOW          a window's id, its client area's top-left
 #   shown TITLE, gone TITLE              whether such a window is there
@@ -54,17 +58,26 @@ xsession_start() {
     fi
 }
 
-# The settings file the program writes at its end stays in the work folder.
-xsession_program() {
-    mkdir -m 700 "$work/run"
-    mkdir "$work/bin"
-    cp "$1" "$work/bin/FB-207"
-    "$2" "$work/bin/FB-207.in4" "$3" 2>/dev/null || fail "could not write the demo settings"
-    env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/bin/FB-207" >"$work/app.log" 2>&1 &
+board_title='ファレボード - 型番:FB-207'
+
+# Started from /, the program finds its files from its settings file alone, as it must.
+xsession_launch() {
+    mkdir -p -m 700 "$work/run"
+    (cd / && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$@") >>"$work/app.log" 2>&1 &
     app=$!
     pids+=($app)
     wait_until 20 shown 集中操作盤 || fail "the console did not appear"
-    wait_until 10 shown 'ファレボード - 型番:FB-207' || fail "the board did not appear"
+    wait_until 10 shown "$board_title" || fail "the board did not appear"
+    console=$(window 集中操作盤)
+    board=$(window "$board_title")
+}
+
+# The settings file the program writes at its end stays in the work folder.
+xsession_program() {
+    mkdir "$work/bin"
+    cp "$1" "$work/bin/FB-207"
+    "$2" "$work/bin/FB-207.in4" "$3" 2>/dev/null || fail "could not write the demo settings"
+    xsession_launch "$work/bin/FB-207"
 }
 
 window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
