@@ -56,12 +56,6 @@ constexpr int kSmallKanaUp = 3;
 constexpr int kCanvasSize = 16;
 constexpr int kHalfWidth = kCanvasSize / 2;
 
-// The length of the code point that starts at `i` (a surrogate pair is one).
-qsizetype codePointLength(const QString &text, qsizetype i)
-{
-    return (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-}
-
 bool halfWidth(QStringView character)
 {
     return Cp932::encodeChar(character).size() == 1;
@@ -88,11 +82,11 @@ QStringList cellTexts(const QString &name)
     QStringList texts;
     qsizetype i = 0;
     while (i < name.size() && texts.size() < kMaxCells) {
-        const qsizetype len = codePointLength(name, i);
+        const qsizetype len = Cp932::codePointLength(name, i);
         const QStringView character = QStringView(name).mid(i, len);
         i += len;
         if (halfWidth(character) && i < name.size()) {
-            const qsizetype nextLen = codePointLength(name, i);
+            const qsizetype nextLen = Cp932::codePointLength(name, i);
             const QStringView next = QStringView(name).mid(i, nextLen);
             if (halfWidth(next)) {
                 texts.append(character.toString() + next.toString());
@@ -142,7 +136,7 @@ QList<GlyphPiece> cellPieces(const QString &cell, qint16 fontMode)
     QList<GlyphPiece> pieces;
     int left = 0;
     for (qsizetype i = 0; i < cell.size() && left < kCanvasSize;) {
-        const qsizetype len = codePointLength(cell, i);
+        const qsizetype len = Cp932::codePointLength(cell, i);
         const QString character = cell.mid(i, len);
         i += len;
         const int width = halfWidth(character) ? kHalfWidth : kCanvasSize;
@@ -167,7 +161,7 @@ qint16 firstCharCode(const QString &cell)
 {
     if (cell.isEmpty())
         return 0;
-    const qsizetype len = (cell.at(0).isHighSurrogate() && cell.size() > 1) ? 2 : 1;
+    const qsizetype len = Cp932::codePointLength(cell, 0);
     const QByteArray bytes = Cp932::encode(cell.left(len));
     if (bytes.size() == 1)
         return qint16(quint8(bytes.at(0)));

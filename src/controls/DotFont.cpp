@@ -192,7 +192,7 @@ void DotFont::draw(QImage &canvas, const QString &text, DotFace face, bool bold,
 {
     int pen = dx;
     for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const qsizetype len = Cp932::codePointLength(text, i);
         const QString one = text.mid(i, len);
         i += len;
         // Characters without a CP932 form (U+FFFD from a cut slice, for one) have no bitmap.

@@ -87,7 +87,7 @@ qsizetype firstUnencodable(const QString &text)
     // Walk by code point so that a surrogate pair is judged as one character.
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype len = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const qsizetype len = codePointLength(text, i);
         if (encodeChar(QStringView(text).mid(i, len)).isEmpty())
             return i;
         i += len;

@@ -27,6 +27,13 @@ bool canEncode(const QString &text);
 // a half-width character, two for a full-width one, none when it has no CP932 form.
 QByteArray encodeChar(QStringView character);
 
+// The length in QChars of the code point that starts at `at`: 2 for a surrogate pair, else 1.
+// Walking a text by these lengths hands encodeChar one character at a time.
+inline qsizetype codePointLength(QStringView text, qsizetype at)
+{
+    return (text.at(at).isHighSurrogate() && at + 1 < text.size()) ? 2 : 1;
+}
+
 // The JIS X 0208 row/cell word (0x2121 ...) of a CP932 double-byte code, or 0 when the code
 // lies outside the JIS X 0208 layout (IBM extensions, user-defined area).
 uint jisFromSjis(uint lead, uint trail);

@@ -90,7 +90,7 @@ void warnAboutNames(const std::vector<FareRow> &stops, const QString &path)
     for (size_t i = 0; i < stops.size(); ++i) {
         const QString &name = stops[i].Chimei;
         for (qsizetype at = 0, n = 1; at < name.size(); ++n) {
-            const qsizetype len = (name.at(at).isHighSurrogate() && at + 1 < name.size()) ? 2 : 1;
+            const qsizetype len = Cp932::codePointLength(name, at);
             const QStringView character = QStringView(name).mid(at, len);
             at += len;
             if (Cp932::encodeChar(character).isEmpty() || Cp932::inShiftJis(character))
