@@ -87,7 +87,7 @@ std::optional<QString> programFolderFor(const RideOptions &options)
     return file.absolutePath();
 }
 
-// The stop range of the ride, or none (said why) when the route has no such stops.
+// True when the route has the stop; otherwise says which stops it has.
 bool checkStop(int stop, Ride &ride)
 {
     if (stop >= 1 && stop <= ride.stopCount())
