@@ -19,7 +19,7 @@ xsession_start 2200x1100
 # A copy of the program with the demo's first settings beside it.
 mkdir "$work/bin"
 cp "$program" "$work/bin/FB-207"
-"$demosettings" "$work/bin/FB-207.in4" "$demo" || fail "no demo settings"
+QT_QPA_PLATFORM=xcb "$demosettings" "$work/bin/FB-207.in4" "$demo" || fail "no demo settings"
 printf '[board]\nscale=%s\n' "$scale" >>"$work/bin/FB-207.ext.ini"
 xsession_launch "$work/bin/FB-207"
 sleep 1

@@ -76,7 +76,8 @@ xsession_launch() {
 xsession_program() {
     mkdir "$work/bin"
     cp "$1" "$work/bin/FB-207"
-    "$2" "$work/bin/FB-207.in4" "$3" 2>/dev/null || fail "could not write the demo settings"
+    # On the X display, so that the start-up corners are those of the screen in use.
+    QT_QPA_PLATFORM=xcb "$2" "$work/bin/FB-207.in4" "$3" 2>/dev/null || fail "could not write the demo settings"
     xsession_launch "$work/bin/FB-207"
 }
 
