@@ -1,115 +1,16 @@
 #include "ticket/TicketPlugin.h"
 
-#include "platform/BoundedFile.h"
 #include "platform/Faces.h"
+#include "platform/JsonRules.h"
 #include "ticket/TicketBarcode.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
 
-#include <cmath>
-#include <initializer_list>
-#include <span>
-
+using namespace JsonRules;
 using namespace TicketPluginLimits;
 
 namespace {
-
-// Thrown inside the reader at the first broken rule, saying which; the reader answers
-// "not a plug-in". `where` is the path of keys to the value ("elements[2].rect").
-struct Invalid
-{
-    QString reason;
-    QString where;
-};
-
-[[noreturn]] void invalid(const QString &reason)
-{
-    throw Invalid{reason, {}};
-}
-
-// Runs `read`, naming `key` (an object key, or "[i]" for an array element) in the place of
-// a failure inside it.
-template <typename Read>
-auto at(const QString &key, Read read)
-{
-    try {
-        return read();
-    } catch (Invalid &failure) {
-        const bool index = failure.where.startsWith(u'[');
-        failure.where = key + (failure.where.isEmpty() || index ? QString() : QStringLiteral(".")) + failure.where;
-        throw;
-    }
-}
-
-void onlyKeys(const QJsonObject &object, std::span<const char16_t *const> allowed)
-{
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        bool known = false;
-        for (const char16_t *key : allowed)
-            known = known || it.key() == QStringView(key);
-        if (!known)
-            invalid(QStringLiteral("知らないキー「%1」があります").arg(it.key()));
-    }
-}
-
-void onlyKeys(const QJsonObject &object, std::initializer_list<const char16_t *> allowed)
-{
-    onlyKeys(object, std::span<const char16_t *const>(allowed.begin(), allowed.size()));
-}
-
-QJsonObject object(const QJsonValue &v)
-{
-    if (!v.isObject())
-        invalid(QStringLiteral("オブジェクト {…} ではありません"));
-    return v.toObject();
-}
-
-qreal number(const QJsonValue &v, qreal min, qreal max)
-{
-    if (!v.isDouble())
-        invalid(QStringLiteral("数ではありません"));
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || d < min || d > max)
-        invalid(QStringLiteral("%1 は %2〜%3 の外です").arg(d).arg(min).arg(max));
-    return d;
-}
-
-qint32 integer(const QJsonValue &v, qint32 min, qint32 max)
-{
-    const qreal d = number(v, min, max);
-    if (d != std::trunc(d))
-        invalid(QStringLiteral("%1 は整数ではありません").arg(d));
-    return qint32(d);
-}
-
-QString string(const QJsonValue &v, int maxLength, bool allowEmpty = true)
-{
-    if (!v.isString())
-        invalid(QStringLiteral("文字列ではありません"));
-    QString s = v.toString();
-    if (s.size() > maxLength)
-        invalid(QStringLiteral("%1 文字は長すぎます（%2 文字まで）").arg(s.size()).arg(maxLength));
-    if (!allowEmpty && s.isEmpty())
-        invalid(QStringLiteral("空です"));
-    return s;
-}
-
-// One of `names`; its position in the list.
-template <size_t N>
-int choice(const QJsonValue &v, const char16_t *const (&names)[N])
-{
-    const QString s = string(v, 32);
-    QStringList known;
-    for (size_t i = 0; i < N; ++i) {
-        if (s == QStringView(names[i]))
-            return int(i);
-        known << QString::fromUtf16(names[i]);
-    }
-    invalid(QStringLiteral("「%1」は %2 のどれでもありません").arg(s, known.join(QStringLiteral(", "))));
-}
 
 QColor colour(const QJsonValue &v)
 {
@@ -134,16 +35,6 @@ TicketTemplate::Template textTemplate(const QJsonValue &v)
     if (!parsed)
         invalid(QStringLiteral("「%1」は差し込みの書き方が不正です").arg(text));
     return *parsed;
-}
-
-QJsonArray array(const QJsonValue &v, qsizetype maxSize)
-{
-    if (!v.isArray())
-        invalid(QStringLiteral("配列 […] ではありません"));
-    QJsonArray a = v.toArray();
-    if (a.size() > maxSize)
-        invalid(QStringLiteral("%1 個は多すぎます（%2 個まで）").arg(a.size()).arg(maxSize));
-    return a;
 }
 
 QPointF point(const QJsonValue &v)
@@ -255,30 +146,6 @@ PlgInfo info(const QJsonValue &v)
     return out;
 }
 
-// An optional key: `read` runs only when the key is present.
-template <typename Read>
-void optional(const QJsonObject &o, const char16_t *key, Read read)
-{
-    const QJsonValue v = o.value(QString::fromUtf16(key));
-    if (!v.isUndefined())
-        at(QString::fromUtf16(key), [&] { read(v); });
-}
-
-QJsonValue required(const QJsonObject &o, const char16_t *key)
-{
-    const QJsonValue v = o.value(QString::fromUtf16(key));
-    if (v.isUndefined())
-        invalid(QStringLiteral("キー「%1」がありません").arg(QString::fromUtf16(key)));
-    return v;
-}
-
-// A required key's value as `read` makes it, failures named by the key.
-template <typename Read>
-auto req(const QJsonObject &o, const char16_t *key, Read read)
-{
-    return at(QString::fromUtf16(key), [&] { return read(required(o, key)); });
-}
-
 TicketElement element(const QJsonValue &v)
 {
     const QJsonObject o = object(v);
@@ -370,57 +237,11 @@ TicketPlugin plugin(const QJsonObject &o)
 
 std::optional<TicketPlugin> readTicketPlugin(const QByteArray &bytes, QString *reason)
 {
-    auto refuse = [reason](const QString &why) -> std::optional<TicketPlugin> {
-        if (reason)
-            *reason = why;
-        return std::nullopt;
-    };
-    if (bytes.size() > kMaxFileBytes)
-        return refuse(QStringLiteral("ファイルが大きすぎます（%1 バイトまで）").arg(kMaxFileBytes));
-    QByteArray text = bytes;
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
-    // Qt's JSON reader replaces broken UTF-8; a plug-in must be clean UTF-8. (The decoding
-    // runs when its result becomes a QString.)
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(text);
-    if (utf8.hasError())
-        return refuse(QStringLiteral("UTF-8 として読めないバイトがあります"));
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError) {
-        const QByteArray before = text.left(error.offset);
-        const qsizetype lineStart = before.lastIndexOf('\n') + 1;
-        return refuse(QStringLiteral("%1 行 %2 文字目: JSON として読めません（%3）")
-                          .arg(before.count('\n') + 1)
-                          .arg(QString::fromUtf8(before.mid(lineStart)).size() + 1)
-                          .arg(error.errorString()));
-    }
-    if (!doc.isObject())
-        return refuse(QStringLiteral("全体が JSON のオブジェクト {…} ではありません"));
-    try {
-        return plugin(doc.object());
-    } catch (const Invalid &failure) {
-        return refuse(failure.where.isEmpty() ? failure.reason : failure.where + QStringLiteral(": ") + failure.reason);
-    }
+    return readDocument(bytes, kMaxFileBytes, reason, plugin);
 }
 
 std::optional<TicketPlugin> loadTicketPlugin(const QString &path, QString *reason)
 {
-    const BoundedFile file = readBoundedFile(path, kMaxFileBytes);
-    if (file.status == BoundedFile::Status::Ok)
-        return readTicketPlugin(file.bytes, reason);
-    if (reason) {
-        switch (file.status) {
-        case BoundedFile::Status::NotAFile:
-            *reason = QStringLiteral("通常のファイルではありません");
-            break;
-        case BoundedFile::Status::TooLarge:
-            *reason = QStringLiteral("ファイルが大きすぎます（%1 バイトまで）").arg(kMaxFileBytes);
-            break;
-        default:
-            *reason = file.errorString;
-        }
-    }
-    return std::nullopt;
+    const std::optional<QByteArray> bytes = fileBytes(path, kMaxFileBytes, reason);
+    return bytes ? readTicketPlugin(*bytes, reason) : std::nullopt;
 }
