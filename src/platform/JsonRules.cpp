@@ -97,6 +97,16 @@ QJsonValue required(const QJsonObject &o, const char16_t *key)
     return v;
 }
 
+void formatAndVersion(const QJsonObject &o, const QString &format, int version)
+{
+    req(o, u"format", [&](const QJsonValue &f) {
+        if (string(f, 32) != format)
+            invalid(QStringLiteral("「%1」ではありません").arg(format));
+        return 0;
+    });
+    req(o, u"version", [&](const QJsonValue &v) { return integer(v, version, version); });
+}
+
 namespace {
 
 QString tooLarge(qint64 maxBytes)

@@ -88,6 +88,9 @@ auto req(const QJsonObject &o, const char16_t *key, Read read)
     return at(QString::fromUtf16(key), [&] { return read(required(o, key)); });
 }
 
+// The two keys every file of our formats opens with: "format", its name, and "version".
+void formatAndVersion(const QJsonObject &o, const QString &format, int version);
+
 // The object that `bytes` hold: UTF-8 JSON of at most `maxBytes`, an optional byte-order
 // mark. Throws Invalid for a file too large, broken UTF-8, a JSON syntax error (its line
 // and column) or a document that is not an object.

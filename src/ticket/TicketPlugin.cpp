@@ -209,12 +209,7 @@ TicketPlugin plugin(const QJsonObject &o)
 {
     onlyKeys(o, {u"format", u"version", u"info", u"comment", u"companies", u"background",
                  u"elements"});
-    req(o, u"format", [](const QJsonValue &f) {
-        if (string(f, 32) != u"fb207-ticket")
-            invalid(QStringLiteral("「fb207-ticket」ではありません"));
-        return 0;
-    });
-    req(o, u"version", [](const QJsonValue &v) { return integer(v, 1, 1); });
+    formatAndVersion(o, QStringLiteral("fb207-ticket"), 1);
     TicketPlugin p;
     p.info = req(o, u"info", info);
     optional(o, u"comment", [&](const QJsonValue &c) { p.comment = string(c, kMaxCommentLength); });

@@ -39,10 +39,11 @@ expected=(
     share/fb-207/demo/sounds/key_click.wav share/fb-207/demo/sounds/route_set.wav
     share/fb-207/demo/sounds/step.wav share/fb-207/demo/sounds/pre_announce.mp3
     share/fb-207/demo/sounds/step_melody.mid
+    share/fb-207/models/standard.json share/fb-207/models/paged.json share/fb-207/models/large.json
 )
 for page in $(cd "$source" && ls docs/guide/*.md docs/guide/images/*.png) docs/fare-data.md \
     docs/strip-cells.png docs/gtfs-import.md docs/ticket-plugins.md docs/announcements.md \
-    docs/settings.md docs/recording.md docs/recording-still.png; do
+    docs/settings.md docs/recording.md docs/recording-still.png docs/board-models.md; do
     expected+=("share/doc/fb-207/${page#docs/}")
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) \

@@ -1,0 +1,97 @@
+#include "boardmodel/BoardModels.h"
+
+#include "boardmodel/BoardModelFile.h"
+#include "platform/SettingsFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace BoardModels {
+
+const std::vector<BoardModel> &builtIn()
+{
+    static const std::vector<BoardModel> models = [] {
+        std::vector<BoardModel> out;
+        for (const char *id : {"standard", "paged", "large"}) {
+            QFile file(QStringLiteral(":/boardmodels/%1.json").arg(QLatin1StringView(id)));
+            QString reason = file.errorString();
+            const std::optional<BoardModel> model =
+                file.open(QIODevice::ReadOnly) ? readBoardModel(file.readAll(), &reason) : std::nullopt;
+            // The program holds these files; one it cannot read is a fault of its build.
+            if (!model)
+                qFatal("built-in board model %s: %s", id, qPrintable(reason));
+            out.push_back(*model);
+        }
+        return out;
+    }();
+    return models;
+}
+
+const BoardModel &standard()
+{
+    return builtIn().front();
+}
+
+QString userFolder()
+{
+    return SettingsFolder::current() + QStringLiteral("/models");
+}
+
+namespace {
+
+const BoardModel *builtInOf(const QString &id)
+{
+    const auto &models = builtIn();
+    const auto it = std::find_if(models.begin(), models.end(), [&](const BoardModel &m) { return m.id == id; });
+    return it == models.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+std::vector<UserModel> userModels(const QString &folder)
+{
+    std::vector<UserModel> out;
+    const QDir dir(folder);
+    QStringList names = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    names = names.mid(0, kMaxUserModels);
+    for (const QString &name : names) {
+        UserModel user{dir.filePath(name), std::nullopt, {}};
+        user.model = loadBoardModel(user.file, &user.reason);
+        if (user.model) {
+            const QString &id = user.model->id;
+            const auto earlier = std::find_if(out.begin(), out.end(),
+                                              [&](const UserModel &u) { return u.model && u.model->id == id; });
+            if (builtInOf(id))
+                user.reason = QStringLiteral("id: 「%1」は組み込みの型の名前です").arg(id);
+            else if (earlier != out.end())
+                user.reason = QStringLiteral("id: 「%1」は先に読んだ %2 の型の名前です")
+                                  .arg(id, QFileInfo(earlier->file).fileName());
+            if (!user.reason.isEmpty())
+                user.model.reset();
+        }
+        out.push_back(std::move(user));
+    }
+    return out;
+}
+
+std::optional<BoardModel> find(const QString &id, const QString &folder, QString *reason)
+{
+    if (const BoardModel *model = builtInOf(id))
+        return *model;
+    QString why = QStringLiteral("「%1」という盤の型はありません").arg(id);
+    for (const UserModel &user : userModels(folder)) {
+        if (user.model && user.model->id == id)
+            return user.model;
+        // A refused file named after the id is most likely the model asked for.
+        if (!user.model && QFileInfo(user.file).completeBaseName() == id)
+            why = QStringLiteral("%1: %2").arg(QFileInfo(user.file).fileName(), user.reason);
+    }
+    if (reason)
+        *reason = why;
+    return std::nullopt;
+}
+
+} // namespace BoardModels
