@@ -21,11 +21,11 @@ struct Range
 // `N` integers in an array, each in its range; `shape` ("[x, y]") names them when the count
 // is wrong.
 template <std::size_t N>
-std::array<int, N> integers(const QJsonValue &v, const char *shape, const std::array<Range, N> &ranges)
+std::array<int, N> integers(const QJsonValue &v, const QString &shape, const std::array<Range, N> &ranges)
 {
     const QJsonArray a = array(v, qsizetype(N));
     if (a.size() != qsizetype(N))
-        invalid(QStringLiteral("%1 の %2 個の整数です").arg(QLatin1StringView(shape)).arg(N));
+        invalid(QStringLiteral("%1 の %2 個の整数です").arg(shape).arg(N));
     std::array<int, N> out;
     for (std::size_t i = 0; i < N; ++i)
         out[i] = at(QStringLiteral("[%1]").arg(i), [&] { return integer(a[qsizetype(i)], ranges[i].min, ranges[i].max); });
@@ -48,7 +48,7 @@ QString id(const QJsonValue &v)
 // A rectangle [x, y, width, height] in twips, at least a pixel each way.
 QRect rect(const QJsonValue &v)
 {
-    const auto n = integers<4>(v, "[x, y, 幅, 高さ]",
+    const auto n = integers<4>(v, QStringLiteral("[x, y, 幅, 高さ]"),
                                {{{0, kMaxBoardWidth},
                                  {0, kMaxBoardHeight},
                                  {kTwipsPerPixel, kMaxBoardWidth},
@@ -182,12 +182,12 @@ BoardModel model(const QJsonObject &o)
     m.id = req(o, u"id", id);
     m.name = req(o, u"name", [](const QJsonValue &n) { return string(n, kMaxNameLength, false); });
     m.board = req(o, u"board", [](const QJsonValue &b) {
-        const auto n = integers<2>(b, "[幅, 高さ]", {{{kMinBoardWidth, kMaxBoardWidth}, {kMinBoardHeight, kMaxBoardHeight}}});
+        const auto n = integers<2>(b, QStringLiteral("[幅, 高さ]"), {{{kMinBoardWidth, kMaxBoardWidth}, {kMinBoardHeight, kMaxBoardHeight}}});
         return QSize(n[0], n[1]);
     });
     m.picture = m.boardPixels();
     optional(o, u"picture", [&](const QJsonValue &p) {
-        const auto n = integers<2>(p, "[幅, 高さ]", {{{1, kMaxPictureSide}, {1, kMaxPictureSide}}});
+        const auto n = integers<2>(p, QStringLiteral("[幅, 高さ]"), {{{1, kMaxPictureSide}, {1, kMaxPictureSide}}});
         m.picture = QSize(n[0], n[1]);
     });
     req(o, u"grid", [&](const QJsonValue &g) {
@@ -195,7 +195,7 @@ BoardModel model(const QJsonObject &o)
         return 0;
     });
     m.strip = req(o, u"strip", [](const QJsonValue &s) {
-        const auto n = integers<2>(s, "[x, y]", {{{0, kMaxBoardWidth}, {0, kMaxBoardHeight}}});
+        const auto n = integers<2>(s, QStringLiteral("[x, y]"), {{{0, kMaxBoardWidth}, {0, kMaxBoardHeight}}});
         return QPoint(n[0], n[1]);
     });
     at(QStringLiteral("strip"), [&] { onBoard(m, m.stripRect(), QStringLiteral("帯の窓")); });
@@ -230,6 +230,5 @@ std::optional<BoardModel> readBoardModel(const QByteArray &bytes, QString *reaso
 
 std::optional<BoardModel> loadBoardModel(const QString &path, QString *reason)
 {
-    const std::optional<QByteArray> bytes = fileBytes(path, kMaxFileBytes, reason);
-    return bytes ? readBoardModel(*bytes, reason) : std::nullopt;
+    return loadDocument(path, kMaxFileBytes, reason, model);
 }

@@ -114,4 +114,15 @@ auto readDocument(const QByteArray &bytes, qint64 maxBytes, QString *reason, Rea
 // than `maxBytes` or cannot be read, `reason` (when given) saying which.
 std::optional<QByteArray> fileBytes(const QString &path, qint64 maxBytes, QString *reason);
 
+// The same as readDocument for the file at `path`.
+template <typename Read>
+auto loadDocument(const QString &path, qint64 maxBytes, QString *reason, Read read)
+    -> std::optional<decltype(read(QJsonObject()))>
+{
+    const std::optional<QByteArray> bytes = fileBytes(path, maxBytes, reason);
+    if (!bytes)
+        return std::nullopt;
+    return readDocument(*bytes, maxBytes, reason, read);
+}
+
 } // namespace JsonRules

@@ -237,6 +237,5 @@ std::optional<TicketPlugin> readTicketPlugin(const QByteArray &bytes, QString *r
 
 std::optional<TicketPlugin> loadTicketPlugin(const QString &path, QString *reason)
 {
-    const std::optional<QByteArray> bytes = fileBytes(path, kMaxFileBytes, reason);
-    return bytes ? readTicketPlugin(*bytes, reason) : std::nullopt;
+    return loadDocument(path, kMaxFileBytes, reason, plugin);
 }

@@ -214,6 +214,10 @@ void TestBoardModelFile::refusalNamesKeyPlaceAndLimit_data()
     QTest::newRow("strip below the board")
         << standard("strip/1", 2000)
         << "strip: 帯の窓（29, 133 から 35 × 192 ピクセル）が盤（690 × 317 ピクセル）からはみ出します";
+    QTest::newRow("short rectangle") << standard("clock/0", QJsonArray{5445, 30, 390})
+                                     << "clock[0]: [x, y, 幅, 高さ] の 4 個の整数です";
+    QTest::newRow("board as one number") << standard("board", QJsonArray{10350})
+                                         << "board: [幅, 高さ] の 2 個の整数です";
     QTest::newRow("clock off the board")
         << standard("clock/1", QJsonArray{10000, 30, 390, 300})
         << "clock[1]: 四角（666, 2 から 26 × 20 ピクセル）が盤（690 × 317 ピクセル）からはみ出します";
