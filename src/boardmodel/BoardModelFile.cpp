@@ -13,11 +13,6 @@ using namespace JsonRules;
 
 namespace {
 
-struct Range
-{
-    qint32 min, max;
-};
-
 // `N` integers in an array, each in its range; `shape` ("[x, y]") names them when the count
 // is wrong.
 template <std::size_t N>

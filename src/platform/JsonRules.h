@@ -51,6 +51,11 @@ void onlyKeys(const QJsonObject &object, std::initializer_list<const char16_t *>
 QJsonObject object(const QJsonValue &v);
 qreal number(const QJsonValue &v, qreal min, qreal max);
 qint32 integer(const QJsonValue &v, qint32 min, qint32 max);
+// The range of an integer, for tables of them.
+struct Range
+{
+    qint32 min, max;
+};
 bool boolean(const QJsonValue &v);
 QString string(const QJsonValue &v, int maxLength, bool allowEmpty = true);
 // An array of at most `maxSize` values.

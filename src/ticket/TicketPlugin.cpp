@@ -107,10 +107,6 @@ constexpr const char16_t *kInfoKeys[PlgInfo::FieldCount] = {
     u"stopRangeLast", u"companySwitch",
 };
 
-struct Range
-{
-    qint32 min, max;
-};
 constexpr Range kInfoRanges[PlgInfo::FieldCount] = {
     {INT32_MIN, INT32_MAX},
     {kMinPreviewTwips, kMaxPreviewTwips},
