@@ -52,6 +52,8 @@ struct BoardModel
         QString side;
         QString note;
         bool rule = false;
+
+        bool operator==(const Panel &other) const = default;
     } panel;
 
     // Paging: with more than one page, a route whose tickets run past one page shows its
