@@ -1,4 +1,5 @@
 // Loading the largest fare data file the board accepts, and one board refresh over it.
+#include "boardmodel/BoardModels.h"
 #include "console/BoardRefresh.h"
 #include "fare/DataIo.h"
 #include "fare/Hy3File.h"
@@ -77,7 +78,7 @@ void BM_BoardRefresh(benchmark::State &state)
     const ConsoleRefreshState console{QStringLiteral("04-01-2024"), true, -1};
     int index = 1;
     for (auto _ : state) {
-        BoardRefresh refresh = computeBoardRefresh(index, *data, settings, console, now);
+        BoardRefresh refresh = computeBoardRefresh(index, BoardModels::standard().cells(), *data, settings, console, now);
         benchmark::DoNotOptimize(refresh);
         index = index % kFareRows + 1;
     }

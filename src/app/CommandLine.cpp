@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "boardmodel/BoardModel.h"
 #include "platform/Host.h"
 
 #include <QHash>
@@ -16,7 +17,8 @@ const QHash<QString, int> kValueOptions = {
     {QStringLiteral("--from"), Record},   {QStringLiteral("--to"), Record},
     {QStringLiteral("--interval"), Record}, {QStringLiteral("--scale"), Both},
     {QStringLiteral("--settings"), Both}, {QStringLiteral("--stop"), Snapshot},
-    {QStringLiteral("--at"), Snapshot},
+    {QStringLiteral("--at"), Snapshot},   {QStringLiteral("--model"), Both},
+    {QStringLiteral("--page"), Snapshot},
 };
 
 bool positive(const QString &text, int &value, int most = 99999)
@@ -57,6 +59,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return CommandLine{CommandLine::Mode::Help, {}, {}};
         if (arg == QLatin1String("--version"))
             return CommandLine{CommandLine::Mode::Version, {}, {}};
+        if (arg == QLatin1String("--list-models"))
+            return CommandLine{CommandLine::Mode::ListModels, {}, {}};
         const bool record = arg == QLatin1String("--record");
         if (record || arg == QLatin1String("--snapshot")) {
             if (line.mode != CommandLine::Mode::Board)
@@ -111,6 +115,11 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return bad(QStringLiteral("--interval は秒数か auto です / --interval is seconds or auto"));
     if (values.contains(QStringLiteral("--at")) && !seconds(values.value(QStringLiteral("--at")), o.atMs))
         return bad(QStringLiteral("--at は秒数です / --at is seconds"));
+    if (!number(QStringLiteral("--page"), o.page, kMaxBoardTickets))
+        return bad(QStringLiteral("--page は 1 からのページ番号です / --page is a page number from 1"));
+    o.model = values.value(QStringLiteral("--model"));
+    if (values.contains(QStringLiteral("--model")) && o.model.isEmpty())
+        return bad(QStringLiteral("--model には盤の型の名前が要ります / --model needs a board model's id"));
     o.settingsFile = values.value(QStringLiteral("--settings"));
     return line;
 }
@@ -122,12 +131,14 @@ QString usageText()
                "使い方 / usage:\n"
                "  %1                       運賃表示器を開く / open the fare board\n"
                "  %1 --record OUT --route N [--section S] [--from N] [--to M]\n"
-               "        [--interval SECONDS|auto] [--scale 1|2|3] [--settings FILE]\n"
+               "        [--interval SECONDS|auto] [--scale 1|2|3] [--model ID] [--settings FILE]\n"
                "      画面なしで系統を走らせ、映像と音を OUT に書く (.mp4 .webm .gif .apng)\n"
                "      ride a route without a display and write its video and sound to OUT\n"
                "  %1 --snapshot OUT.png --route N --stop N [--at SECONDS] [--scale 1|2|3]\n"
-               "        [--section S] [--settings FILE]\n"
+               "        [--section S] [--model ID] [--page N] [--settings FILE]\n"
                "      停留所 N の表示器を PNG に書く / write the board at stop N as a PNG\n"
+               "  %1 --list-models\n"
+               "      盤の型を一覧にする (名前、説明、コマ数) / list the board models (id, name, cells)\n"
                "\n"
                "オプション / options:\n"
                "  --record OUT        録画するファイル / the video file to write\n"
@@ -142,6 +153,10 @@ QString usageText()
                "  --stop N            画像にする停留所 / the stop to picture\n"
                "  --at SECONDS        停留所に着いてからの秒数 (既定 0) / seconds after reaching the stop (default 0)\n"
                "  --scale 1|2|3       拡大 (ぼかさない) / enlargement, dots kept sharp (default 1)\n"
+               "  --model ID          盤の型 (既定 盤のメニューで選んだ型) / board model (default: the one chosen on the board)\n"
+               "  --page N            ページを切り替える盤の N ページ目 (既定 その時のページ)\n"
+               "                      page N of a paged board (default: the page shown at that moment)\n"
+               "  --list-models       盤の型の一覧 / list the board models\n"
                "  --settings FILE     設定ファイル (既定 プログラムの %1.in4) / settings file (default: the program's %1.in4)\n"
                "  --help              この説明 / this text\n"
                "  --version           版 / version\n"

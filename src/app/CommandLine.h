@@ -8,7 +8,7 @@
 // What the program was asked to do on its command line.
 struct CommandLine
 {
-    enum class Mode { Board, Record, Snapshot, Help, Version, Bad };
+    enum class Mode { Board, Record, Snapshot, ListModels, Help, Version, Bad };
     Mode mode = Mode::Board;
     RideOptions options;
     QString error; // why the line is bad

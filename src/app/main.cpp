@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "boardmodel/BoardModels.h"
 #include "dialogs/QtHost.h"
 #include "platform/Host.h"
 #include "record/RideRecording.h"
@@ -38,6 +39,24 @@ int runBoard(QApplication &app)
     return exitCode;
 }
 
+// One line a model: id, name and cells, the built-in ones first; a user's model file that
+// is refused is named on standard error with the reason.
+int listModels()
+{
+    auto line = [](const BoardModel &model) {
+        print(stdout, QStringLiteral("%1\t%2\t%3\n").arg(model.id, model.name).arg(model.cells()));
+    };
+    for (const BoardModel &model : BoardModels::builtIn())
+        line(model);
+    for (const BoardModels::UserModel &user : BoardModels::userModels(BoardModels::userFolder())) {
+        if (user.model)
+            line(*user.model);
+        else
+            print(stderr, QStringLiteral("%1: %2\n").arg(user.file, user.reason));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -63,6 +82,7 @@ int main(int argc, char *argv[])
         return 2;
     case CommandLine::Mode::Record:
     case CommandLine::Mode::Snapshot:
+    case CommandLine::Mode::ListModels:
         // Recordings and pictures need no display: the board is drawn offscreen. The
         // offscreen platform's warnings about what it cannot do (masks, raising windows)
         // stay off the progress line.
@@ -90,5 +110,7 @@ int main(int argc, char *argv[])
         return recordRide(line.options);
     if (line.mode == CommandLine::Mode::Snapshot)
         return snapshotRide(line.options);
+    if (line.mode == CommandLine::Mode::ListModels)
+        return listModels();
     return runBoard(app);
 }

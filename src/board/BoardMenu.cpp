@@ -1,11 +1,14 @@
 #include "board/BoardMenu.h"
 
 #include "board/Form1.h"
+#include "boardmodel/BoardModels.h"
+#include "platform/Host.h"
 #include "platform/SideSettings.h"
 
 #include <QActionGroup>
+#include <QFileInfo>
 
-BoardMenu::BoardMenu(Form1 &board) : QMenu(&board)
+BoardMenu::BoardMenu(Form1 &board) : QMenu(&board), m_board(board)
 {
     auto *group = new QActionGroup(this);
     for (int scale = 1; scale <= 3; ++scale) {
@@ -20,6 +23,11 @@ BoardMenu::BoardMenu(Form1 &board) : QMenu(&board)
     }
     // The tick follows the scale in force, however it was set.
     connect(this, &QMenu::aboutToShow, this, [this, &board] { scaleEntry(board.scale())->setChecked(true); });
+
+    m_models = addMenu(QStringLiteral("盤の型"));
+    // The user's folder is read each time, so that a model file copied there shows at once.
+    connect(m_models, &QMenu::aboutToShow, this, &BoardMenu::fillModels);
+    fillModels();
     addSeparator();
 }
 
@@ -28,4 +36,44 @@ QAction *BoardMenu::addEntry(const QString &text, std::function<void()> run)
     QAction *entry = addAction(text);
     connect(entry, &QAction::triggered, this, [run = std::move(run)] { run(); });
     return entry;
+}
+
+void BoardMenu::fillModels()
+{
+    m_models->clear();
+    auto *group = new QActionGroup(m_models);
+    auto add = [&](const BoardModel &model) {
+        QAction *entry = m_models->addAction(QStringLiteral("%1（%2 コマ）").arg(model.name).arg(model.cells()));
+        entry->setCheckable(true);
+        entry->setChecked(model.id == m_board.model().id);
+        entry->setData(model.id);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, model] { chooseModel(model); });
+    };
+    for (const BoardModel &model : BoardModels::builtIn())
+        add(model);
+    const std::vector<BoardModels::UserModel> users = BoardModels::userModels(BoardModels::userFolder());
+    if (!users.empty())
+        m_models->addSeparator();
+    for (const BoardModels::UserModel &user : users) {
+        if (user.model) {
+            add(*user.model);
+            continue;
+        }
+        // A file that is refused is listed, and says why when chosen.
+        const QString name = QFileInfo(user.file).fileName();
+        QAction *entry = m_models->addAction(QStringLiteral("%1（読めません）").arg(name));
+        connect(entry, &QAction::triggered, this, [this, user] {
+            host().messageBox(&m_board, QStringLiteral("盤の型のファイル「%1」を読めません。\r\n\r\n%2").arg(user.file, user.reason),
+                              Host::Buttons::Ok, Host::Icon::Warning);
+        });
+    }
+}
+
+void BoardMenu::chooseModel(const BoardModel &model)
+{
+    m_board.setModel(model);
+    if (!SideSettings::setValue(QLatin1String(SideSettings::kBoardModel), model.id))
+        host().messageBox(&m_board, QStringLiteral("盤の型の選択を保存できません。\r\nファイル：%1").arg(SideSettings::path()),
+                          Host::Buttons::Ok, Host::Icon::Warning);
 }

@@ -6,10 +6,13 @@
 #include <functional>
 
 class Form1;
+struct BoardModel;
 
 // The board's right-click menu. It starts with the board scales "1×", "2×" and "3×" (the
-// one in force ticked; a choice is kept in the side settings under "board/scale"); other
-// features add their entries below with addEntry.
+// one in force ticked; a choice is kept in the side settings under "board/scale") and the
+// submenu "盤の型" of the board models (built-in ones, then the user's; the one in force
+// ticked; a choice rebuilds the board and is kept under "board/model"); other features add
+// their entries below with addEntry.
 class BoardMenu : public QMenu
 {
     Q_OBJECT
@@ -22,7 +25,14 @@ public:
 
     // The entry of scale 1-3.
     QAction *scaleEntry(int scale) const { return m_scales.at(size_t(scale - 1)); }
+    // The submenu of board models, filled anew each time it opens.
+    QMenu *modelMenu() const { return m_models; }
+    void fillModels();
+    // Rebuilds the board for `model` and keeps the choice.
+    void chooseModel(const BoardModel &model);
 
 private:
+    Form1 &m_board;
     std::array<QAction *, 3> m_scales{};
+    QMenu *m_models = nullptr;
 };

@@ -4,9 +4,10 @@
 #include "board/BoardFace.h"
 #include "board/BoardMenu.h"
 #include "board/Forms.h"
-#include "board/PanelLayout.h"
+#include "board/PanelPicture.h"
 #include "board/ScreenPlace.h"
 #include "board/mdl207_000.h"
+#include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/DegitText.h"
@@ -17,6 +18,7 @@
 #include "platform/Faces.h"
 #include "platform/Host.h"
 #include "platform/SideSettings.h"
+#include "platform/Twips.h"
 #include "settings/SettingsRecord.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIo.h"
@@ -31,11 +33,22 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
-using namespace PanelLayout;
-
 namespace {
+
+// The model chosen in the side settings, or the standard one (with `problem` saying why)
+// when that model is gone or its file is refused.
+BoardModel chosenModel(QString &problem)
+{
+    const QString id = SideSettings::value(QLatin1String(SideSettings::kBoardModel), BoardModels::kStandardId).toString();
+    QString reason;
+    if (const auto model = BoardModels::find(id, BoardModels::userFolder(), &reason))
+        return *model;
+    problem = QStringLiteral("盤の型「%1」を使えません。標準の盤で始めます。\r\n\r\n%2").arg(id, reason);
+    return BoardModels::standard();
+}
 
 // The client rectangle with its four corner pixels cut off (squares of `scale` pixels on a
 // scaled board).
@@ -59,58 +72,45 @@ struct EnableAgain
 } // namespace
 
 Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-    m_forms(forms)
+    m_forms(forms), m_model(chosenModel(m_modelProblem))
 {
     setWindowTitle(appTitle());
-    setFixedSize(px(kBoardWidth), px(kBoardHeight));
     m_face = new BoardFace(this);
-    m_face->setGeometry(rect());
 
-    for (int k = 0; k <= kCells; ++k) {
-        auto *label = new QLabel(m_face);
-        label->setAlignment(Qt::AlignCenter);
-        label->setAttribute(Qt::WA_NoMousePropagation);
-        auto *digits = new M_Degit(m_face);
-        digits->setAttribute(Qt::WA_NoMousePropagation);
-        if (k == 0) {
-            Faces::apply(label, QStringLiteral("ＭＳ Ｐゴシック"), 11.25, true);
-            label->setGeometry(kInfoLabel);
-            digits->move(kInfoDegit.topLeft());
-            label->hide();
-            digits->hide();
-        } else {
-            Faces::apply(label, QStringLiteral("M_NumC2"), 9.75);
-            label->setGeometry(labelRect(k));
-            digits->move(degitRect(k).topLeft());
-        }
-        m_lblSeiriNum[size_t(k)] = label;
-        m_degit[size_t(k)] = digits;
-        setSeiriNumColor(k, 0xFFFFFF);
-        connect(digits, &M_Degit::DblClick, this, [this, k] { Degit_DblClick(k); });
-    }
     for (size_t i = 0; i < m_timeDegit.size(); ++i) {
         auto *clock = new M_Degit(m_face);
         clock->setKeta(2);
-        clock->move(kTimeDegit[i].topLeft());
         clock->hide();
         m_timeDegit[i] = clock;
     }
     m_chimeiCtl = new ChimeiCtl_B(m_face);
-    m_chimeiCtl->placeWindow(kChimei.topLeft());
     // The strip is restored with the board's values (flat edge, orange dots) like a saved
     // control: no resize, no drawing.
     m_chimeiCtl->readProperties(ChimeiCtl_B::boardProperties());
     m_chimeiCtl->setAttribute(Qt::WA_NoMousePropagation);
+    m_pageRange = new QLabel(m_face);
+    m_pageRange->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Faces::apply(m_pageRange, QStringLiteral("ＭＳ Ｐゴシック"), 11.25, true);
+    m_pageRange->hide();
 
-    describeBoard();
+    setToolTip(QStringLiteral("ドラッグで移動します。右クリックでメニューを開きます。\n"
+                              "運賃のコマをダブルクリックすると数字の表示形式を設定できます"));
+    setLiveAccessibleName(m_chimeiCtl, [this] { return QStringLiteral("停名 ") + m_chimeiCtl->chimei(); });
 
     // A right-click anywhere on the board opens its menu; scaled, the face's drawing is
-    // followed through the paint events of everything on it.
+    // followed through the paint events of everything on it (the cells' filters are
+    // installed as they are made).
     m_menu = new BoardMenu(*this);
     m_capture = new BoardCapture(*this, forms, *m_menu);
     m_face->installEventFilter(this);
     for (QWidget *child : m_face->findChildren<QWidget *>())
         child->installEventFilter(this);
+
+    m_pageTimer = new QTimer(this);
+    m_pageTimer->setSingleShot(true);
+    m_pageTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_pageTimer, &QTimer::timeout, this, &Form1::advancePages);
+    buildCells();
 
     m_timer1 = new QTimer(this);
     m_timer1->setInterval(1000);
@@ -118,23 +118,197 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     m_timer1->start();
 }
 
-void Form1::describeBoard()
+void Form1::buildCells()
 {
-    setToolTip(QStringLiteral("ドラッグで移動します。右クリックでメニューを開きます。\n"
-                              "運賃のコマをダブルクリックすると数字の表示形式を設定できます"));
-    for (int k = 1; k <= kCells; ++k) {
-        m_degit[size_t(k)]->setToolTip(QStringLiteral("ダブルクリックで数字の表示形式を設定します"));
-        // A cell reads as its ticket number and its fare.
-        setLiveAccessibleName(m_degit[size_t(k)], [this, k] {
-            const M_Degit *cell = m_degit[size_t(k)];
-            const QString fare = DegitText::litText(cell->Value(), cell->ZeroMode(), cell->FillZero(),
-                                                    cell->Shift(), cell->Keta())
-                                     .trimmed();
-            return QStringLiteral("整理券 %1 運賃 %2")
-                .arg(m_lblSeiriNum[size_t(k)]->text(), fare.isEmpty() ? QStringLiteral("表示なし") : fare);
-        });
+    const BoardModel &model = m_model;
+    const int cells = model.cells();
+    m_degit.assign(size_t(cells + 1), nullptr);
+    m_lblSeiriNum.assign(size_t(cells + 1), nullptr);
+
+    // Each page's cells sit on a transparent widget of their own over the grid, so that a
+    // page is shown or hidden at once.
+    QRect grid;
+    for (int k = 1; k <= model.cellsPerPage(); ++k)
+        grid |= model.labelRect(k) | model.degitRect(k);
+    const int pages = model.pageOf(cells) + 1;
+    for (int p = 0; p < pages; ++p) {
+        auto *page = new QWidget(m_face);
+        page->setGeometry(grid);
+        page->setVisible(p == 0);
+        page->installEventFilter(this);
+        m_pages.push_back(page);
     }
-    setLiveAccessibleName(m_chimeiCtl, [this] { return QStringLiteral("停名 ") + m_chimeiCtl->chimei(); });
+
+    auto makeCell = [&](int k, QWidget *parent, const QPoint &offset) {
+        auto *label = new QLabel(parent);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_NoMousePropagation);
+        auto *digits = new M_Degit(parent);
+        digits->setAttribute(Qt::WA_NoMousePropagation);
+        if (k == 0) {
+            Faces::apply(label, QStringLiteral("ＭＳ Ｐゴシック"), 11.25, true);
+            label->setGeometry(fromTwips(model.infoLabel));
+            digits->move(fromTwips(model.infoDegit).topLeft());
+            label->hide();
+            digits->hide();
+        } else {
+            Faces::apply(label, QStringLiteral("M_NumC2"), 9.75);
+            label->setGeometry(model.labelRect(k).translated(-offset));
+            digits->setKeta(qint16(model.digits));
+            digits->move(model.degitRect(k).topLeft() - offset);
+            describeCell(k, digits);
+            // A board rebuilt while on screen shows its new cells with their page.
+            label->show();
+            digits->show();
+        }
+        m_lblSeiriNum[size_t(k)] = label;
+        m_degit[size_t(k)] = digits;
+        setSeiriNumColor(k, 0xFFFFFF);
+        connect(digits, &M_Degit::DblClick, this, [this, k] { Degit_DblClick(k); });
+        label->installEventFilter(this);
+        digits->installEventFilter(this);
+    };
+    makeCell(0, m_face, QPoint());
+    for (int k = 1; k <= cells; ++k)
+        makeCell(k, m_pages[size_t(model.pageOf(k))], grid.topLeft());
+
+    for (size_t i = 0; i < m_timeDegit.size(); ++i)
+        m_timeDegit[i]->move(fromTwips(model.clock[i]).topLeft());
+    m_chimeiCtl->placeWindow(model.stripRect().topLeft());
+    m_chimeiCtl->raise();
+    m_pageRange->setGeometry(fromTwips(model.pageRange));
+    m_pageRange->raise();
+    m_pagesInUse = 1;
+    showPage(0);
+    fitWindow();
+}
+
+void Form1::dropCells()
+{
+    m_pageTimer->stop();
+    // The hidden cell 0 sits on the face, the others on their pages.
+    delete m_degit[0];
+    delete m_lblSeiriNum[0];
+    for (QWidget *page : m_pages)
+        delete page;
+    m_pages.clear();
+    m_degit.clear();
+    m_lblSeiriNum.clear();
+}
+
+void Form1::setModel(const BoardModel &model)
+{
+    if (model == m_model)
+        return;
+    // The cells agree in their format (the format dialog sets all of them): cell 1's
+    // carries over to the cells of the new model.
+    const M_Degit *first = Degit(1);
+    const qint16 zeroMode = first->ZeroMode(), shift = first->Shift(), fillZero = first->FillZero();
+    dropCells();
+    m_model = model;
+    buildCells();
+    InitDegits(*this);
+    for (int k = 1; k <= cellCount(); ++k) {
+        Degit(k)->setShift(shift);
+        Degit(k)->setFillZero(fillZero);
+        Degit(k)->setZeroMode(zeroMode);
+    }
+    for (int s = 0; s < 3; ++s)
+        imgRes(s) = builtInPanelPicture(m_model, s);
+    setPicture(imgRes(0));
+    m_forms.option().boardModelChanged();
+    m_forms.ctl().boardModelChanged();
+    update();
+}
+
+void Form1::describeCell(int k, M_Degit *cell)
+{
+    cell->setToolTip(QStringLiteral("ダブルクリックで数字の表示形式を設定します"));
+    // A cell reads as its ticket number and its fare.
+    setLiveAccessibleName(cell, [this, k, cell] {
+        const QString fare = DegitText::litText(cell->Value(), cell->ZeroMode(), cell->FillZero(),
+                                                cell->Shift(), cell->Keta())
+                                 .trimmed();
+        return QStringLiteral("整理券 %1 運賃 %2")
+            .arg(m_lblSeiriNum[size_t(k)]->text(), fare.isEmpty() ? QStringLiteral("表示なし") : fare);
+    });
+}
+
+void Form1::fitWindow()
+{
+    const QSize size = m_model.boardPixels();
+    m_face->resize(size);
+    if (!m_faceImage.isNull())
+        m_faceImage = QImage(size, QImage::Format_RGB32);
+    m_faceDirty = QRegion(QRect(QPoint(0, 0), size));
+    setFixedSize(size * m_scale);
+    if (m_loaded)
+        setMask(roundedRegion(rect(), m_scale));
+}
+
+void Form1::setLastTicket(int lastTicket)
+{
+    const int pages = lastTicket > 0 ? m_model.pagesFor(lastTicket) : 1;
+    if (pages == m_pagesInUse)
+        return;
+    m_pagesInUse = pages;
+    showPage(0);
+}
+
+void Form1::showPage(int page)
+{
+    page = std::clamp(page, 0, m_pagesInUse - 1);
+    // The turns count from when the first page would have been shown.
+    m_pageOriginMs = host().monotonicMs() - page * pageMs();
+    applyPage(page);
+    schedulePageTurn();
+}
+
+void Form1::advancePages()
+{
+    if (!turningPages())
+        return;
+    const qint64 turns = (host().monotonicMs() - m_pageOriginMs) / pageMs();
+    const int due = int(turns % m_pagesInUse);
+    if (due != m_page)
+        applyPage(due);
+    schedulePageTurn();
+}
+
+qint64 Form1::pageMs() const
+{
+    return qint64(m_model.pageSeconds) * 1000;
+}
+
+bool Form1::turningPages() const
+{
+    return m_pagesInUse > 1 && pageMs() > 0;
+}
+
+void Form1::applyPage(int page)
+{
+    m_page = page;
+    for (size_t p = 0; p < m_pages.size(); ++p)
+        m_pages[p]->setVisible(int(p) == page);
+    m_pageRange->setText(turningPages() ? pageRangeText(page) : QString());
+    m_pageRange->setVisible(turningPages());
+}
+
+void Form1::schedulePageTurn()
+{
+    if (!turningPages()) {
+        m_pageTimer->stop();
+        return;
+    }
+    // The next turn is due when this page's time is over, however late this one came.
+    const qint64 elapsed = host().monotonicMs() - m_pageOriginMs;
+    const qint64 left = pageMs() - elapsed % pageMs();
+    m_pageTimer->start(int(std::clamp<qint64>(left, 1, pageMs())));
+}
+
+QString Form1::pageRangeText(int page) const
+{
+    return QStringLiteral("%1〜%2").arg(m_model.firstCellOf(page)).arg(m_model.lastCellOf(page));
 }
 
 Form1::~Form1()
@@ -160,7 +334,7 @@ void Form1::setScale(int scale)
     if (scale == m_scale)
         return;
     m_scale = scale;
-    const QSize size(px(kBoardWidth), px(kBoardHeight));
+    const QSize size = m_model.boardPixels();
     if (scale == 1) {
         // The face is the board's own child again, drawn by the window system.
         m_face->hide();
@@ -190,12 +364,27 @@ quint32 Form1::seiriNumColor(int k) const
     return bgrFromColour(lblSeiriNum(k)->palette().color(QPalette::WindowText));
 }
 
-void Form1::setSeiriNumColor(int k, quint32 colour)
+namespace {
+
+void setTextColour(QLabel *label, quint32 colour)
 {
-    QLabel *label = lblSeiriNum(k);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, colourFromBgr(colour));
     label->setPalette(pal);
+}
+
+} // namespace
+
+void Form1::setSeiriNumColor(int k, quint32 colour)
+{
+    setTextColour(lblSeiriNum(k), colour);
+}
+
+void Form1::setSeiriNumColors(quint32 colour)
+{
+    for (int k = 1; k <= cellCount(); ++k)
+        setSeiriNumColor(k, colour);
+    setTextColour(m_pageRange, colour);
 }
 
 // The region was handed to the window system with the window; nothing to release here.
@@ -249,6 +438,8 @@ void Form1::Form_Load()
 
     // The settings of the last run; they end by putting the board where it was.
     LoadIni(m_forms);
+    if (!m_modelProblem.isEmpty())
+        host().messageBox(this, m_modelProblem, Host::Buttons::Ok, Host::Icon::Warning);
 
     // The console is shown once it is in its place, so that the window manager maps it
     // there rather than moving it after it has placed it itself.
@@ -287,7 +478,7 @@ void Form1::Degit_DblClick(int k)
     if (cell->ShowSetDlg() != 1)
         return;
     const qint16 zeroMode = cell->ZeroMode(), shift = cell->Shift(), fillZero = cell->FillZero();
-    for (int i = 1; i <= kCells; ++i) {
+    for (int i = 1; i <= cellCount(); ++i) {
         M_Degit *d = Degit(i);
         const QVariant value = d->Value();
         d->setShift(shift);
@@ -347,7 +538,8 @@ bool Form1::forwardToFace(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     const QPoint at(pos.x() / m_scale, pos.y() / m_scale);
     QWidget *target = m_face->childAt(at);
-    if (!target)
+    // Between the cells of a page lies the picture, which drags the board.
+    if (!target || std::find(m_pages.begin(), m_pages.end(), target) != m_pages.end())
         return false;
     // The same device and time as the original: the device remembers its last press, and
     // a press of time 0 would keep the next real press from making a double-click.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "boardmodel/BoardModel.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class BoardCapture;
 class BoardFace;
@@ -16,9 +19,14 @@ class QLabel;
 class QTimer;
 struct SettingsRecord;
 
-// The fare board: a borderless picture of the real board with 60 cells of ticket number
-// and fare, the stop-name strip and a hidden clock. The program's start-up window: the
-// first time it is shown it runs the program's start-up (Form_Load).
+// The fare board: a borderless picture of the real board with its cells of ticket number
+// and fare (60 on the standard board; as many as its model has), the stop-name strip and a
+// hidden clock. The program's start-up window: the first time it is shown it runs the
+// program's start-up (Form_Load).
+//
+// A paged model holds the cells of all its pages; the cells of one page are shown at a
+// time, in the same places. While a route's tickets run past the first page, the pages
+// take turns, each for the model's page time, with the page's range of tickets shown.
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -27,12 +35,34 @@ public:
     explicit Form1(Forms &forms, QWidget *parent = nullptr);
     ~Form1() override;
 
-    // Fare cells 1..60 and the hidden information cell 0.
+    // The board model in force and its number of fare cells.
+    const BoardModel &model() const { return m_model; }
+    int cellCount() const { return m_model.cells(); }
+    // Builds the board anew for `model`, in place: the cells keep cell 1's format, the
+    // settings are applied to them again, and the stop shown (if any) is written into them.
+    // The route, the stop, the strip and the console stay as they are.
+    void setModel(const BoardModel &model);
+
+    // Fare cells 1..cellCount() and the hidden information cell 0.
     M_Degit *Degit(int k) const { return m_degit.at(size_t(k)); }
     // Clock fields: 0 hours, 1 minutes.
     M_Degit *TimeDegit(int i) const { return m_timeDegit.at(size_t(i)); }
-    // Ticket-number labels 1..60 and the hidden label 0.
+    // Ticket-number labels 1..cellCount() and the hidden label 0.
     QLabel *lblSeiriNum(int k) const { return m_lblSeiriNum.at(size_t(k)); }
+
+    // Paging. The pages in turn for a route whose tickets run to `lastTicket` (0 for none:
+    // no paging); a change starts again at the first page.
+    void setLastTicket(int lastTicket);
+    int pagesInUse() const { return m_pagesInUse; }
+    // The page shown (0-based), and showing one now (the turns go on from it).
+    int page() const { return m_page; }
+    void showPage(int page);
+    // Shows the page that is due by the host's clock; the page timer calls it, and so does
+    // whatever moves a virtual clock.
+    void advancePages();
+    // The range of tickets that page `page` shows, as the board writes it ("61〜120").
+    QString pageRangeText(int page) const;
+    QLabel *pageRangeLabel() const { return m_pageRange; }
     ChimeiCtl_B *ChimeiCtl() const { return m_chimeiCtl; }
     QTimer *Timer1() const { return m_timer1; }
 
@@ -55,6 +85,8 @@ public:
     // Text colour (0x00BBGGRR) of ticket-number label k.
     quint32 seiriNumColor(int k) const;
     void setSeiriNumColor(int k, quint32 colour);
+    // The same colour for every ticket number of the board and its page range.
+    void setSeiriNumColors(quint32 colour);
 
     void DeleteRgn();
     // Board position (twips) into or out of the record; without an argument, the record
@@ -85,10 +117,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The cells, labels, pages and hidden cells of the model in force, and their removal.
+    void buildCells();
+    void dropCells();
+    // The window's size and mask for the model and the scale.
+    void fitWindow();
+    // A fare cell's tool tip and its name for a screen reader.
+    void describeCell(int k, M_Degit *cell);
+    // Paging: the time of one page, whether pages take turns, showing a page's cells and
+    // range, and the timer set for the next turn.
+    qint64 pageMs() const;
+    bool turningPages() const;
+    void applyPage(int page);
+    void schedulePageTurn();
     // Scaled, a mouse event goes to the child of the face under it; false over the picture.
     bool forwardToFace(QMouseEvent *event);
-    // Tool tips (drag, menu, cell format) and the cells' and strip's names for a screen reader.
-    void describeBoard();
 
     Forms &m_forms;
     BoardFace *m_face = nullptr;
@@ -100,9 +143,19 @@ private:
     QImage m_faceImage;
     QRegion m_faceDirty;
     bool m_renderingFace = false;
-    std::array<M_Degit *, 61> m_degit{};
+    BoardModel m_model;
+    std::vector<M_Degit *> m_degit;
     std::array<M_Degit *, 2> m_timeDegit{};
-    std::array<QLabel *, 61> m_lblSeiriNum{};
+    std::vector<QLabel *> m_lblSeiriNum;
+    // One transparent widget per page, holding the page's cells and labels.
+    std::vector<QWidget *> m_pages;
+    QLabel *m_pageRange = nullptr;
+    QTimer *m_pageTimer = nullptr;
+    int m_pagesInUse = 1;
+    int m_page = 0;
+    qint64 m_pageOriginMs = 0;
+    // Why the model chosen could not be used, said once the board has loaded.
+    QString m_modelProblem;
     ChimeiCtl_B *m_chimeiCtl = nullptr;
     QTimer *m_timer1 = nullptr;
     std::array<QImage, 3> m_imgRes;

@@ -1,17 +1,16 @@
 #include "board/PanelPicture.h"
 
-#include "board/PanelLayout.h"
+#include "boardmodel/BoardModel.h"
 #include "controls/SegmentFace.h"
 #include "platform/Colour.h"
 #include "platform/Faces.h"
+#include "platform/Twips.h"
 
 #include <QPainter>
 
 #include <vector>
 
 namespace {
-
-using namespace PanelLayout;
 
 const QColor kGround(0, 0, 0);
 const QColor kFrame(92, 92, 92);
@@ -30,75 +29,95 @@ void drawVertical(QPainter &p, const QString &text, int centreX, int top, int pi
     }
 }
 
-void drawCells(QPainter &p)
+void drawCells(QPainter &p, const BoardModel &model)
 {
     // The dim digits are the unlit 8s of the cells' own face.
     const SegmentFace::Look dim{1, 0, bgrFromColour(kWindow), 0x282828, 0x282828};
     const int position = SegmentFace::positionSize(0).width();
-    for (int cell = 1; cell <= kCells; ++cell) {
-        const QRect label = labelRect(cell);
-        const QRect digits = degitRect(cell);
+    for (int cell = 1; cell <= model.cellsPerPage(); ++cell) {
+        const QRect label = model.labelRect(cell);
+        const QRect digits = model.degitRect(cell);
         const QRect both = label.united(digits);
         const QRect frame = both.adjusted(-3, -2, 3, 2);
         p.fillRect(frame, kWindow);
         p.fillRect(QRect(frame.left(), frame.top(), frame.width(), label.height() + 2), kBand);
         p.setPen(kFrame);
         p.drawRect(frame);
-        for (int i = 0; i < digits.width() / position; ++i)
+        for (int i = 0; i < model.digits; ++i)
             SegmentFace::paintGlyph(p, dim, u' ', digits.topLeft() + QPoint(i * position, 0));
     }
 }
 
 // The strip's window, a little larger than the strip itself.
-const QRect kStripWindow = kChimei.adjusted(-2, -2, 2, 2);
-
-void drawStripWindow(QPainter &p)
+QRect stripWindow(const BoardModel &model)
 {
-    p.fillRect(kStripWindow, kStrip);
+    return model.stripRect().adjusted(-2, -2, 2, 2);
+}
+
+void drawStripWindow(QPainter &p, const BoardModel &model)
+{
+    const QRect window = stripWindow(model);
+    p.fillRect(window, kStrip);
     p.setPen(kFrame.lighter(130));
-    p.drawRect(kStripWindow.adjusted(-1, -1, 0, 0));
+    p.drawRect(window.adjusted(-1, -1, 0, 0));
 }
 
 // The captions of the margin, in the pen's colour.
-void drawMargin(QPainter &p)
+void drawMargin(QPainter &p, const BoardModel &model)
 {
-    const int centre = kChimei.center().x() + 1;
+    const QRect strip = model.stripRect();
+    const int centre = strip.center().x() + 1;
     p.setFont(Faces::pixelFont(QStringLiteral("ＭＳ ゴシック"), 16, true));
-    drawVertical(p, QStringLiteral("運賃は"), centre, kChimei.top() - 3 * 18 - 2, 18);
-    drawVertical(p, QStringLiteral("まで"), centre, kChimei.bottom() + 4, 18);
+    const QString &above = model.panel.above;
+    drawVertical(p, above, centre, strip.top() - int(above.size()) * 18 - 2, 18);
+    drawVertical(p, model.panel.below, centre, strip.bottom() + 4, 18);
 
     // Between the margin and the grid: what the two lines of each cell mean.
-    const QRect strip = kStripWindow;
+    const QString &caption = model.panel.side;
+    if (caption.isEmpty())
+        return;
     p.setFont(Faces::pixelFont(QStringLiteral("ＭＳ ゴシック"), 14, true));
-    const QString caption = QStringLiteral("整理券／運賃");
-    const int gridTop = labelRect(1).top();
-    const int gridBottom = degitRect(kCells).bottom();
+    const int gridTop = model.labelRect(1).top();
+    const int gridBottom = model.degitRect(model.cellsPerPage()).bottom();
     const int pitch = (gridBottom - gridTop) / int(caption.size());
-    drawVertical(p, caption, (strip.right() + labelRect(1).left()) / 2 + 1, gridTop, pitch);
+    drawVertical(p, caption, (stripWindow(model).right() + model.labelRect(1).left()) / 2 + 1, gridTop, pitch);
 }
 
-void drawFooter(QPainter &p)
+void drawFooter(QPainter &p, const BoardModel &model)
 {
-    const int left = degitRect(1).left() - 3;
-    const int right = degitRect(kColumns).right() + 3;
-    const int ruleY = degitRect(kCells).bottom() + 10;
+    const int left = model.degitRect(1).left() - 3;
+    const int right = model.degitRect(model.columns).right() + 3;
+    const int ruleY = model.degitRect(model.cellsPerPage()).bottom() + 10;
     p.setPen(QPen(p.pen().color(), 2));
-    p.drawLine(left, ruleY, right, ruleY);
+    if (model.panel.rule)
+        p.drawLine(left, ruleY, right, ruleY);
     p.setFont(Faces::pixelFont(QStringLiteral("ＭＳ ゴシック"), 16, true));
-    p.drawText(QRect(left, ruleY + 6, right - left, 24), Qt::AlignCenter,
-               QStringLiteral("小児半額（但し端数は10円単位に切り上げ）"));
+    p.drawText(QRect(left, ruleY + 6, right - left, 24), Qt::AlignCenter, model.panel.note);
+}
+
+// A paged board prints what its page range means just before it.
+void drawPageCaption(QPainter &p, const BoardModel &model)
+{
+    if (!model.paged() || model.pageCaption.isEmpty())
+        return;
+    const QRect range = fromTwips(model.pageRange);
+    p.setFont(Faces::pixelFont(QStringLiteral("ＭＳ ゴシック"), 14, true));
+    const int width = p.fontMetrics().horizontalAdvance(model.pageCaption);
+    p.drawText(QRect(range.left() - 6 - width, range.top(), width, range.height()),
+               Qt::AlignRight | Qt::AlignVCenter, model.pageCaption);
 }
 
 // Everything printed on the film (captions, rule, note) in white on transparent.
-QImage printLayer()
+QImage printLayer(const BoardModel &model)
 {
-    QImage print(kPictureWidth, kPictureHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage print(model.picture, QImage::Format_ARGB32_Premultiplied);
     print.fill(Qt::transparent);
     QPainter p(&print);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(Qt::white);
-    drawMargin(p);
-    drawFooter(p);
+    drawMargin(p, model);
+    drawFooter(p, model);
+    drawPageCaption(p, model);
     return print;
 }
 
@@ -130,11 +149,11 @@ std::vector<int> spread(const QImage &print, int radius)
 
 // Lays the print over `picture` in `ink`; with `glow`, a soft halo of the same colour
 // first, as light through a film spreads around its print. The cells are not touched.
-void lay(QImage &picture, const QImage &print, const QColor &ink, bool glow)
+void lay(QImage &picture, const BoardModel &model, const QImage &print, const QColor &ink, bool glow)
 {
     QRegion cells;
-    for (int cell = 1; cell <= kCells; ++cell)
-        cells += labelRect(cell).united(degitRect(cell)).adjusted(-3, -2, 4, 3);
+    for (int cell = 1; cell <= model.cellsPerPage(); ++cell)
+        cells += model.labelRect(cell).united(model.degitRect(cell)).adjusted(-3, -2, 4, 3);
     QImage tinted(print.size(), QImage::Format_ARGB32_Premultiplied);
     tinted.fill(Qt::transparent);
     {
@@ -164,16 +183,16 @@ void lay(QImage &picture, const QImage &print, const QColor &ink, bool glow)
 
 } // namespace
 
-QImage builtInPanelPicture(int backlight)
+QImage builtInPanelPicture(const BoardModel &model, int backlight)
 {
-    QImage picture(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    QImage picture(model.picture, QImage::Format_RGB32);
     picture.fill(kGround);
     {
         QPainter p(&picture);
-        drawCells(p);
-        drawStripWindow(p);
+        drawCells(p, model);
+        drawStripWindow(p, model);
     }
     const bool lit = backlight == 1 || backlight == 2;
-    lay(picture, printLayer(), lit ? colourFromBgr(kBacklightTints[size_t(backlight)]) : kPrint, lit);
+    lay(picture, model, printLayer(model), lit ? colourFromBgr(kBacklightTints[size_t(backlight)]) : kPrint, lit);
     return picture;
 }

@@ -22,7 +22,7 @@ constexpr std::array<const char16_t *, 5> kFirstTexts{
 };
 
 // Where the numbers of a mode start: the first label that gets one and its number; the
-// following labels count up from there to label 60.
+// following labels count up from there to the board's last label.
 struct Numbering
 {
     int firstLabel; // first label that gets a number
@@ -69,7 +69,7 @@ QString seiriNumFirstText(int mode)
 
 void InitDegits(Form1 &board)
 {
-    for (int i = 1; i <= 60; ++i) {
+    for (int i = 1; i <= board.cellCount(); ++i) {
         board.Degit(i)->setDegitStyle(1);
         board.Degit(i)->ResetDegit(false);
     }
@@ -88,7 +88,7 @@ void SeirikenNumSet(Form1 &board, qint16 mode, qint16 zeroPad)
         if (mode < 0 || mode > 11)
             return;
         const Numbering n = numbering(mode);
-        const int count = n.firstLabel == 1 ? 60 : 59;
+        const int count = board.cellCount() - (n.firstLabel - 1);
         for (int k = 0; k < count; ++k) {
             board.lblSeiriNum(n.firstLabel + k)->setText(seiriNumText(n.firstNumber + k, zeroPad != 0));
         }
@@ -113,7 +113,7 @@ void InitPanel(Forms &forms)
     // One picture per backlight state: the lit ones glow in their state's tint.
     Form1 &board = forms.form1();
     for (int s = 0; s < 3; ++s)
-        board.imgRes(s) = builtInPanelPicture(s);
+        board.imgRes(s) = builtInPanelPicture(board.model(), s);
     board.setPicture(board.imgRes(0));
 
     forms.option().SetProp();

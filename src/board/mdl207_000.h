@@ -8,11 +8,12 @@ class Forms;
 // The model-specific preparation of this board: the fare cells, the ticket-number labels
 // and the panel defaults.
 
-// Fare cells 1-60 get the face "M_DegitB" and are blanked. Cell 0 and the clock stay as
-// they are.
+// The fare cells (1-60 on the standard board) get the face "M_DegitB" and are blanked.
+// Cell 0 and the clock stay as they are.
 void InitDegits(Form1 &board);
 
-// Writes the ticket numbers into labels 1-60 in numbering scheme `mode` (0-11);
+// Writes the ticket numbers into the labels (1-60 on the standard board) in numbering
+// scheme `mode` (0-11);
 // `zeroPad` not 0 shows at least two digits. Reports a failure in a message box.
 void SeirikenNumSet(Form1 &board, qint16 mode, qint16 zeroPad);
 

@@ -166,6 +166,5 @@ void showBacklight(int state, const SettingsStore &settings, Form1 &board, QWidg
         board.setPicture(board.imgRes(state));
     }
 
-    for (int k = 1; k <= 60; ++k)
-        board.setSeiriNumColor(k, colour);
+    board.setSeiriNumColors(colour);
 }

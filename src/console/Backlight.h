@@ -11,7 +11,7 @@ class QWidget;
 class SettingsStore;
 
 // The backlight of the board: three states (0 OFF, 1 ON1, 2 ON2), each shown by a panel
-// picture behind the whole board and a colour of the 60 ticket numbers.
+// picture behind the whole board and a colour of every ticket number.
 
 // The settings that decide one state's look.
 struct BacklightSettings

@@ -11,19 +11,21 @@ namespace {
 // position names no cell.
 void writeInfoCell(BoardRefresh &out, qint32 listPosition, const QVariant &value)
 {
-    if (listPosition >= 0 && listPosition < kBoardCells)
+    if (listPosition >= 0 && listPosition < qsizetype(out.cells.size()))
         out.cells[size_t(listPosition)] = value;
 }
 
 } // namespace
 
-BoardRefresh computeBoardRefresh(int index, const DataIo &data, const SettingsStore &settings,
-                                 const ConsoleRefreshState &console, const QDateTime &now)
+BoardRefresh computeBoardRefresh(int index, int cellCount, const DataIo &data,
+                                 const SettingsStore &settings, const ConsoleRefreshState &console,
+                                 const QDateTime &now)
 {
     const FareRow &row = data.row(index);
     BoardRefresh out;
+    out.cells.resize(size_t(qMax(cellCount, 0)));
 
-    for (int k = qMax<int>(data.Kukan, 1); k <= kBoardCells; ++k) {
+    for (int k = qMax<int>(data.Kukan, 1); k <= qMin(cellCount, kFareColumns); ++k) {
         const int fare = row.col(k);
         const int shown = (console.lateNight && fare != -1) ? 2 * fare : fare;
         out.cells[size_t(k - 1)] = QVariant(shown);
@@ -66,4 +68,19 @@ BoardRefresh computeBoardRefresh(int index, const DataIo &data, const SettingsSt
 
     out.stopName = row.Chimei;
     return out;
+}
+
+int lastTicket(const DataIo &data)
+{
+    int last = 0;
+    for (int r = 1; r <= data.DataCount; ++r) {
+        const FareRow &row = data.row(r);
+        last = qMax<int>(last, row.SeiriNum);
+        for (int k = kFareColumns; k > last; --k)
+            if (row.col(k) != 0) {
+                last = k;
+                break;
+            }
+    }
+    return qMin(last, kFareColumns);
 }

@@ -133,11 +133,11 @@ bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settin
         hooks.setChimei(RouteSetMessages::kSettingUp);
 
         // Lamp test: every segment lit, painted before the thread blocks.
-        for (int k = 1; k <= kBoardCells; ++k)
+        for (int k = 1; k <= hooks.cellCount(); ++k)
             hooks.resetDegit(k, true);
         host().doEvents();
         host().sleep(kLampTestMs);
-        for (int k = 1; k <= kBoardCells; ++k)
+        for (int k = 1; k <= hooks.cellCount(); ++k)
             hooks.setDegitValue(k, QVariant::fromValue<qint16>(0));
 
         hooks.enableStepping();

@@ -22,7 +22,8 @@ public:
     // The table read by loadTapeData() becomes the one in use, as the fare table does.
     virtual void adoptTapeData() = 0;
     virtual void setChimei(const QString &text) = 0;
-    // Board cell k = 1..60.
+    // The board's fare cells (60 on the standard board), and cell k = 1..cellCount().
+    virtual int cellCount() const = 0;
     virtual void resetDegit(int k, bool lit) = 0;
     virtual void setDegitValue(int k, const QVariant &value) = 0;
     // Enables "データ戻し", "データ送り" and "表示消去".

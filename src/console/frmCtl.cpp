@@ -115,6 +115,7 @@ public:
     }
     void adoptTapeData() override { m_ctl.m_forms.tape().AdoptTapeData(std::exchange(m_tape, {})); }
     void setChimei(const QString &text) override { board().ChimeiCtl()->SetChimei(text); }
+    int cellCount() const override { return m_ctl.m_forms.form1().cellCount(); }
     void resetDegit(int k, bool lit) override { board().Degit(k)->ResetDegit(lit); }
     void setDegitValue(int k, const QVariant &value) override { board().Degit(k)->setValue(value); }
     void enableStepping() override
@@ -542,18 +543,37 @@ void frmCtl::Command2_Click(int Index)
     DispData(data.CurIndex + 1);
 }
 
-void frmCtl::DispData(int Index)
+BoardRefresh frmCtl::writeCells(int Index)
 {
     Form1 &board = m_forms.form1();
     const ConsoleRefreshState console{m_keitoSetDate, m_check2->isChecked(),
                                       m_combo1->currentIndex()};
-    const BoardRefresh refresh =
-        computeBoardRefresh(Index, m_forms.data(), m_forms.settings(), console, host().now());
-
-    for (int k = 1; k <= kBoardCells; ++k)
+    const BoardRefresh refresh = computeBoardRefresh(Index, board.cellCount(), m_forms.data(),
+                                                     m_forms.settings(), console, host().now());
+    for (int k = 1; k <= board.cellCount(); ++k)
         if (const auto &value = refresh.cells[size_t(k - 1)])
             board.Degit(k)->setValue(*value);
+    board.setLastTicket(lastTicket(m_forms.data()));
+    return refresh;
+}
 
+void frmCtl::boardModelChanged()
+{
+    // The new cells show the stop shown, as they would after the route set: 0 where no
+    // fare is written.
+    const DataIo &data = m_forms.data();
+    if (data.DataCount <= 0 || m_check1->isChecked())
+        return;
+    Form1 &board = m_forms.form1();
+    for (int k = 1; k <= board.cellCount(); ++k)
+        board.Degit(k)->setValue(QVariant::fromValue<qint16>(0));
+    writeCells(data.CurIndex + 1);
+}
+
+void frmCtl::DispData(int Index)
+{
+    Form1 &board = m_forms.form1();
+    const BoardRefresh refresh = writeCells(Index);
     m_picSeirikenPrev->showTicket(refresh.ticket);
 
     // A refresh that runs while events are let through (a quick second step, a step
@@ -572,8 +592,10 @@ void frmCtl::Check1_Click()
     const bool cleared = m_check1->isChecked();
     if (cleared) {
         board.ChimeiCtl()->SetChimei(QString());
-        for (int k = 1; k <= kBoardCells; ++k)
+        for (int k = 1; k <= board.cellCount(); ++k)
             board.Degit(k)->ResetDegit(false);
+        // A dark board turns no pages.
+        board.setLastTicket(0);
         board.Timer1()->stop();
         board.TimeDegit(0)->setValue(QString());
         board.TimeDegit(1)->setValue(QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "announce/mdlM_Tape.h"
+#include "console/BoardRefresh.h"
 
 #include <QPoint>
 #include <QRect>
@@ -84,6 +85,8 @@ public:
     void Command2_Click(int Index);
     // Brings the board, the preview and the strip in line with row `Index` of the route.
     void DispData(int Index);
+    // The board's model changed: its new cells show the stop shown, if any.
+    void boardModelChanged();
     void Check1_Click();
     void HScroll1_Change(int Index);
     void Frame1_DblClick(int Index);
@@ -130,6 +133,10 @@ protected:
 
 private:
     class RouteHooks;
+
+    // The fares and information digits of row `Index` written into the board's cells,
+    // and the board's pages set for the route; the rest of the refresh is returned.
+    BoardRefresh writeCells(int Index);
 
     void buildKeypadPanel();
     void buildListPanel();

@@ -7,7 +7,6 @@
 
 constexpr int kFareRows = 301;    // rows of the stop table, numbered 1..301
 constexpr int kFareColumns = 150; // data columns Col(1..150) of a row
-constexpr int kBoardCells = 60;   // fare cells of the board, 1..60
 
 // One stop of the loaded route.
 struct FareRow

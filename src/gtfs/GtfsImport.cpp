@@ -1,5 +1,6 @@
 #include "gtfs/GtfsImport.h"
 
+#include "boardmodel/BoardModels.h"
 #include "gtfs/GtfsFeed.h"
 #include "platform/AppError.h"
 #include "platform/Cp932.h"
@@ -15,6 +16,18 @@
 namespace GtfsImport {
 
 namespace {
+
+// The built-in board models that show tickets 1..tickets, named for the warning of a long
+// route ("全部の整理券が出る盤の型: paged（…）、large（…）"); empty when none does.
+QString modelsShowing(int tickets)
+{
+    QStringList names;
+    for (const BoardModel &model : BoardModels::builtIn())
+        if (model.cells() >= tickets)
+            names << QStringLiteral("%1（%2）").arg(model.id, model.name);
+    return names.isEmpty() ? QString()
+                           : QStringLiteral("全部の整理券が出る盤の型: ") + names.join(QStringLiteral("、"));
+}
 
 [[noreturn]] void fail(const QString &text)
 {
@@ -488,10 +501,11 @@ Result import(const GtfsFeed &feed, const Request &request)
                  .arg(chosen + 1)
                  .arg(n)
                  .arg(kMaxPatternStops));
-    if (n > kBoardCells)
-        result.warnings << QStringLiteral("停留所が %1 あります。盤に出るのは整理券 1〜%2 の運賃だけです。")
+    if (const int shown = BoardModels::standard().cells(); n > shown)
+        result.warnings << QStringLiteral("停留所が %1 あります。標準の盤に出るのは整理券 1〜%2 の運賃だけです。%3")
                                .arg(n)
-                               .arg(kBoardCells);
+                               .arg(shown)
+                               .arg(modelsShowing(n));
 
     const QHash<QString, Stop> allStops = readStops(feed);
     QList<Stop> stops;

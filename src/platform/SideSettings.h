@@ -12,6 +12,7 @@ namespace SideSettings {
 // The keys of ours.
 inline constexpr char kUnlitDots[] = "strip/unlitDots"; // the strip shows its unlit dots
 inline constexpr char kBoardScale[] = "board/scale";    // the board drawn at 1, 2 or 3 times
+inline constexpr char kBoardModel[] = "board/model";    // the id of the board model chosen
 
 QString path();
 // The side file that goes with the settings file in `folder`.

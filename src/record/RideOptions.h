@@ -15,4 +15,6 @@ struct RideOptions
     QString settingsFile;  // empty: the program's own settings file
     int stop = 1;          // snapshot: the stop to show
     int atMs = 0;          // snapshot: how long the strip has moved
+    QString model;         // the board model's id; empty: the model chosen on the board
+    int page = 0;          // snapshot: the page of a paged board, 1..; 0: the page due
 };

@@ -2,6 +2,7 @@
 
 #include "board/BoardPicture.h"
 #include "board/Form1.h"
+#include "boardmodel/BoardModels.h"
 #include "controls/ChimeiCtl_B.h"
 #include "platform/CoreHost.h"
 #include "platform/DateText.h"
@@ -97,6 +98,40 @@ bool checkStop(int stop, Ride &ride)
     return false;
 }
 
+// The board model asked for on the command line on the ride's board (rebuilt in place, as
+// the board's menu does); false, said why, when there is no such model.
+bool useModel(const RideOptions &options, Ride &ride)
+{
+    if (options.model.isEmpty())
+        return true;
+    QString reason;
+    const auto model = BoardModels::find(options.model, BoardModels::userFolder(), &reason);
+    if (!model) {
+        say(reason + u'\n');
+        return false;
+    }
+    ride.board().setModel(*model);
+    return true;
+}
+
+// What moves with the virtual clock on the board: the strip's scroll and the pages.
+void catchUpBoard(Form1 &board)
+{
+    board.ChimeiCtl()->advanceScroll();
+    board.advancePages();
+}
+
+// True when the board has page `page` (1..) for the route set, or none was asked for;
+// otherwise says which pages it has.
+bool checkPage(int page, const Form1 &board)
+{
+    if (page <= board.pagesInUse())
+        return true;
+    say(QStringLiteral("この系統の盤のページは 1 から %1 までです / the board has pages 1 to %1 for this route\n")
+            .arg(board.pagesInUse()));
+    return false;
+}
+
 // The progress line on standard error: on a terminal one line renewed in place, in a log
 // one line a stop.
 class Progress
@@ -171,6 +206,10 @@ int recordRide(const RideOptions &options)
     {
         Ride ride(host, options.settingsFile);
         Form1 &board = ride.board();
+        if (!useModel(options, ride)) {
+            AudioEngine::instance().shutdown();
+            return 1;
+        }
         const QSize size = board.size() * options.scale;
         if (!encoder.open(options.out, {size.width(), size.height(), kFramesPerSecond, kSampleRate})) {
             say(encoder.error() + u'\n');
@@ -184,7 +223,7 @@ int recordRide(const RideOptions &options)
         bool arming = false;
         qint64 armedAtMs = 0;
         host.onFrame = [&] {
-            board.ChimeiCtl()->advanceScroll();
+            catchUpBoard(board);
             AudioEngine::instance().catchUp();
             if (arming) {
                 arming = false;
@@ -261,12 +300,15 @@ int snapshotRide(const RideOptions &options)
     {
         Ride ride(host, options.settingsFile);
         Form1 &board = ride.board();
-        host.onFrame = [&] { board.ChimeiCtl()->advanceScroll(); };
-        if (ride.setRoute(options.route, options.section) && checkStop(options.stop, ride)) {
+        host.onFrame = [&] { catchUpBoard(board); };
+        if (useModel(options, ride) && ride.setRoute(options.route, options.section)
+            && checkStop(options.stop, ride) && checkPage(options.page, board)) {
             while (ride.stop() < options.stop && ride.next(false, {}))
                 ;
             host.advance(options.atMs);
-            board.ChimeiCtl()->advanceScroll();
+            catchUpBoard(board);
+            if (options.page > 0)
+                board.showPage(options.page - 1);
             const QImage picture = boardPicture(board, options.scale);
             QSaveFile file(options.out);
             if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit())

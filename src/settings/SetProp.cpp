@@ -23,7 +23,7 @@ void frmOption::SetProp()
     // Ticket numbers: shown or not, their texts, their colour for the current backlight.
     // Hidden labels still get texts and colour, so that checking Check1 later shows them right.
     const bool showNumbers = m_check1->checkState() != Qt::Unchecked;
-    for (int i = 1; i <= 60; ++i)
+    for (int i = 1; i <= board.cellCount(); ++i)
         board.lblSeiriNum(i)->setVisible(showNumbers);
     SeirikenNumSet(board, qint16(m_combo2->currentIndex()), qint16(number(Setting::SeiriNumZeroPad)));
     quint32 numberColour = 0;
@@ -31,16 +31,15 @@ void frmOption::SetProp()
         if (ctl.Option4(s)->isChecked())
             numberColour = m_command5[size_t(s)]->BackColor();
     }
-    for (int i = 1; i <= 60; ++i)
-        board.setSeiriNumColor(i, numberColour);
+    board.setSeiriNumColors(numberColour);
 
-    // Fare cells 1..60 and the clock; the hidden information cell 0 keeps its own colours.
+    // The fare cells and the clock; the hidden information cell 0 keeps its own colours.
     auto colourDigits = [this](M_Degit *digits) {
         digits->setBackColor(m_command8[0]->BackColor());
         digits->setBaseForeColor(m_command8[1]->BackColor());
         digits->setDegitForeColor(m_command8[2]->BackColor());
     };
-    for (int i = 1; i <= 60; ++i)
+    for (int i = 1; i <= board.cellCount(); ++i)
         colourDigits(board.Degit(i));
     colourDigits(board.TimeDegit(0));
     colourDigits(board.TimeDegit(1));

@@ -61,7 +61,9 @@ struct DegitFormatEntry
 };
 
 constexpr int kCustColorCount = 17;
-constexpr int kDegitFormatCount = 60;
+// The settings file keeps the formats of 60 fare cells, whatever board is in use: that is
+// its layout. A board with more cells gives its other cells cell 1's format.
+constexpr int kFileDegitFormats = 60;
 
 // All settings by name and type: the staging area between the settings' homes and the
 // settings file. It starts empty (zeros and empty strings).
@@ -77,7 +79,7 @@ struct SettingsRecord
     BoardPosSection BoardPos;
     std::array<qint32, kCustColorCount> CustColors{};
     qint16 DegitCount = 0;
-    std::array<DegitFormatEntry, kDegitFormatCount> DegitFormat{};
+    std::array<DegitFormatEntry, kFileDegitFormats> DegitFormat{};
 
     // Calls f(info, member) for each field of sections 1 to 8 in file order, where member
     // is a qint16&, qint32& or QString& (const for a const record).

@@ -1,5 +1,6 @@
 #include "settings/frmOption.h"
 
+#include "board/Form1.h"
 #include "board/Forms.h"
 #include "console/frmCtl.h"
 #include "controls/M_Degit.h"
@@ -56,22 +57,30 @@ const char16_t *const kPageCaptions[6] = {
     u"整理券プレビュー",
 };
 
-// The ticket-numbering schemes: lead text, last number, trailing note.
+// The ticket-numbering schemes: lead text, how far the last number falls short of the
+// board's cell count (the schemes that start from 0 or 1 on a label of text end one
+// lower), trailing note.
 struct NumberingEntry
 {
     const char16_t *lead;
-    int last;
+    int shortOfCells;
     const char16_t *note;
 };
 
 const NumberingEntry kNumbering[12] = {
-    {u"1,2,3...", 60, u" （既定の表示）"}, {u"0,1,2...", 59, u""},
-    {u"「なし」、1,2...", 59, u""},        {u"「なし」、2,3...", 60, u""},
-    {u"「無券」、1,2...", 59, u""},        {u"「無券」、2,3...", 60, u""},
-    {u"「券なし」、1,2...", 59, u""},      {u"「券なし」、2,3...", 60, u""},
-    {u"「券無し」、1,2...", 59, u""},      {u"「券無し」、2,3...", 60, u""},
-    {u"(無地)、1,2...", 59, u""},          {u"(無地)、2,3...", 60, u""},
+    {u"1,2,3...", 0, u" （既定の表示）"}, {u"0,1,2...", 1, u""},
+    {u"「なし」、1,2...", 1, u""},        {u"「なし」、2,3...", 0, u""},
+    {u"「無券」、1,2...", 1, u""},        {u"「無券」、2,3...", 0, u""},
+    {u"「券なし」、1,2...", 1, u""},      {u"「券なし」、2,3...", 0, u""},
+    {u"「券無し」、1,2...", 1, u""},      {u"「券無し」、2,3...", 0, u""},
+    {u"(無地)、1,2...", 1, u""},          {u"(無地)、2,3...", 0, u""},
 };
+
+QString numberingText(const NumberingEntry &entry, int cells)
+{
+    return QString::fromUtf16(entry.lead) + QString::number(cells - entry.shortOfCells)
+        + QString::fromUtf16(entry.note);
+}
 
 // Section 5 is written with each sync/async pair before the choice it belongs to, so that
 // the choice's handling sees its playing mode already in place.
@@ -334,10 +343,7 @@ void frmOption::Form_Load()
 {
     m_mDegit1->setDegitSize(0);
     m_mDegit1->setFixedSize(m_mDegit1->size());
-    for (int n = 1; n <= 60; ++n) {
-        for (int i = 0; i < 4; ++i)
-            m_combo4[size_t(i)]->addItem(QString::number(n));
-    }
+    fitCellLists();
     for (int n = 1; n <= 150; ++n) {
         m_combo1->addItem(QString::number(n));
         m_combo4[4]->addItem(QString::number(n));
@@ -350,10 +356,35 @@ void frmOption::Form_Load()
 
 void frmOption::AddComboItem()
 {
+    const int cells = m_forms.form1().cellCount();
     for (const NumberingEntry &entry : kNumbering)
-        m_combo2->addItem(QString::fromUtf16(entry.lead) + QString::number(entry.last)
-                          + QString::fromUtf16(entry.note));
+        m_combo2->addItem(numberingText(entry, cells));
     m_combo2->setCurrentIndex(0);
+}
+
+void frmOption::fitCellLists()
+{
+    // One item per cell of the board; a choice of a cell the board no longer has becomes
+    // no choice.
+    const int cells = m_forms.form1().cellCount();
+    for (int i = 0; i < 4; ++i) {
+        QComboBox *list = m_combo4[size_t(i)];
+        const int chosen = list->currentIndex();
+        while (list->count() > cells)
+            list->removeItem(list->count() - 1);
+        while (list->count() < cells)
+            list->addItem(QString::number(list->count() + 1));
+        list->setCurrentIndex(chosen < cells ? chosen : -1);
+    }
+}
+
+void frmOption::boardModelChanged()
+{
+    fitCellLists();
+    const int cells = m_forms.form1().cellCount();
+    for (int i = 0; i < m_combo2->count() && i < int(std::size(kNumbering)); ++i)
+        m_combo2->setItemText(i, numberingText(kNumbering[i], cells));
+    SetProp();
 }
 
 // ---- the settings store ------------------------------------------------------------------

@@ -50,6 +50,9 @@ public:
     void SetOptionInfo();
     // Fills the ticket-numbering list and selects its first entry.
     void AddComboItem();
+    // The board's model changed: the lists that name cells follow its cell count, and the
+    // display settings are applied to its new cells.
+    void boardModelChanged();
     // Applies the display settings to the board.
     void SetProp();
     // The folder the user chose, or empty when cancelled. The argument is not used.
@@ -163,6 +166,8 @@ private:
     bool acceptSavable(const QString &text);
     void guardTyping(QLineEdit *edit);
     void Form_Load();
+    // The information cells' lists hold one item per cell of the board.
+    void fitCellLists();
     // Lists and boxes sized to what the screen and their lines allow.
     void fitBoxes();
 

@@ -30,7 +30,6 @@ namespace SettingsFile {
 
 namespace {
 
-constexpr qint16 kDegitCount = 60;
 constexpr qsizetype kMaxTextBytes = 0xFFFF;
 
 template<class T> void put(QByteArray &out, T value)
@@ -115,7 +114,7 @@ QByteArray write(const SettingsRecord &record)
     });
     for (qint32 colour : record.CustColors)
         put(out, colour);
-    put(out, kDegitCount);
+    put(out, qint16(kFileDegitFormats));
     for (const DegitFormatEntry &entry : record.DegitFormat) {
         put(out, entry.Shift);
         put(out, entry.ZeroMode);
@@ -137,7 +136,7 @@ SettingsRecord read(QIODevice &device)
     });
     for (qint32 &colour : record.CustColors)
         colour = in.number<qint32>();
-    // The count is not trusted: there are always 60 digit formats.
+    // The count is not trusted: there are always kFileDegitFormats digit formats.
     record.DegitCount = in.number<qint16>();
     for (DegitFormatEntry &entry : record.DegitFormat) {
         entry.Shift = in.number<qint16>();
@@ -227,9 +226,9 @@ void distribute(Forms &forms)
 {
     const SettingsRecord &record = forms.record();
     Form1 &board = forms.form1();
-    for (int i = 1; i <= 60; ++i) {
+    for (int i = 1; i <= board.cellCount(); ++i) {
         M_Degit *cell = board.Degit(i);
-        const DegitFormatEntry &format = record.DegitFormat[size_t(i - 1)];
+        const DegitFormatEntry &format = record.DegitFormat[size_t(i <= kFileDegitFormats ? i - 1 : 0)];
         cell->setZeroMode(format.ZeroMode);
         cell->setShift(format.Shift);
         cell->setFillZero(format.FillZero);
@@ -303,8 +302,9 @@ void SaveIni(Forms &forms, const QString &path)
 {
     SettingsRecord &record = forms.record();
     Form1 &board = forms.form1();
-    for (int i = 1; i <= 60; ++i) {
-        const M_Degit *cell = board.Degit(i);
+    // A board of fewer cells than the file keeps gives the rest cell 1's format.
+    for (int i = 1; i <= kFileDegitFormats; ++i) {
+        const M_Degit *cell = board.Degit(i <= board.cellCount() ? i : 1);
         record.DegitFormat[size_t(i - 1)] = {cell->Shift(), cell->ZeroMode(), cell->FillZero()};
     }
     forms.option().GetOptionInfo();

@@ -3,7 +3,6 @@
 #include "board/BoardMenu.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
-#include "board/PanelLayout.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
 #include "platform/SideSettings.h"
@@ -136,7 +135,7 @@ void TestBoardScale::scaledCellsTakeTheirDoubleClick()
     QVERIFY(QTest::qWaitForWindowExposed(&board));
     board.setScale(2);
     // Cell 17 at twice its place opens the format dialog; the picture beside it does not.
-    const QRect cell = PanelLayout::degitRect(17);
+    const QRect cell = board.model().degitRect(17);
     QTest::mouseDClick(&board, Qt::LeftButton, {}, cell.center() * 2);
     QCOMPARE(asked, 1);
     QTest::mouseDClick(&board, Qt::LeftButton, {}, QPoint(4, 150) * 2);

@@ -3,9 +3,9 @@
 
 #include "board/Form1.h"
 #include "board/Forms.h"
-#include "board/PanelLayout.h"
 #include "board/PanelPicture.h"
 #include "board/mdl207_000.h"
+#include "boardmodel/BoardModels.h"
 #include "controls/M_Degit.h"
 #include "platform/Faces.h"
 
@@ -128,14 +128,16 @@ void TestPanel::cellsSitOnTheGrid()
     ScriptedHost host;
     Forms forms;
     Form1 &board = forms.form1();
-    QCOMPARE(board.Degit(cell)->geometry(), degit);
-    QCOMPARE(board.lblSeiriNum(cell)->geometry(), label);
+    auto onBoard = [&board](const QWidget *w) { return QRect(w->mapTo(&board, QPoint()), w->size()); };
+    QCOMPARE(onBoard(board.Degit(cell)), degit);
+    QCOMPARE(onBoard(board.lblSeiriNum(cell)), label);
     QCOMPARE(board.Degit(cell)->Keta(), 4);
 }
 
 void TestPanel::builtInPicture()
 {
-    const QImage picture = builtInPanelPicture();
+    const BoardModel &standard = BoardModels::standard();
+    const QImage picture = builtInPanelPicture(standard);
     QCOMPARE(picture.size(), QSize(691, 317));
     QCOMPARE(picture.pixel(0, 0), qRgb(0, 0, 0));
 
@@ -155,11 +157,11 @@ void TestPanel::builtInPicture()
     };
     // Every cell has its window with dim digits; outside the grid the ground is black.
     for (int cell = 1; cell <= 60; ++cell)
-        QVERIFY2(lit(PanelLayout::degitRect(cell)), qPrintable(QString::number(cell)));
+        QVERIFY2(lit(standard.degitRect(cell)), qPrintable(QString::number(cell)));
     QCOMPARE(picture.pixel(8, 150), qRgb(0, 0, 0));
     QCOMPARE(picture.pixel(685, 150), qRgb(0, 0, 0));
     // The grey strip behind the stop-name strip.
-    const QRgb strip = picture.pixel(PanelLayout::kChimei.center());
+    const QRgb strip = picture.pixel(standard.stripRect().center());
     QVERIFY(qGray(strip) > 60 && qGray(strip) < 160);
     // Captions: above and below the strip, between margin and grid, and the bottom note.
     QVERIFY(printed(QRect(28, 4, 38, 56)) > 40);
@@ -170,11 +172,12 @@ void TestPanel::builtInPicture()
 
 void TestPanel::backlitPrint()
 {
-    const std::array<QImage, 3> state{builtInPanelPicture(0), builtInPanelPicture(1),
-                                      builtInPanelPicture(2)};
+    const BoardModel &standard = BoardModels::standard();
+    const std::array<QImage, 3> state{builtInPanelPicture(standard, 0), builtInPanelPicture(standard, 1),
+                                      builtInPanelPicture(standard, 2)};
     QRegion cells;
     for (int cell = 1; cell <= 60; ++cell)
-        cells += PanelLayout::labelRect(cell).united(PanelLayout::degitRect(cell)).adjusted(-3, -2, 3, 2);
+        cells += standard.labelRect(cell).united(standard.degitRect(cell)).adjusted(-3, -2, 3, 2);
 
     // Pixels that differ from OFF, inside and outside the cells, and the colour they take.
     for (int s : {1, 2}) {

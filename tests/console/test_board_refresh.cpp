@@ -9,6 +9,8 @@
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 18), QTime(23, 59, 58));
+// The standard board's cells.
+constexpr int kStandardCells = 60;
 
 QVariant cell(const BoardRefresh &refresh, int k)
 {
@@ -28,6 +30,9 @@ private Q_SLOTS:
     void faresFromTheSection();
     void informationDigits();
     void informationDigitsOutOfRange();
+    void biggerBoards_data();
+    void biggerBoards();
+    void lastTicketOfTheRoute();
     void dateModes_data();
     void dateModes();
     void ticketCall();
@@ -82,7 +87,7 @@ void TestBoardRefresh::faresFromTheSection()
     QFETCH(QVariant, cell60);
     m_data.Kukan = qint16(kukan);
     m_console.lateNight = lateNight;
-    const BoardRefresh refresh = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow);
+    const BoardRefresh refresh = computeBoardRefresh(2, kStandardCells, m_data, *m_settings, m_console, kNow);
     for (int k = 1; k <= 5; ++k)
         QCOMPARE(cell(refresh, k), cells1to5[k - 1]);
     QCOMPARE(cell(refresh, 60), cell60);
@@ -102,7 +107,7 @@ void TestBoardRefresh::informationDigits()
     m_settings->setNumber(Setting::InfoColumnNo, 149);
     m_settings->setNumber(Setting::InfoColumnCell, 1);
     m_data.Kukan = 61;
-    BoardRefresh refresh = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow);
+    BoardRefresh refresh = computeBoardRefresh(2, kStandardCells, m_data, *m_settings, m_console, kNow);
     QCOMPARE(cell(refresh, 1), QVariant(1));            // stop order from 0 on row 2
     QCOMPARE(cell(refresh, 2), QVariant(3));            // Col(150) over the ticket number
     QCOMPARE(cell(refresh, 60), QVariant(QStringLiteral("00012"))); // route as entered
@@ -110,9 +115,58 @@ void TestBoardRefresh::informationDigits()
 
     m_settings->setNumber(Setting::InfoStopOrderFromZero, 0);
     m_settings->setNumber(Setting::InfoColumnOn, 0);
-    refresh = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow);
+    refresh = computeBoardRefresh(2, kStandardCells, m_data, *m_settings, m_console, kNow);
     QCOMPARE(cell(refresh, 1), QVariant(2));
     QCOMPARE(cell(refresh, 2), QVariant(7));
+}
+
+void TestBoardRefresh::biggerBoards_data()
+{
+    QTest::addColumn<int>("cells");
+    QTest::addColumn<int>("infoCell"); // list position of the ticket-number digit
+    QTest::addColumn<QVariant>("lastCell");
+    QTest::addColumn<QVariant>("infoShown");
+    // Ticket k's fare, 100 + 50 (k - 1), in cell k up to the board's last cell; an
+    // information digit may name any of its cells.
+    QTest::newRow("90 cells") << 90 << 64 << QVariant(100 + 50 * 89) << QVariant(7);
+    QTest::newRow("150 cells, Col(150)") << 150 << 149 << QVariant(3) << QVariant(7);
+    QTest::newRow("60 cells: cell 65 is none") << 60 << 64 << QVariant(100 + 50 * 59) << QVariant();
+}
+
+void TestBoardRefresh::biggerBoards()
+{
+    QFETCH(int, cells);
+    QFETCH(int, infoCell);
+    QFETCH(QVariant, lastCell);
+    QFETCH(QVariant, infoShown);
+    m_settings->setNumber(Setting::InfoSeiriNumOn, 1);
+    m_settings->setNumber(Setting::InfoSeiriNumCell, infoCell);
+    const BoardRefresh refresh = computeBoardRefresh(2, cells, m_data, *m_settings, m_console, kNow);
+    QCOMPARE(int(refresh.cells.size()), cells);
+    QCOMPARE(cell(refresh, cells), infoCell == cells - 1 ? infoShown : lastCell);
+    QCOMPARE(cell(refresh, 61 <= cells ? 61 : 60), QVariant(100 + 50 * ((61 <= cells ? 61 : 60) - 1)));
+    if (infoCell < cells)
+        QCOMPARE(cell(refresh, infoCell + 1), infoShown);
+}
+
+void TestBoardRefresh::lastTicketOfTheRoute()
+{
+    // Fares of row 2 run to Col(150); a route of 77 tickets has none past column 77.
+    QCOMPARE(lastTicket(m_data), 150);
+    DataIo route;
+    route.DataCount = 3;
+    for (int r = 1; r <= 3; ++r) {
+        route.SetFareItem(r, 2, r);
+        for (int k = 1; k <= 77; ++k)
+            route.SetFareItem(r, k + 2, k <= r ? 0 : 200);
+    }
+    QCOMPARE(lastTicket(route), 77);
+    // Ticket numbers alone count too; no route has no ticket.
+    DataIo numbersOnly;
+    numbersOnly.DataCount = 2;
+    numbersOnly.SetFareItem(2, 2, 65);
+    QCOMPARE(lastTicket(numbersOnly), 65);
+    QCOMPARE(lastTicket(DataIo()), 0);
 }
 
 void TestBoardRefresh::informationDigitsOutOfRange()
@@ -124,7 +178,7 @@ void TestBoardRefresh::informationDigitsOutOfRange()
     m_settings->setNumber(Setting::InfoColumnNo, 150);
     m_settings->setNumber(Setting::InfoKeitoOn, 1);
     m_settings->setNumber(Setting::InfoKeitoCell, -1);
-    const BoardRefresh refresh = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow);
+    const BoardRefresh refresh = computeBoardRefresh(2, kStandardCells, m_data, *m_settings, m_console, kNow);
     for (const auto &value : refresh.cells)
         QVERIFY(!value.has_value());
 }
@@ -147,24 +201,24 @@ void TestBoardRefresh::dateModes()
         m_settings->setNumber(modes[i], i == mode ? -1 : 0);
     m_settings->setText(Setting::FixedDate, QStringLiteral("2027/01/02"));
     m_settings->setNumber(Setting::UseSeiriPrev, 1);
-    const BoardRefresh refresh = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow);
+    const BoardRefresh refresh = computeBoardRefresh(2, kStandardCells, m_data, *m_settings, m_console, kNow);
     QCOMPARE(refresh.dateText, date);
     QCOMPARE(refresh.ticket->dateText, date);
 }
 
 void TestBoardRefresh::ticketCall()
 {
-    QVERIFY(!computeBoardRefresh(2, m_data, *m_settings, m_console, kNow).ticket);
+    QVERIFY(!computeBoardRefresh(2, kStandardCells, m_data, *m_settings, m_console, kNow).ticket);
 
     m_settings->setNumber(Setting::UseSeiriPrev, 1);
     m_settings->setText(Setting::SeiriPlgPath, QStringLiteral("/plugins/city.4SP"));
     m_console.companyIndex = 2;
-    const auto ticket = computeBoardRefresh(2, m_data, *m_settings, m_console, kNow).ticket;
+    const auto ticket = computeBoardRefresh(2, kStandardCells, m_data, *m_settings, m_console, kNow).ticket;
     QVERIFY(ticket);
     QCOMPARE(ticket->plugInPath, QStringLiteral("/plugins/city.4SP"));
     // A relative plug-in counts from the settings file's folder, not the working folder.
     m_settings->setText(Setting::SeiriPlgPath, QStringLiteral("plugins/city.4SP"));
-    QCOMPARE(computeBoardRefresh(2, m_data, *m_settings, m_console, kNow).ticket->plugInPath,
+    QCOMPARE(computeBoardRefresh(2, kStandardCells, m_data, *m_settings, m_console, kNow).ticket->plugInPath,
              QFileInfo(SettingsFile::path()).absolutePath() + QStringLiteral("/plugins/city.4SP"));
     QCOMPARE(ticket->stopName, QStringLiteral("市役所前"));
     QCOMPARE(ticket->timeText, QStringLiteral("23:59:58"));
@@ -174,14 +228,14 @@ void TestBoardRefresh::ticketCall()
     QCOMPARE(ticket->companyIndex, qint16(2));
 
     m_data.KeitoNo.clear();
-    QCOMPARE(computeBoardRefresh(2, m_data, *m_settings, m_console, kNow).ticket->routeNumber, 0);
+    QCOMPARE(computeBoardRefresh(2, kStandardCells, m_data, *m_settings, m_console, kNow).ticket->routeNumber, 0);
 }
 
 void TestBoardRefresh::stopName()
 {
-    QCOMPARE(computeBoardRefresh(2, m_data, *m_settings, m_console, kNow).stopName,
+    QCOMPARE(computeBoardRefresh(2, kStandardCells, m_data, *m_settings, m_console, kNow).stopName,
              QStringLiteral("市役所前"));
-    QCOMPARE(computeBoardRefresh(301, m_data, *m_settings, m_console, kNow).stopName, QString());
+    QCOMPARE(computeBoardRefresh(301, kStandardCells, m_data, *m_settings, m_console, kNow).stopName, QString());
 }
 
 QTEST_GUILESS_MAIN(TestBoardRefresh)

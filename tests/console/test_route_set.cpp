@@ -29,6 +29,7 @@ public:
     }
     void adoptTapeData() override { log << QStringLiteral("adoptTapeData"); }
     void setChimei(const QString &text) override { log << QStringLiteral("setChimei ") + text; }
+    int cellCount() const override { return 60; }
     void resetDegit(int k, bool lit) override
     {
         if (k == 1 || k == 60)

@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
         row.Chimei = names[r - 1];
         row.SeiriNum = qint16(r);
         // Fares grow with the distance from where the ticket was drawn.
-        for (int k = 1; k <= kBoardCells; ++k)
+        for (int k = 1; k <= kFareColumns; ++k)
             row.Col[size_t(k - 1)] = qint16(k <= r ? 160 + 30 * (r - k) : 0);
         stops.push_back(row);
     }

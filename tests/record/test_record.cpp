@@ -6,7 +6,7 @@
 #include "board/BoardPicture.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
-#include "board/PanelLayout.h"
+#include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
 #include "settings/DemoSettings.h"
 #include "settings/mdlIniIo.h"
@@ -29,7 +29,11 @@ const QStringList kThreeStops = {QStringLiteral("--route"), QStringLiteral("12")
 constexpr double kThreeStopsSeconds = 3.0 + 4 * 1.0;
 constexpr double kStop2At = 5.0;
 constexpr double kFrameSeconds = 1.0 / 30;
-const QSize kBoard(PanelLayout::px(PanelLayout::kBoardWidth), PanelLayout::px(PanelLayout::kBoardHeight));
+// The standard board at its own size.
+QSize boardSize()
+{
+    return BoardModels::standard().boardPixels();
+}
 
 struct Run
 {
@@ -41,7 +45,7 @@ struct Run
 // colour rather than the grey of unlit ones.
 bool cellLit(const QImage &board, int cell, int scale)
 {
-    const QRect r = PanelLayout::degitRect(cell);
+    const QRect r = BoardModels::standard().degitRect(cell);
     int warm = 0;
     for (int y = r.top() * scale; y <= r.bottom() * scale; ++y)
         for (int x = r.left() * scale; x <= r.right() * scale; ++x) {
@@ -55,7 +59,7 @@ bool cellLit(const QImage &board, int cell, int scale)
 QList<int> litCells(const QImage &board, int scale)
 {
     QList<int> lit;
-    for (int cell = 1; cell <= PanelLayout::kCells; ++cell)
+    for (int cell = 1; cell <= BoardModels::standard().cells(); ++cell)
         if (cellLit(board, cell, scale))
             lit << cell;
     return lit;
@@ -133,7 +137,7 @@ void TestRecord::recordsThreeStops()
     QCOMPARE(media.codecs, codecs);
     QVERIFY2(std::abs(media.videoSeconds - kThreeStopsSeconds) <= kFrameSeconds + 1e-6,
              qPrintable(QString::number(media.videoSeconds)));
-    QCOMPARE(QSize(media.width, media.height), kBoard * scale);
+    QCOMPARE(QSize(media.width, media.height), boardSize() * scale);
 
     if (codecs.contains(u'+')) {
         QCOMPARE(media.audioRate, 48000);
@@ -157,7 +161,7 @@ void TestRecord::recordsThreeStops()
                               QStringLiteral("--scale"), QString::number(scale)});
     QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
     const QImage expected(still);
-    QCOMPARE(expected.size(), kBoard * scale);
+    QCOMPARE(expected.size(), boardSize() * scale);
     const QList<int> lit = litCells(expected, scale);
     QCOMPARE(lit, QList<int>{1});
     QCOMPARE(litCells(media.frame, scale), lit);

@@ -1,0 +1,220 @@
+// Boards of other models on the real windows: a paged board turns its pages on the clock,
+// a large one shows every ticket at once, and switching models keeps the ride.
+#include "ScriptedHost.h"
+
+#include "board/BoardMenu.h"
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "boardmodel/BoardModels.h"
+#include "console/frmCtl.h"
+#include "controls/ChimeiCtl_B.h"
+#include "controls/M_Degit.h"
+#include "fare/DataIo.h"
+#include "fare/Hy3File.h"
+#include "settings/SettingsStore.h"
+#include "settings/frmOption.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Ticket k's fare is 1000 + k wherever it is due, so a cell tells which ticket it shows.
+int fare(int k)
+{
+    return 1000 + k;
+}
+
+const BoardModel &builtIn(const QString &id)
+{
+    for (const BoardModel &model : BoardModels::builtIn())
+        if (model.id == id)
+            return model;
+    qFatal("no built-in model %s", qPrintable(id));
+}
+
+// The windows with route 1 of `stops` stops (ticket r at stop r) in a fare data folder.
+struct Ride
+{
+    ScriptedHost host;
+    QTemporaryDir dir;
+    Forms forms;
+    Form1 &board = forms.form1();
+    frmCtl &ctl = forms.ctl();
+
+    explicit Ride(int stops)
+    {
+        host.setProgramFolder(dir.path());
+        std::vector<FareRow> rows(static_cast<size_t>(stops));
+        for (int r = 1; r <= stops; ++r) {
+            FareRow &row = rows[size_t(r - 1)];
+            row.Chimei = QStringLiteral("停留所%1").arg(r);
+            row.SeiriNum = qint16(r);
+            for (int k = 1; k <= stops; ++k)
+                row.Col[size_t(k - 1)] = qint16(fare(k));
+        }
+        QFile file(dir.filePath(QStringLiteral("1.hy3")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(Hy3File::write(rows));
+        file.close();
+        forms.settings().setText(Setting::FareDataDir, dir.path());
+        ctl.setSoundPlayer([](const QString &, const QString &, bool, int) {});
+        board.show();
+    }
+
+    void setRoute()
+    {
+        ctl.Label2(0)->setText(QStringLiteral("1"));
+        ctl.Label2(2)->setText(QStringLiteral("1"));
+        ctl.Command1_Click(1);
+    }
+    // Cell k as a passenger sees it: on the page shown, with its number and fare.
+    bool shown(int k) const { return board.Degit(k)->isVisible() && board.lblSeiriNum(k)->isVisible(); }
+    QVariant value(int k) const { return board.Degit(k)->Value(); }
+    QString number(int k) const { return board.lblSeiriNum(k)->text(); }
+    // Lets the virtual clock run on and the board catch up, as its page timer does.
+    void wait(int ms)
+    {
+        host.advance(ms);
+        board.advancePages();
+    }
+};
+
+} // namespace
+
+class TestBoardModels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void pagedBoardTurnsPages();
+    void shortRouteNeverPages();
+    void largeBoardShowsEveryTicket();
+    void switchingKeepsTheRide();
+};
+
+void TestBoardModels::pagedBoardTurnsPages()
+{
+    Ride ride(77);
+    ride.board.setModel(builtIn(QStringLiteral("paged")));
+    ride.setRoute();
+    Form1 &board = ride.board;
+    QCOMPARE(board.pagesInUse(), 2);
+    QCOMPARE(board.page(), 0);
+    QVERIFY(ride.shown(1) && ride.shown(60) && !ride.shown(61));
+    QVERIFY(board.pageRangeLabel()->isVisible());
+    QCOMPARE(board.pageRangeLabel()->text(), QStringLiteral("1〜60"));
+    const QString stop = board.ChimeiCtl()->chimei();
+
+    const int pageMs = board.model().pageSeconds * 1000;
+    ride.wait(pageMs - 1);
+    QCOMPARE(board.page(), 0);
+    ride.wait(1);
+    // Page 2: tickets 61-77 with their fares, the range said; the strip goes on as it was.
+    QCOMPARE(board.page(), 1);
+    QVERIFY(!ride.shown(1) && !ride.shown(60));
+    for (int k : {61, 65, 77}) {
+        QVERIFY2(ride.shown(k), qPrintable(QString::number(k)));
+        QCOMPARE(ride.value(k), QVariant(fare(k)));
+    }
+    QCOMPARE(ride.number(65), QStringLiteral("６５"));
+    QCOMPARE(board.pageRangeLabel()->text(), QStringLiteral("61〜120"));
+    QCOMPARE(board.ChimeiCtl()->chimei(), stop);
+
+    // A late wake-up keeps the turns on time: page 1 again after the next interval.
+    ride.wait(pageMs + pageMs / 2);
+    QCOMPARE(board.page(), 0);
+    QVERIFY(ride.shown(1) && !ride.shown(65));
+    QCOMPARE(ride.value(1), QVariant(fare(1)));
+    QCOMPARE(board.pageRangeLabel()->text(), QStringLiteral("1〜60"));
+    ride.wait(pageMs / 2);
+    QCOMPARE(board.page(), 1);
+
+    // A cleared board turns no pages.
+    ride.ctl.Check1()->setChecked(true);
+    QCOMPARE(board.page(), 0);
+    QVERIFY(!board.pageRangeLabel()->isVisible());
+    ride.wait(3 * pageMs);
+    QCOMPARE(board.page(), 0);
+}
+
+void TestBoardModels::shortRouteNeverPages()
+{
+    Ride ride(40);
+    ride.board.setModel(builtIn(QStringLiteral("paged")));
+    ride.setRoute();
+    QCOMPARE(ride.board.pagesInUse(), 1);
+    ride.wait(10 * ride.board.model().pageSeconds * 1000);
+    QCOMPARE(ride.board.page(), 0);
+    QVERIFY(ride.shown(40) && ride.shown(60) && !ride.shown(61));
+    QCOMPARE(ride.value(40), QVariant(fare(40)));
+    QVERIFY(!ride.board.pageRangeLabel()->isVisible());
+}
+
+void TestBoardModels::largeBoardShowsEveryTicket()
+{
+    Ride ride(77);
+    ride.board.setModel(builtIn(QStringLiteral("large")));
+    ride.setRoute();
+    Form1 &board = ride.board;
+    QCOMPARE(board.cellCount(), 90);
+    QCOMPARE(board.size(), board.model().boardPixels());
+    QCOMPARE(board.pagesInUse(), 1);
+    for (int k = 1; k <= 77; ++k)
+        QVERIFY2(ride.shown(k) && ride.value(k) == QVariant(fare(k)), qPrintable(QString::number(k)));
+    QCOMPARE(ride.value(78), QVariant(0));
+    QCOMPARE(ride.number(90), QStringLiteral("９０"));
+    // Its cells sit on its own grid, below the standard board's last row.
+    QCOMPARE(QRect(board.Degit(90)->mapTo(&board, QPoint()), board.Degit(90)->size()),
+             board.model().degitRect(90));
+    QVERIFY(board.model().degitRect(90).bottom() > BoardModels::standard().boardPixels().height());
+}
+
+void TestBoardModels::switchingKeepsTheRide()
+{
+    Ride ride(77);
+    ride.setRoute();
+    ride.ctl.Command2_Click(1);
+    ride.ctl.Command2_Click(1);
+    Form1 &board = ride.board;
+    board.Degit(1)->setShift(1);
+    ride.forms.settings().setNumber(Setting::InfoSeiriNumOn, 1);
+    ride.forms.option().Combo4(1)->setCurrentIndex(59);
+    QCOMPARE(board.ChimeiCtl()->chimei(), QStringLiteral("停留所3"));
+
+    board.menu()->chooseModel(builtIn(QStringLiteral("large")));
+    const DataIo &data = ride.forms.data();
+    QCOMPARE(data.KeitoNo, QStringLiteral("1"));
+    QCOMPARE(data.CurIndex, 2);
+    QCOMPARE(board.cellCount(), 90);
+    QCOMPARE(board.ChimeiCtl()->chimei(), QStringLiteral("停留所3"));
+    QCOMPARE(ride.value(77), QVariant(fare(77)));
+    QCOMPARE(ride.value(60), QVariant(3)); // the ticket number of stop 3 still in cell 60
+    QCOMPARE(board.Degit(90)->Shift(), 1);
+    QVERIFY(ride.ctl.Command2(1)->isEnabled());
+    // The information cells may name every cell of the board, the numbering its last.
+    QCOMPARE(ride.forms.option().Combo4(1)->count(), 90);
+    QVERIFY(ride.forms.option().Combo2()->itemText(0).contains(QStringLiteral("90")));
+
+    // Back to the standard board: a cell it does not have is no choice.
+    ride.forms.option().Combo4(1)->setCurrentIndex(79);
+    board.menu()->chooseModel(BoardModels::standard());
+    QCOMPARE(board.cellCount(), 60);
+    QCOMPARE(ride.forms.option().Combo4(1)->count(), 60);
+    QCOMPARE(ride.forms.option().Combo4(1)->currentIndex(), -1);
+    QCOMPARE(ride.value(60), QVariant(fare(60)));
+
+    // The choice is kept: the next start builds the model chosen last.
+    board.menu()->chooseModel(builtIn(QStringLiteral("paged")));
+    Forms next;
+    QCOMPARE(next.form1().model().id, QStringLiteral("paged"));
+    QVERIFY(ride.host.messages.isEmpty());
+}
+
+QTEST_MAIN(TestBoardModels)
+#include "test_board_models.moc"
