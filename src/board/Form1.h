@@ -143,6 +143,9 @@ private:
     QImage m_faceImage;
     QRegion m_faceDirty;
     bool m_renderingFace = false;
+    // Why the model chosen could not be used, said once the board has loaded (set while
+    // the model is chosen, so it comes first).
+    QString m_modelProblem;
     BoardModel m_model;
     std::vector<M_Degit *> m_degit;
     std::array<M_Degit *, 2> m_timeDegit{};
@@ -154,8 +157,6 @@ private:
     int m_pagesInUse = 1;
     int m_page = 0;
     qint64 m_pageOriginMs = 0;
-    // Why the model chosen could not be used, said once the board has loaded.
-    QString m_modelProblem;
     ChimeiCtl_B *m_chimeiCtl = nullptr;
     QTimer *m_timer1 = nullptr;
     std::array<QImage, 3> m_imgRes;

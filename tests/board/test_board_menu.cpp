@@ -20,12 +20,12 @@
 
 namespace {
 
-// The menu's entries after the scales.
+// The menu's entries after the scales and the board models.
 QStringList entries(Form1 &board)
 {
     QStringList texts;
     for (const QAction *action : board.menu()->actions())
-        if (!action->isSeparator() && !action->isCheckable())
+        if (!action->isSeparator() && !action->isCheckable() && !action->menu())
             texts << action->text();
     return texts;
 }

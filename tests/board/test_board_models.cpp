@@ -11,11 +11,13 @@
 #include "controls/M_Degit.h"
 #include "fare/DataIo.h"
 #include "fare/Hy3File.h"
+#include "platform/SideSettings.h"
 #include "settings/SettingsStore.h"
 #include "settings/frmOption.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -30,14 +32,11 @@ int fare(int k)
     return 1000 + k;
 }
 
-const BoardModel &builtIn(const QString &id)
+// A built-in model by its id.
+BoardModel builtIn(const QString &id)
 {
-    for (const BoardModel &model : BoardModels::builtIn())
-        if (model.id == id)
-            return model;
-    qFatal("no built-in model %s", qPrintable(id));
+    return BoardModels::find(id, QString()).value();
 }
-
 // The windows with route 1 of `stops` stops (ticket r at stop r) in a fare data folder.
 struct Ride
 {
@@ -96,6 +95,7 @@ private Q_SLOTS:
     void shortRouteNeverPages();
     void largeBoardShowsEveryTicket();
     void switchingKeepsTheRide();
+    void aModelGoneStartsStandard();
 };
 
 void TestBoardModels::pagedBoardTurnsPages()
@@ -214,6 +214,27 @@ void TestBoardModels::switchingKeepsTheRide()
     Forms next;
     QCOMPARE(next.form1().model().id, QStringLiteral("paged"));
     QVERIFY(ride.host.messages.isEmpty());
+}
+
+void TestBoardModels::aModelGoneStartsStandard()
+{
+    // A user's model chosen last time whose file has since been broken.
+    ScriptedHost host;
+    QTemporaryDir dir;
+    host.setProgramFolder(dir.path());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("models")));
+    QFile broken(dir.filePath(QStringLiteral("models/mine.json")));
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("{\"format\": ") > 0);
+    broken.close();
+    QVERIFY(SideSettings::setValue(QLatin1String(SideSettings::kBoardModel), QStringLiteral("mine")));
+
+    Forms forms;
+    forms.form1().Form_Load();
+    QCOMPARE(forms.form1().model().id, QStringLiteral("standard"));
+    QCOMPARE(forms.form1().cellCount(), 60);
+    QCOMPARE(host.messages.size(), 1);
+    QVERIFY(host.messages[0].text.startsWith(QStringLiteral("盤の型「mine」を使えません。標準の盤で始めます。")));
+    QVERIFY2(host.messages[0].text.contains(QStringLiteral("JSON として読めません")), qPrintable(host.messages[0].text));
 }
 
 QTEST_MAIN(TestBoardModels)

@@ -43,9 +43,9 @@ struct Run
 
 // A fare cell's digits are lit when a good part of them shows the lit segments' warm
 // colour rather than the grey of unlit ones.
-bool cellLit(const QImage &board, int cell, int scale)
+bool cellLit(const QImage &board, int cell, int scale, const BoardModel &model = BoardModels::standard())
 {
-    const QRect r = BoardModels::standard().degitRect(cell);
+    const QRect r = model.degitRect(cell);
     int warm = 0;
     for (int y = r.top() * scale; y <= r.bottom() * scale; ++y)
         for (int x = r.left() * scale; x <= r.right() * scale; ++x) {
@@ -56,13 +56,28 @@ bool cellLit(const QImage &board, int cell, int scale)
     return warm > r.width() * r.height() * scale * scale / 20;
 }
 
-QList<int> litCells(const QImage &board, int scale)
+// The lit cells of a picture of one page of `model`, numbered as on its first page.
+QList<int> litCells(const QImage &board, int scale, const BoardModel &model = BoardModels::standard())
 {
     QList<int> lit;
-    for (int cell = 1; cell <= BoardModels::standard().cells(); ++cell)
-        if (cellLit(board, cell, scale))
+    for (int cell = 1; cell <= model.cellsPerPage(); ++cell)
+        if (cellLit(board, cell, scale, model))
             lit << cell;
     return lit;
+}
+
+QList<int> range(int first, int last)
+{
+    QList<int> cells;
+    for (int k = first; k <= last; ++k)
+        cells << k;
+    return cells;
+}
+
+// A built-in model by its id.
+BoardModel builtIn(const QString &id)
+{
+    return BoardModels::find(id, QString()).value();
 }
 
 } // namespace
@@ -77,6 +92,10 @@ private Q_SLOTS:
     void recordsThreeStops();
     void laterStartAndTheEnd();
     void snapshotIsTheBoardAsDrawn();
+    void standardBoardAsBefore();
+    void otherModels_data();
+    void otherModels();
+    void listsTheModels();
     void refusals_data();
     void refusals();
     void interruptedRecordingLeavesNoFile();
@@ -230,6 +249,66 @@ void TestRecord::snapshotIsTheBoardAsDrawn()
     QCOMPARE(QImage(still).convertToFormat(QImage::Format_RGB32), drawn);
 }
 
+void TestRecord::standardBoardAsBefore()
+{
+    // The picture of route 12 at stop 3 that the board drew before it was described by a
+    // model file: the standard model draws it pixel for pixel.
+    const QString still = m_dir.filePath(QStringLiteral("standard.png"));
+    const Run snapshot = run({QStringLiteral("--snapshot"), still, QStringLiteral("--route"),
+                              QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("3"),
+                              QStringLiteral("--model"), QStringLiteral("standard")});
+    QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
+    const QImage before(QFINDTESTDATA("fixtures/route12-stop3-standard.png"));
+    QVERIFY(!before.isNull());
+    QCOMPARE(QImage(still).convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
+}
+
+void TestRecord::otherModels_data()
+{
+    // Demo route 77 at stop 70: tickets 1-69 have fares there.
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QList<int>>("lit"); // lit cells of the page pictured, numbered on the page
+    QTest::newRow("paged, page 1 at first") << "paged" << "" << range(1, 60);
+    QTest::newRow("paged, page 2") << "paged" << "2" << range(1, 9);
+    QTest::newRow("large") << "large" << "" << range(1, 69);
+}
+
+void TestRecord::otherModels()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, page);
+    QFETCH(QList<int>, lit);
+    const QString still = m_dir.filePath(model + page + QStringLiteral(".png"));
+    QStringList arguments{QStringLiteral("--snapshot"), still, QStringLiteral("--route"), QStringLiteral("77"),
+                          QStringLiteral("--stop"), QStringLiteral("70"), QStringLiteral("--model"), model};
+    if (!page.isEmpty())
+        arguments << QStringLiteral("--page") << page;
+    const Run snapshot = run(arguments);
+    QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
+    const QImage picture(still);
+    QCOMPARE(picture.size(), builtIn(model).boardPixels());
+    QCOMPARE(litCells(picture, 1, builtIn(model)), lit);
+}
+
+void TestRecord::listsTheModels()
+{
+    QProcess program;
+    program.start(QStringLiteral(FB207_PATH), {QStringLiteral("--list-models")});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    const QStringList lines = QString::fromLocal8Bit(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QList<QPair<QString, QString>> expected{{"standard", "60"}, {"paged", "150"}, {"large", "90"}};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].split(u'\t');
+        QCOMPARE(fields.size(), 3);
+        QCOMPARE(fields[0], expected[i].first);
+        QVERIFY(!fields[1].isEmpty());
+        QCOMPARE(fields[2], expected[i].second);
+    }
+}
+
 void TestRecord::refusals_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -250,6 +329,13 @@ void TestRecord::refusals_data()
                                     << "使い方 / usage";
     QTest::newRow("no route") << QStringList{"--snapshot", "x.png", "--stop", "2"} << 2
                               << "--route";
+    QTest::newRow("unknown model") << QStringList{"--record", out, "--route", "12", "--model", "huge"} << 1
+                                   << "「huge」という盤の型はありません";
+    QTest::newRow("page beyond the route") << QStringList{"--snapshot", "x.png", "--route", "77", "--stop", "2",
+                                                          "--model", "paged", "--page", "3"}
+                                           << 1 << "1 から 2";
+    QTest::newRow("page of a recording") << QStringList{"--record", out, "--route", "12", "--page", "1"} << 2
+                                         << "--page";
 }
 
 void TestRecord::refusals()
