@@ -43,7 +43,7 @@ void BoardMenu::fillModels()
     m_models->clear();
     auto *group = new QActionGroup(m_models);
     auto add = [&](const BoardModel &model) {
-        QAction *entry = m_models->addAction(QStringLiteral("%1（%2 コマ）").arg(model.name).arg(model.cells()));
+        QAction *entry = m_models->addAction(model.name);
         entry->setCheckable(true);
         entry->setChecked(model.id == m_board.model().id);
         entry->setData(model.id);

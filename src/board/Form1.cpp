@@ -213,9 +213,9 @@ void Form1::setModel(const BoardModel &model)
         Degit(k)->setFillZero(fillZero);
         Degit(k)->setZeroMode(zeroMode);
     }
+    // The pictures of the backlight states for the new face; the options show the one in force.
     for (int s = 0; s < 3; ++s)
         imgRes(s) = builtInPanelPicture(m_model, s);
-    setPicture(imgRes(0));
     m_forms.option().boardModelChanged();
     m_forms.ctl().boardModelChanged();
     update();

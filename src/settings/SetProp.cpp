@@ -17,6 +17,21 @@
 
 void frmOption::SetProp()
 {
+    applyToCells();
+
+    ChimeiCtl_B *strip = m_forms.form1().ChimeiCtl();
+    strip->setBackColor(m_command9[0]->BackColor());
+    strip->setForeColor(m_command9[1]->BackColor());
+    strip->setFontMode(qint16(m_combo3->currentIndex()));
+    strip->setFontBold(m_check4->checkState() == Qt::Checked);
+    strip->setUnlitDots(m_chkUnlitDots->isChecked());
+
+    // The panel picture of the current backlight state, with the panel settings now in force.
+    m_forms.ctl().Option4_Click(consoleBacklight());
+}
+
+void frmOption::applyToCells()
+{
     Form1 &board = m_forms.form1();
     const frmCtl &ctl = m_forms.ctl();
 
@@ -43,14 +58,4 @@ void frmOption::SetProp()
         colourDigits(board.Degit(i));
     colourDigits(board.TimeDegit(0));
     colourDigits(board.TimeDegit(1));
-
-    ChimeiCtl_B *strip = board.ChimeiCtl();
-    strip->setBackColor(m_command9[0]->BackColor());
-    strip->setForeColor(m_command9[1]->BackColor());
-    strip->setFontMode(qint16(m_combo3->currentIndex()));
-    strip->setFontBold(m_check4->checkState() == Qt::Checked);
-    strip->setUnlitDots(m_chkUnlitDots->isChecked());
-
-    // The panel picture of the current backlight state, with the panel settings now in force.
-    m_forms.ctl().Option4_Click(consoleBacklight());
 }

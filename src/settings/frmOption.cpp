@@ -384,7 +384,9 @@ void frmOption::boardModelChanged()
     const int cells = m_forms.form1().cellCount();
     for (int i = 0; i < m_combo2->count() && i < int(std::size(kNumbering)); ++i)
         m_combo2->setItemText(i, numberingText(kNumbering[i], cells));
-    SetProp();
+    // The strip keeps what it shows: only the cells and the picture are new.
+    applyToCells();
+    m_forms.ctl().Option4_Click(consoleBacklight());
 }
 
 // ---- the settings store ------------------------------------------------------------------

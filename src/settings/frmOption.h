@@ -51,10 +51,13 @@ public:
     // Fills the ticket-numbering list and selects its first entry.
     void AddComboItem();
     // The board's model changed: the lists that name cells follow its cell count, and the
-    // display settings are applied to its new cells.
+    // display settings are applied to its new cells and picture.
     void boardModelChanged();
     // Applies the display settings to the board.
     void SetProp();
+    // The part of them that the cells take: ticket numbers (shown, their texts and colour)
+    // and the digits' colours.
+    void applyToCells();
     // The folder the user chose, or empty when cancelled. The argument is not used.
     QString GetPathString(const QString &strDefPath);
     // Lets the user choose a new face colour for a colour button.

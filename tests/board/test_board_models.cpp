@@ -186,8 +186,14 @@ void TestBoardModels::switchingKeepsTheRide()
     ride.forms.settings().setNumber(Setting::InfoSeiriNumOn, 1);
     ride.forms.option().Combo4(1)->setCurrentIndex(59);
     QCOMPARE(board.ChimeiCtl()->chimei(), QStringLiteral("停留所3"));
+    ride.ctl.Option4(1)->setChecked(true); // backlight ON1
+    const QImage strip = board.ChimeiCtl()->grab().toImage();
 
     board.menu()->chooseModel(builtIn(QStringLiteral("large")));
+    // The strip goes on showing the stop as it did; the new face is lit as the old one was.
+    QCOMPARE(board.ChimeiCtl()->grab().toImage(), strip);
+    QCOMPARE(board.Picture(), board.imgRes(1));
+    QCOMPARE(board.Picture().size(), board.model().picture);
     const DataIo &data = ride.forms.data();
     QCOMPARE(data.KeitoNo, QStringLiteral("1"));
     QCOMPARE(data.CurIndex, 2);
