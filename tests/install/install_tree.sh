@@ -43,7 +43,8 @@ expected=(
 )
 for page in $(cd "$source" && ls docs/guide/*.md docs/guide/images/*.png) docs/fare-data.md \
     docs/strip-cells.png docs/gtfs-import.md docs/ticket-plugins.md docs/announcements.md \
-    docs/settings.md docs/recording.md docs/recording-still.png docs/board-models.md; do
+    docs/settings.md docs/recording.md docs/recording-still.png docs/board-models.md \
+    docs/board-model-standard.png docs/board-model-paged.png docs/board-model-large.png; do
     expected+=("share/doc/fb-207/${page#docs/}")
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) \
