@@ -2,7 +2,8 @@
 # End-to-end: FB-207 under Xvfb with openbox, its side settings asking for the board at 2×.
 # The board window is twice its size with every pixel a 2 × 2 square; a double-click on a
 # cell opens the format dialog; the right-click menu's 1× brings the board back to its own
-# size and keeps that choice in the side settings.
+# size and keeps that choice in the side settings; its 盤の型 rebuilds the board for another
+# model.
 #   board_scale_e2e.sh <FB-207> <artefact folder>
 set -uo pipefail
 
@@ -54,6 +55,21 @@ xdotool key Down Return
 unscaled() { [[ $(extent "$board") == 690x317 ]]; }
 wait_until 5 unscaled || fail "1× in the menu left the board at $(extent "$board")"
 grep -q '^scale=1$' "$work/bin/FB-207.ext.ini" || fail "the side settings do not keep scale 1"
+
+# The menu's 盤の型, its third model: the large board, rebuilt at its own size in place and
+# kept in the side settings; at 2× it is twice that size.
+xdotool mousemove $((bx + 20)) $((by + 300)) click 3
+sleep 0.5
+xdotool key Down Down Down Down Right Down Down Return
+large() { [[ $(extent "$board") == 690x429 ]]; }
+wait_until 5 large || fail "the large model left the board at $(extent "$board")"
+keeps_large() { grep -q '^model=large$' "$work/bin/FB-207.ext.ini"; }
+wait_until 5 keeps_large || fail "the side settings do not keep the large model"
+xdotool mousemove $((bx + 20)) $((by + 400)) click 3
+sleep 0.5
+xdotool key Down Down Return
+large_scaled() { [[ $(extent "$board") == 1380x858 ]]; }
+wait_until 5 large_scaled || fail "2× left the large board at $(extent "$board")"
 
 kill "$app"
 echo "e2e: board scale ok"
