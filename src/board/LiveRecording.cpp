@@ -5,6 +5,7 @@
 #include "sound/AudioEngine.h"
 #include "sound/Mixer.h"
 
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,6 +41,7 @@ bool LiveRecording::start(const QString &path)
     const QImage picture = boardPicture(m_board);
     if (!m_encoder.open(path, {picture.width(), picture.height(), kFramesPerSecond, m_rate}))
         return false;
+    m_size = picture.size();
     m_recording = true;
     m_startMs = host().monotonicMs();
     m_frames = 0;
@@ -53,6 +55,19 @@ bool LiveRecording::start(const QString &path)
     m_timer->start();
     tick();
     return true;
+}
+
+QImage LiveRecording::frame() const
+{
+    QImage picture = boardPicture(m_board);
+    if (picture.size() == m_size)
+        return picture;
+    // The board was rebuilt for another model while recording: the video keeps its size,
+    // the board drawn from its top-left corner on black.
+    QImage fitted(m_size, picture.format());
+    fitted.fill(Qt::black);
+    QPainter(&fitted).drawImage(0, 0, picture);
+    return fitted;
 }
 
 qint64 LiveRecording::elapsedMs() const
@@ -80,7 +95,7 @@ void LiveRecording::tick()
     }
     const qint64 due = elapsed * kFramesPerSecond / 1000 + 1;
     if (m_frames < due) {
-        const QImage picture = boardPicture(m_board);
+        const QImage picture = frame();
         for (; m_frames < due; ++m_frames)
             m_encoder.addFrame(picture.constBits(), picture.bytesPerLine());
     }

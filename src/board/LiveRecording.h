@@ -2,7 +2,9 @@
 
 #include "video/VideoEncoder.h"
 
+#include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -43,6 +45,8 @@ Q_SIGNALS:
     void ticked(qint64 elapsedMs);
 
 private:
+    // The board's picture at the video's size.
+    QImage frame() const;
     // The sound the mixer hands over on its own thread, until the recording closes it. The
     // mixer keeps its tap until the next recording replaces it: a closed queue drops what
     // comes, whatever outlives whom at the program's end.
@@ -62,5 +66,6 @@ private:
     qint64 m_frames = 0;
     qint64 m_samples = 0;
     int m_rate = 48000;
+    QSize m_size; // of the video's pictures
     std::shared_ptr<Heard> m_heard;
 };

@@ -9,6 +9,7 @@
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/LiveRecording.h"
+#include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
 #include "sound/AudioEngine.h"
 
@@ -79,6 +80,11 @@ void TestBoardMenu::recordsTheLiveBoard()
     AudioEngine::instance().startNullOutput(48000);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("live.mp4"));
+    BoardModel narrow = BoardModels::standard();
+    narrow.columns = 5;
+    narrow.degitLeft.resize(5);
+    narrow.labelLeft.resize(5);
+    narrow.board.setWidth(5850);
     {
         Forms forms;
         forms.form1().Form_Load();
@@ -94,8 +100,11 @@ void TestBoardMenu::recordsTheLiveBoard()
         QCOMPARE(entries(forms.form1()), (QStringList{BoardCaptureTexts::kSavePicture,
                                              BoardCaptureTexts::kStopRecording}));
 
-        // Time runs on the host's clock: 1.5 s, with the picture taken on the way.
+        // Time runs on the host's clock: 1.5 s, with the picture taken on the way. Half a
+        // second in, the board is rebuilt for a narrower model of five columns.
         for (int i = 0; i < 45; ++i) {
+            if (i == 15)
+                forms.form1().setModel(narrow);
             host.advance(1000 / 30 + (i % 3 == 0));
             menu.recording().tick();
         }
@@ -109,6 +118,19 @@ void TestBoardMenu::recordsTheLiveBoard()
     const MediaReadBack media = MediaReadBack::read(path, 1.0);
     QVERIFY(media.opened);
     QCOMPARE(media.codecs, QStringLiteral("h264+aac"));
+    // The video keeps the size it started with; the narrower board sits at its left, black
+    // beyond it.
+    const QSize standard = BoardModels::standard().boardPixels();
+    QCOMPARE(QSize(media.width, media.height), QSize(standard.width(), standard.height() + 1));
+    auto lit = [&media](const QRect &area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += media.frame.pixelColor(x, y).lightness() > 40;
+        return count;
+    };
+    QVERIFY(lit(QRect(QPoint(0, 0), narrow.boardPixels())) > 5000);
+    QCOMPARE(lit(QRect(narrow.boardPixels().width() + 8, 0, 200, standard.height())), 0);
     QVERIFY2(std::abs(media.videoSeconds - 1.5) <= 1.0 / 30 + 1e-6,
              qPrintable(QString::number(media.videoSeconds)));
     QVERIFY(std::abs(media.audioSeconds - 1.5) <= 1.0 / 30 + 0.03);
