@@ -162,3 +162,14 @@ bool CsvReader::next(CsvRecord &record)
         return true;
     }
 }
+
+QByteArray csvQuoted(const QString &text)
+{
+    const bool needsQuotes = text.contains(u',') || text.contains(u'"') || text.contains(u'\n')
+        || text.contains(u'\r') || text != text.trimmed();
+    if (!needsQuotes)
+        return text.toUtf8();
+    QString escaped = text;
+    escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return '"' + escaped.toUtf8() + '"';
+}

@@ -61,6 +61,10 @@ private:
 // every message about a text file.
 QString csvPosition(const QString &displayName, int line, int column);
 
+// A field as a CSV file writes it (UTF-8): in double quotes, with "" for a quote, when it
+// holds a comma, a quote or a line break or has blanks at its ends; as it is otherwise.
+QByteArray csvQuoted(const QString &text);
+
 // The offset of the first byte that is not part of a well-formed UTF-8 sequence, or -1
 // when all of `bytes` is UTF-8.
 qsizetype firstBadUtf8Byte(const QByteArray &bytes);

@@ -87,17 +87,6 @@ QString readName(const CsvField &field, const QString &displayName)
     return field.text;
 }
 
-QByteArray quoted(const QString &text)
-{
-    const bool needsQuotes = text.contains(u',') || text.contains(u'"') || text.contains(u'\n')
-        || text.contains(u'\r') || text != text.trimmed();
-    if (!needsQuotes)
-        return text.toUtf8();
-    QString escaped = text;
-    escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return '"' + escaped.toUtf8() + '"';
-}
-
 } // namespace
 
 std::vector<FareRow> read(const QByteArray &bytes, const QString &displayName)
@@ -143,7 +132,7 @@ QByteArray write(const std::vector<FareRow> &stops)
         out += ",c" + QByteArray::number(k);
     out += '\n';
     for (const FareRow &row : stops) {
-        out += quoted(row.Chimei);
+        out += csvQuoted(row.Chimei);
         out += ',' + QByteArray::number(row.SeiriNum);
         for (qint16 v : row.Col)
             out += ',' + QByteArray::number(v);

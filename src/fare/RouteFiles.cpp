@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 QString routeNumberText(const QString &keitoNo)
 {
     // The numeric value of the leading digits, written without leading zeros. Done on the
@@ -37,4 +39,19 @@ QString findTapeFile(const QString &folder, const QString &routeNumber)
     // A name filter without wildcards matches the name itself, ignoring case.
     const QStringList matches = dir.entryList({name}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     return matches.isEmpty() ? exact : folder + matches.first();
+}
+
+QList<int> fareFileNumbers(const QString &folder)
+{
+    QList<int> numbers;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.hy3")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        const QString number = name.chopped(4);
+        bool ok = false;
+        const int value = number.toInt(&ok);
+        if (ok && value > 0 && number.size() <= 5 && number == routeNumberText(number))
+            numbers << value;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // The files of a route are named after its number: the console looks them up by these
@@ -21,3 +22,7 @@ QString tapeFileName(const QString &folder, const QString &routeNumber);
 // of its letters ("12Tp.csv", "12TP.CSV"), as on a file system that ignores case. When
 // several names match, the exact lower-case one wins. Without a match, tapeFileName().
 QString findTapeFile(const QString &folder, const QString &routeNumber);
+
+// The numbers of the routes whose fare data file is in `folder` (files named as
+// fareFileName() names them: "12.hy3", not "012.hy3"), in order.
+QList<int> fareFileNumbers(const QString &folder);

@@ -423,19 +423,28 @@ Listing list(const GtfsFeed &feed)
     return listing;
 }
 
+QString routeName(const Route &route)
+{
+    QStringList names;
+    for (const QString &name : {route.shortName, route.longName})
+        if (!name.isEmpty())
+            names << name;
+    return names.join(u' ');
+}
+
+QString stopName(const Listing &listing, const QString &stopId)
+{
+    const auto stop = listing.stops.constFind(stopId);
+    return stop == listing.stops.cend() ? stopId : stop->name;
+}
+
 QString listingText(const Listing &listing)
 {
     QString text;
-    auto nameOf = [&](const QString &id) {
-        const auto stop = listing.stops.constFind(id);
-        return stop == listing.stops.cend() ? id : stop->name;
-    };
+    auto nameOf = [&](const QString &id) { return stopName(listing, id); };
     for (const Route &route : listing.routes) {
-        QStringList names;
-        for (const QString &name : {route.shortName, route.longName})
-            if (!name.isEmpty())
-                names << name;
-        text += QStringLiteral("路線 %1: %2\n").arg(route.id, names.isEmpty() ? QStringLiteral("（名前なし）") : names.join(u' '));
+        const QString name = routeName(route);
+        text += QStringLiteral("路線 %1: %2\n").arg(route.id, name.isEmpty() ? QStringLiteral("（名前なし）") : name);
         if (route.patterns.isEmpty())
             text += QStringLiteral("  便がありません\n");
         for (int p = 0; p < route.patterns.size(); ++p) {
@@ -452,25 +461,20 @@ QString listingText(const Listing &listing)
     return text;
 }
 
-Result import(const GtfsFeed &feed, const Request &request)
+namespace {
+
+[[noreturn]] void failNoRoute(const GtfsFeed &feed, const QString &routeId)
+{
+    fail(QStringLiteral("%1: 路線「%2」がありません（--list で路線の一覧が出ます）。")
+             .arg(feed.displayName(QStringLiteral("routes.txt")), routeId));
+}
+
+// The fare data of the chosen pattern of a route whose patterns and the feed's stops are
+// already read.
+Result importPattern(const GtfsFeed &feed, const Request &request, const QList<Pattern> &patterns,
+                     const QHash<QString, Stop> &allStops)
 {
     Result result;
-    const QList<RouteRow> routes = readRoutes(feed);
-    if (std::none_of(routes.begin(), routes.end(), [&](const RouteRow &r) { return r.id == request.routeId; }))
-        fail(QStringLiteral("%1: 路線「%2」がありません（--list で路線の一覧が出ます）。")
-                 .arg(feed.displayName(QStringLiteral("routes.txt")), request.routeId));
-
-    QHash<QString, QString> tripRoutes;
-    const QList<Pattern> patterns = readPatterns(feed, request.routeId, &tripRoutes).value(request.routeId);
-    if (!request.tripId.isEmpty()) {
-        if (!tripRoutes.contains(request.tripId))
-            fail(QStringLiteral("%1: 便「%2」がありません。")
-                     .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId));
-        if (tripRoutes.value(request.tripId) != request.routeId)
-            fail(QStringLiteral("%1: 便「%2」は路線「%3」の便です（路線「%4」ではありません）。")
-                     .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId,
-                          tripRoutes.value(request.tripId), request.routeId));
-    }
     if (patterns.isEmpty())
         fail(QStringLiteral("%1: 路線「%2」の便の停車順がありません。")
                  .arg(feed.displayName(QStringLiteral("stop_times.txt")), request.routeId));
@@ -507,7 +511,6 @@ Result import(const GtfsFeed &feed, const Request &request)
                                .arg(shown)
                                .arg(modelsShowing(n));
 
-    const QHash<QString, Stop> allStops = readStops(feed);
     QList<Stop> stops;
     for (int i = 0; i < n; ++i) {
         const auto found = allStops.constFind(pattern.stopIds[i]);
@@ -562,6 +565,38 @@ Result import(const GtfsFeed &feed, const Request &request)
     result.warnings += missing;
     result.announcements = announcementFile(names, spoken);
     return result;
+}
+
+} // namespace
+
+Result import(const GtfsFeed &feed, const Request &request)
+{
+    const QList<RouteRow> routes = readRoutes(feed);
+    if (std::none_of(routes.begin(), routes.end(), [&](const RouteRow &r) { return r.id == request.routeId; }))
+        failNoRoute(feed, request.routeId);
+
+    QHash<QString, QString> tripRoutes;
+    const QList<Pattern> patterns = readPatterns(feed, request.routeId, &tripRoutes).value(request.routeId);
+    if (!request.tripId.isEmpty()) {
+        if (!tripRoutes.contains(request.tripId))
+            fail(QStringLiteral("%1: 便「%2」がありません。")
+                     .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId));
+        if (tripRoutes.value(request.tripId) != request.routeId)
+            fail(QStringLiteral("%1: 便「%2」は路線「%3」の便です（路線「%4」ではありません）。")
+                     .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId,
+                          tripRoutes.value(request.tripId), request.routeId));
+    }
+    if (patterns.isEmpty())
+        return importPattern(feed, request, patterns, {});
+    return importPattern(feed, request, patterns, readStops(feed));
+}
+
+Result import(const GtfsFeed &feed, const Request &request, const Listing &listing)
+{
+    for (const Route &route : listing.routes)
+        if (route.id == request.routeId)
+            return importPattern(feed, request, route.patterns, listing.stops);
+    failNoRoute(feed, request.routeId);
 }
 
 QByteArray announcementFile(const QStringList &names, const QStringList &readings)

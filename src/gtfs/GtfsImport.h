@@ -75,6 +75,14 @@ struct Result
 };
 
 Result import(const GtfsFeed &feed, const Request &request);
+// The same from a listing of the feed already read, so that importing many routes reads the
+// trips and stop times once.
+Result import(const GtfsFeed &feed, const Request &request, const Listing &listing);
+
+// A route's names as a user knows it: its short and long names, or "" when it has neither.
+QString routeName(const Route &route);
+// The name of a stop of the listing, or its id when stops.txt does not have it.
+QString stopName(const Listing &listing, const QString &stopId);
 
 // The announcement lines for the stop names and their readings (empty = use the name):
 // a departure line naming the last stop, then "次は、…です。" for every later stop, which

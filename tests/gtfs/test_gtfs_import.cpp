@@ -87,6 +87,24 @@ QByteArray extraStops(int extra)
     return rows;
 }
 
+// A feed of four routes: two whose short name is 12, one named by letters and one without
+// trips; every route runs 駅前 → 本町 → 港 for 170 yen.
+void writeSmallFeed(const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QList<std::pair<QString, QByteArray>> tables = {
+        {"routes.txt", "route_id,route_short_name,route_long_name\nR1,12,本町線\nR2,12,港線\nR3,A,岬線\nR4,4,休止線\n"},
+        {"trips.txt", "route_id,service_id,trip_id\nR1,w,T1\nR2,w,T2\nR3,w,T3\n"},
+        {"stop_times.txt", "trip_id,stop_id,stop_sequence\nT1,A,1\nT1,B,2\nT1,C,3\nT2,C,1\nT2,B,2\nT2,A,3\n"
+                           "T3,A,1\nT3,C,2\n"},
+        {"stops.txt", "stop_id,stop_name\nA,駅前\nB,本町\nC,港\n"},
+        {"fare_attributes.txt", "fare_id,price,currency_type\nf1,170,JPY\n"},
+        {"fare_rules.txt", "fare_id,route_id\nf1,\n"},
+    };
+    for (const auto &[name, text] : tables)
+        writeFile(QDir(folder).filePath(name), text);
+}
+
 } // namespace
 
 class TestGtfsImport : public QObject
@@ -296,6 +314,61 @@ private slots:
         QCOMPARE(int(records.size()), stops);
         if (stops == 39)
             QCOMPARE(records[38].col(38), qint16(0));
+    }
+
+    // --all on the real feed: the same files as the single import of its route, under the
+    // first free number, and routes.csv naming the route.
+    void wholeRealFeed()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(runHy3tool({"gtfs", kFeed, "--route", "100310", "--number", "1", "--out", "one"}, dir.path()).exitCode, 0);
+        const Hy3ToolRun run = runHy3tool({"gtfs", kFeed, "--all", "--out", "all"}, dir.path());
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QDir(dir.filePath("all")).entryList(QDir::Files), (QStringList{"1.hy3", "1tp.csv", "routes.csv"}));
+        QCOMPARE(readFile(dir.filePath("all/1.hy3")), readFile(dir.filePath("one/1.hy3")));
+        QCOMPARE(readFile(dir.filePath("all/1tp.csv")), readFile(dir.filePath("one/1tp.csv")));
+        QCOMPARE(readFile(dir.filePath("all/routes.csv")),
+                 "\xEF\xBB\xBF" + QStringLiteral("系統番号,路線ID,路線名,始発,終点\r\n"
+                                "1,100310,室蘭港・工大・ろう学校線２　復（鷲別経由）,工大,室蘭フェリーターミナル\r\n").toUtf8());
+    }
+
+    // The numbers --all gives: by short name or from --first, past the user's own files
+    // (kept as they are), and the same again when the import is run a second time.
+    void wholeFeedNumbers_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("userFiles");
+        QTest::addColumn<QString>("rows"); // number:route of routes.csv
+        QTest::newRow("by short name") << QStringList{} << QStringList{} << "1:R2 2:R3 12:R1";
+        QTest::newRow("past a user's file") << QStringList{} << QStringList{"1.hy3", "12.hy3"} << "2:R1 3:R2 4:R3";
+        QTest::newRow("from --first") << QStringList{"--first", "7"} << QStringList{"8.hy3"} << "7:R1 9:R2 10:R3";
+    }
+
+    void wholeFeedNumbers()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, userFiles);
+        QFETCH(QString, rows);
+        QTemporaryDir dir;
+        writeSmallFeed(dir.filePath("feed"));
+        QDir().mkpath(dir.filePath("out"));
+        for (const QString &name : userFiles)
+            writeFile(dir.filePath("out/" + name), "mine");
+        for (int pass = 0; pass < 2; ++pass) {
+            const Hy3ToolRun run = runHy3tool(QStringList{"gtfs", "feed", "--all", "--out", "out"} + options, dir.path());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.err, QStringLiteral("hy3tool: 警告: 路線「R4」には便がないので飛ばしました。\n"));
+            QStringList found;
+            const QStringList lines = QString::fromUtf8(readFile(dir.filePath("out/routes.csv"))).split("\r\n");
+            for (const QString &line : lines.mid(1, lines.size() - 2))
+                found << line.section(u',', 0, 0) + u':' + line.section(u',', 1, 1);
+            QCOMPARE(found.join(u' '), rows);
+            for (const QString &entry : found)
+                QCOMPARE(readHy3(dir.filePath("out/" + entry.section(u':', 0, 0) + ".hy3")).size(), size_t(entry.endsWith("R3") ? 2 : 3));
+            for (const QString &name : userFiles)
+                QCOMPARE(readFile(dir.filePath("out/" + name)), QByteArray("mine"));
+        }
     }
 
     void refusals_data()

@@ -5,8 +5,11 @@
 
 #include "fare/Hy3File.h"
 #include "fare/RouteFiles.h"
+#include "fare/RoutesCsv.h"
+#include "gtfs/FeedRoutes.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsImport.h"
+#include "gtfs/RouteNumbers.h"
 #include "platform/AppError.h"
 
 #include <QDir>
@@ -27,6 +30,8 @@ struct Options
 {
     QString feed;
     bool list = false;
+    bool all = false;
+    int first = 0; // --first; 0 = by the routes' short names
     GtfsImport::Request request;
     QString number;
     QString out;
@@ -44,6 +49,14 @@ Options parse(const QStringList &args)
         };
         if (arg == u"--list") {
             options.list = true;
+        } else if (arg == u"--all") {
+            options.all = true;
+        } else if (arg == u"--first") {
+            const QString text = value();
+            bool ok = false;
+            options.first = text.toInt(&ok);
+            if (!ok || options.first < 1 || options.first > RouteNumbers::kMax)
+                usageError(QStringLiteral("--first「%1」は 1〜%2 の系統番号ではありません。").arg(text).arg(RouteNumbers::kMax));
         } else if (arg == u"--strict") {
             options.request.strict = true;
         } else if (arg == u"--route") {
@@ -70,6 +83,16 @@ Options parse(const QStringList &args)
         usageError(QStringLiteral("フィード（フォルダーか .zip）を指定してください。"));
     if (options.list)
         return options;
+    if (options.all) {
+        if (options.out.isEmpty())
+            usageError(QStringLiteral("--all には --out を指定してください。"));
+        if (!options.request.routeId.isEmpty() || !options.number.isEmpty() || options.request.pattern != 0
+            || !options.request.tripId.isEmpty())
+            usageError(QStringLiteral("--all は --route・--number・--pattern・--trip と一緒に使えません。"));
+        return options;
+    }
+    if (options.first != 0)
+        usageError(QStringLiteral("--first は --all と一緒に使います。"));
     if (options.request.routeId.isEmpty() || options.number.isEmpty() || options.out.isEmpty())
         usageError(QStringLiteral("--list か、--route・--number・--out を指定してください。"));
     if (options.request.pattern != 0 && !options.request.tripId.isEmpty())
@@ -79,6 +102,64 @@ Options parse(const QStringList &args)
     if (!digits.match(options.number).hasMatch())
         usageError(QStringLiteral("--number「%1」は 5 桁までの系統番号ではありません。").arg(options.number));
     return options;
+}
+
+void makeFolder(const QString &path)
+{
+    if (!QDir(path).exists() && !QDir().mkpath(path))
+        throw AppError(AppError::PathFileAccess, QStringLiteral("%1: フォルダーを作れません。").arg(path));
+}
+
+// Every route of the feed, each with the pattern a single import picks, numbered from
+// --first or by short name; a route that cannot be imported is named and left out.
+int runAll(const Options &options, const GtfsFeed &feed)
+{
+    const GtfsImport::Listing listing = GtfsImport::list(feed);
+    makeFolder(options.out);
+    QList<const GtfsImport::Route *> routes;
+    QStringList shortNames;
+    for (const GtfsImport::Route &route : listing.routes) {
+        if (route.patterns.isEmpty()) {
+            ToolIo::warn(QStringLiteral("路線「%1」には便がないので飛ばしました。").arg(route.id));
+            continue;
+        }
+        routes << &route;
+        shortNames << route.shortName;
+    }
+    const QList<int> numbers =
+        RouteNumbers::propose(shortNames, FeedRoutes::takenNumbers(options.out, true), options.first);
+
+    const QDir out(options.out);
+    QList<RoutesCsv::Entry> entries;
+    int failed = 0;
+    for (qsizetype i = 0; i < routes.size(); ++i) {
+        const QString &routeId = routes[i]->id;
+        if (numbers[i] == 0) {
+            ToolIo::warn(QStringLiteral("路線「%1」に空いた系統番号がないので飛ばしました。").arg(routeId));
+            ++failed;
+            continue;
+        }
+        try {
+            const FeedRoutes::RouteOutput made =
+                FeedRoutes::make(feed, listing, routeId, 0, numbers[i], options.request.strict);
+            for (const QString &warning : made.result.warnings)
+                ToolIo::warn(QStringLiteral("路線「%1」: ").arg(routeId) + warning);
+            ToolIo::writeFiles({{out.filePath(fareFileName(QString(), made.number)), made.fareData},
+                                {out.filePath(tapeFileName(QString(), made.number)), made.announcements}});
+            entries << made.entry;
+            ToolIo::printOut(QStringLiteral("%1: 路線 %2 %3（停留所 %4 件、%5 → %6）\n")
+                                 .arg(fareFileName(QString(), made.number), routeId, made.entry.name)
+                                 .arg(made.result.stops.size())
+                                 .arg(made.entry.firstStop, made.entry.lastStop));
+        } catch (const AppError &error) {
+            ToolIo::printErr(QStringLiteral("hy3tool: 路線「%1」を取り込めません: %2\n").arg(routeId, error.description()));
+            ++failed;
+        }
+    }
+    const QString index = out.filePath(RoutesCsv::kFileName);
+    ToolIo::writeFiles({{index, RoutesCsv::write(RoutesCsv::merged(RoutesCsv::readFolder(options.out), entries))}});
+    ToolIo::printOut(QStringLiteral("%1: 系統 %2 件\n").arg(index).arg(entries.size()));
+    return failed == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -91,6 +172,8 @@ int run(const QStringList &args)
         ToolIo::printOut(GtfsImport::listingText(GtfsImport::list(feed)));
         return 0;
     }
+    if (options.all)
+        return runAll(options, feed);
 
     const GtfsImport::Result result = GtfsImport::import(feed, options.request);
     if (result.patternCount > 1 && options.request.pattern == 0 && options.request.tripId.isEmpty())
@@ -102,9 +185,8 @@ int run(const QStringList &args)
     FareCommands::warnAboutRouteSet(result.stops, options.feed);
 
     const QString number = routeNumberText(options.number);
+    makeFolder(options.out);
     const QDir out(options.out);
-    if (!out.exists() && !QDir().mkpath(options.out))
-        throw AppError(AppError::PathFileAccess, QStringLiteral("%1: フォルダーを作れません。").arg(options.out));
     const QString hy3Path = out.filePath(fareFileName(QString(), number));
     const QString tapePath = out.filePath(tapeFileName(QString(), number));
     ToolIo::writeFiles({{hy3Path, Hy3File::write(result.stops)}, {tapePath, result.announcements}});

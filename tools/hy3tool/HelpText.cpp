@@ -48,7 +48,8 @@ const Command kCommands[] = {
     {"gtfs",
      "hy3tool gtfs FEED --list\n"
      "hy3tool gtfs FEED --route ROUTE_ID [--pattern N | --trip TRIP_ID] --number KEITO\n"
-     "             --out DIR [--strict]",
+     "             --out DIR [--strict]\n"
+     "hy3tool gtfs FEED --all --out DIR [--first N] [--strict]",
      "GTFS-JP フィードの路線から運賃データと放送用データを作る / import a route of a GTFS-JP feed",
      "GTFS-JP（標準的なバス情報フォーマット）のフィードから、1 つの路線の運賃データ DIR/KEITO.hy3\n"
      "と放送用データ DIR/KEITOtp.csv を作ります。どちらもすべてそろってから置き換えます。\n"
@@ -64,9 +65,14 @@ const Command kCommands[] = {
      "  --number KEITO    系統番号（5 桁まで）。ファイル名になる / the route number (up to 5 digits)\n"
      "  --out DIR         書くフォルダー / the folder to write into\n"
      "  --strict          フィードに運賃のない組を 0 にせずエラーにする\n"
-     "                    a fare missing from the feed is an error instead of 0\n",
+     "                    a fare missing from the feed is an error instead of 0\n"
+     "  --all             すべての路線を 1 つずつ取り込み、DIR/routes.csv に系統番号・路線・\n"
+     "                    始発・終点を書く / imports every route and lists them in DIR/routes.csv\n"
+     "  --first N         --all の系統番号を N から振る（既定: 数字の route_short_name、\n"
+     "                    なければ空いた番号）/ number the routes from N (default: by short name)\n",
      "hy3tool gtfs feed.zip --list\n"
-     "hy3tool gtfs feed.zip --route 100310 --number 310 --out routes"},
+     "hy3tool gtfs feed.zip --route 100310 --number 310 --out routes\n"
+     "hy3tool gtfs feed.zip --all --out routes"},
     {"help",
      "hy3tool help [COMMAND]",
      "コマンドの説明（オプションと例）/ explain a command, its options and an example",

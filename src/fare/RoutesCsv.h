@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// "routes.csv" beside the fare data of imported routes: one row per route, its number,
+// the route id of the feed it came from, its name and its first and last stop, so that a
+// user can find a route by name. UTF-8 with a byte-order mark (as spreadsheets expect),
+// CR LF line ends, a header row.
+namespace RoutesCsv {
+
+inline const QString kFileName = QStringLiteral("routes.csv");
+constexpr qint64 kMaxBytes = 8 * 1024 * 1024; // far above 99999 rows of names
+
+struct Entry
+{
+    QString number; // as the route's files are named ("12")
+    QString routeId;
+    QString name;
+    QString firstStop;
+    QString lastStop;
+
+    bool operator==(const Entry &) const = default;
+};
+
+// The file text of the entries, ordered by number.
+QByteArray write(const QList<Entry> &entries);
+
+// The entries of a file; AppError "file:line:column: …" for text that is not CSV. Rows
+// whose number is not a number are skipped, missing cells are empty.
+QList<Entry> read(const QByteArray &bytes, const QString &displayName);
+
+// The entries of the file in `folder`: none when there is no such file; AppError when it
+// cannot be read or is too large.
+QList<Entry> readFolder(const QString &folder);
+
+// `older` with `newer` laid over it: an entry of `newer` replaces that of the same number.
+QList<Entry> merged(const QList<Entry> &older, const QList<Entry> &newer);
+
+} // namespace RoutesCsv
