@@ -1,6 +1,7 @@
 #include "board/Form1.h"
 
 #include "board/BoardCapture.h"
+#include "board/BoardRoutes.h"
 #include "board/BoardFace.h"
 #include "board/BoardMenu.h"
 #include "board/Forms.h"
@@ -102,6 +103,7 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     // installed as they are made).
     m_menu = new BoardMenu(*this);
     m_capture = new BoardCapture(*this, forms, *m_menu);
+    new BoardRoutes(*this, forms, *m_menu);
     m_face->installEventFilter(this);
     for (QWidget *child : m_face->findChildren<QWidget *>())
         child->installEventFilter(this);

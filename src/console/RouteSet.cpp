@@ -90,15 +90,13 @@ std::optional<std::vector<FareRow>> readFareFile(const QString &folder, const QS
     return Hy3File::readRecords(file, count, displayName);
 }
 
-// The folder a folder setting names. An empty one is the settings file's folder: the bare
-// file names it leaves count from there, like every relative name in the settings.
+} // namespace
+
 QString folderSetting(const SettingsStore &settings, Setting id)
 {
     const QString text = settings.text(id);
     return withTrailingSeparator(SettingsFile::resolve(text.isEmpty() ? QStringLiteral(".") : text));
 }
-
-} // namespace
 
 bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settings,
               RouteSetHooks &hooks)

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "settings/SettingsRecord.h"
+
 class DataIo;
 class SettingsStore;
 
@@ -46,6 +48,11 @@ RouteEntry entryFromKeypad(const QString &routeDisplay, const QString &sectionDi
 // (highest digit first) and the three section lists (hundreds, tens, units).
 RouteEntry entryFromLists(const std::array<int, 5> &routeLists,
                           const std::array<int, 3> &sectionLists);
+
+// The folder a folder setting (FareDataDir, TapeDataDir) names, with its trailing
+// separator. An empty one is the settings file's folder: the bare file names it leaves
+// count from there, like every relative name in the settings.
+QString folderSetting(const SettingsStore &settings, Setting id);
 
 // The section clamped to 1..300.
 int clampKukan(int kukan);

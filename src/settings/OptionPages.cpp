@@ -3,7 +3,9 @@
 
 #include "settings/frmOption.h"
 
+#include "board/BoardRoutes.h"
 #include "controls/M_Degit.h"
+#include "routeimport/ImportWindow.h"
 #include "settings/OptionWidgets.h"
 
 #include <QButtonGroup>
@@ -102,6 +104,12 @@ void frmOption::buildPage0(QGroupBox *page)
         layout->addLayout(pathRow(nullptr, m_text2[size_t(i)], m_command3[size_t(i)]));
         auto *openRow = new QHBoxLayout;
         openRow->addWidget(m_command10[size_t(i)]);
+        if (i == 0) {
+            // Beside the fare data folder, in the room the row leaves on its right.
+            m_importRoutes = new QPushButton(ImportWindowTexts::kMenuEntry, page);
+            openRow->addWidget(m_importRoutes);
+            connect(m_importRoutes, &QPushButton::clicked, this, [this] { BoardRoutes::openImportWindow(this, *this); });
+        }
         openRow->addStretch();
         layout->addLayout(openRow);
     }

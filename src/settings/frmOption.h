@@ -92,6 +92,9 @@ public:
     QLineEdit *Text2(int i) const { return m_text2.at(size_t(i)); }
     QPushButton *Command3(int i) const { return m_command3.at(size_t(i)); }
     QPushButton *Command10(int i) const { return m_command10.at(size_t(i)); }
+    // 「GTFS-JP から系統を作る...」 beside the fare data folder: the import window on the
+    // folders the page shows.
+    QPushButton *importRoutesButton() const { return m_importRoutes; }
 
     // Page 1: panel and ticket numbers.
     QCheckBox *Check1() const { return m_check1; }
@@ -193,6 +196,7 @@ private:
     std::array<QLineEdit *, 2> m_text2{};
     std::array<QPushButton *, 2> m_command3{};
     std::array<QPushButton *, 2> m_command10{};
+    QPushButton *m_importRoutes = nullptr;
 
     QCheckBox *m_check1 = nullptr;
     QGroupBox *m_frame3 = nullptr;

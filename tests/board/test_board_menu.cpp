@@ -9,8 +9,10 @@
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/LiveRecording.h"
+#include "board/RouteList.h"
 #include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
+#include "routeimport/ImportWindow.h"
 #include "sound/AudioEngine.h"
 
 #include <QAction>
@@ -91,14 +93,16 @@ void TestBoardMenu::recordsTheLiveBoard()
         BoardCapture &menu = *forms.form1().capture();
         const QString title = forms.ctl().windowTitle();
         QCOMPARE(entries(forms.form1()), (QStringList{BoardCaptureTexts::kSavePicture,
-                                             BoardCaptureTexts::kStartRecording}));
+                                             BoardCaptureTexts::kStartRecording, ImportWindowTexts::kMenuEntry,
+                                             RouteListTexts::kMenuEntry}));
 
         host.files.enqueue(path);
         forms.form1().capture()->recordingEntry()->trigger();
         QVERIFY(menu.recording().isRecording());
         QCOMPARE(forms.ctl().windowTitle(), title + QStringLiteral("（録画中 00:00）"));
         QCOMPARE(entries(forms.form1()), (QStringList{BoardCaptureTexts::kSavePicture,
-                                             BoardCaptureTexts::kStopRecording}));
+                                             BoardCaptureTexts::kStopRecording, ImportWindowTexts::kMenuEntry,
+                                             RouteListTexts::kMenuEntry}));
 
         // Time runs on the host's clock: 1.5 s, with the picture taken on the way. Half a
         // second in, the board is rebuilt for a narrower model of five columns.
