@@ -1,0 +1,159 @@
+// 「系統一覧」: the routes of the fare data folder with their end stops and names, searched,
+// and a route chosen set on the console's keypad as a user would set it.
+#include "board/BoardMenu.h"
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "board/RouteList.h"
+#include "console/frmCtl.h"
+#include "controls/ChimeiCtl_B.h"
+#include "fare/DataIo.h"
+#include "fare/Hy3File.h"
+#include "fare/RoutesCsv.h"
+#include "routeimport/ImportModel.h"
+#include "routeimport/ImportWindow.h"
+#include "settings/frmOption.h"
+#include "settings/SettingsStore.h"
+
+#include "ScriptedHost.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+std::vector<FareRow> stops(const QStringList &names)
+{
+    std::vector<FareRow> rows(size_t(names.size()));
+    for (int i = 0; i < names.size(); ++i) {
+        rows[size_t(i)].Chimei = names[i];
+        rows[size_t(i)].SeiriNum = qint16(i + 1);
+    }
+    return rows;
+}
+
+// A console whose fare data folder holds routes 12 (named in routes.csv), 7 and a file 5.hy3
+// that is cut short; every sound recorded instead of played.
+struct Board
+{
+    ScriptedHost host;
+    QTemporaryDir dir;
+    Forms forms;
+    QStringList sounds;
+
+    Board()
+    {
+        writeFile(dir.filePath("12.hy3"), Hy3File::write(stops({"駅前", "本町", "港"})));
+        writeFile(dir.filePath("7.hy3"), Hy3File::write(stops({"岬", "灯台"})));
+        writeFile(dir.filePath("5.hy3"), QByteArray("\x09\x00", 2));
+        writeFile(dir.filePath("012.hy3"), Hy3File::write(stops({"駅前"}))); // not a name the keypad finds
+        writeFile(dir.filePath(RoutesCsv::kFileName), RoutesCsv::write({{"12", "R1", "本町線", "駅前", "港"}}));
+        SettingsStore &s = forms.settings();
+        s.setText(Setting::FareDataDir, dir.path());
+        s.setText(Setting::TapeDataDir, dir.path());
+        s.setText(Setting::SndKeitoFile, QStringLiteral("keito.wav"));
+        s.setText(Setting::SndResetFile, QStringLiteral("reset.wav"));
+        forms.ctl().setSoundPlayer([this](const QString &path, const QString &tag, bool wait, int) {
+            sounds << QStringLiteral("%1 %2 %3").arg(path, tag).arg(wait);
+        });
+    }
+};
+
+QStringList rowTexts(const QTableWidget &table)
+{
+    QStringList rows;
+    for (int i = 0; i < table.rowCount(); ++i)
+        rows << QStringList{table.item(i, 0)->text(), table.item(i, 1)->text(), table.item(i, 2)->text()}.join(u'|');
+    return rows;
+}
+
+} // namespace
+
+class TestRouteList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listsAndSearches()
+    {
+        Board b;
+        RouteList list(b.forms);
+        const QStringList rows = rowTexts(*list.table());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1], QStringLiteral("7|岬 → 灯台|"));
+        QCOMPARE(rows[2], QStringLiteral("12|駅前 → 港|本町線"));
+        QVERIFY2(rows[0].startsWith(QStringLiteral("5|（読めません: ")), qPrintable(rows[0]));
+        QCOMPARE(list.shownNumbers(), (QStringList{"5", "7", "12"}));
+        list.search()->setText(QStringLiteral("本町"));
+        QCOMPARE(list.shownNumbers(), QStringList{"12"});
+        list.search()->setText(QStringLiteral("灯台"));
+        QCOMPARE(list.shownNumbers(), QStringList{"7"});
+        list.search()->clear();
+        QCOMPARE(list.shownNumbers().size(), 3);
+    }
+
+    // Chosen from the list, the route is set by the keypad's keys: 系統 1 2 区間 1, each with
+    // its key sound, then リセット with the route-set sound and the lamp test.
+    void setsTheRouteAsTheKeypad()
+    {
+        Board b;
+        RouteList list(b.forms);
+        list.choose(QStringLiteral("12"));
+        QCOMPARE(b.sounds, (QStringList{"reset.wav S1 0", "reset.wav S1 0", "reset.wav S1 0", "reset.wav S1 0",
+                                        "reset.wav S1 0", "keito.wav S1 0"}));
+        QCOMPARE(b.host.sleeps, QList<int>{3000});
+        QCOMPARE(b.forms.ctl().Label2(0)->text(), QStringLiteral("12"));
+        QCOMPARE(b.forms.ctl().Label2(2)->text(), QStringLiteral("1"));
+        QCOMPARE(b.forms.data().KeitoNo, QStringLiteral("12"));
+        QCOMPARE(b.forms.data().Kukan, qint16(1));
+        QCOMPARE(b.forms.data().DataCount, qint16(3));
+        QCOMPARE(b.forms.form1().ChimeiCtl()->chimei(), QStringLiteral("駅前"));
+        QVERIFY(b.host.messages.isEmpty());
+    }
+
+    void menuEntryOpensTheList()
+    {
+        Board b;
+        for (QAction *action : b.forms.form1().menu()->actions())
+            if (action->text() == RouteListTexts::kMenuEntry)
+                action->trigger();
+        auto *list = b.forms.form1().findChild<RouteList *>();
+        QVERIFY(list);
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->shownNumbers().size(), 3);
+    }
+
+    // The import window opens from the board's menu and beside the folder in the options,
+    // on the folders of the settings.
+    void importWindowOpens()
+    {
+        Board b;
+        b.forms.settings().setText(Setting::TapeDataDir, b.dir.filePath("tape"));
+        for (QAction *action : b.forms.form1().menu()->actions())
+            if (action->text() == ImportWindowTexts::kMenuEntry)
+                action->trigger();
+        b.forms.option().importRoutesButton()->click();
+        for (QWidget *owner : {static_cast<QWidget *>(&b.forms.form1()), static_cast<QWidget *>(&b.forms.option())}) {
+            auto *window = owner->findChild<ImportWindow *>();
+            QVERIFY(window);
+            QVERIFY(window->isVisible());
+            QCOMPARE(window->model().folders().fare, b.dir.path() + u'/');
+            QCOMPARE(window->model().folders().tape, b.dir.filePath("tape") + u'/');
+        }
+    }
+};
+
+QTEST_MAIN(TestRouteList)
+#include "test_route_list.moc"
