@@ -2,13 +2,14 @@
 """Time and peak memory of `hy3tool gtfs` on synthetic feeds, to show that the import grows
 linearly with the feed.
 
-    bench/gtfs_import.py [HY3TOOL] [--scales 1,10,100] [--table-limit]
+    bench/gtfs_import.py [HY3TOOL] [--scales 1,10,100] [--table-limit] [--all]
 
 A feed of scale S is S times the demo route's feed (39 stops, about 740 fare rules): S routes
 of 39 stops each with their zone-pair rules, S route-less rules that name no zone, and on the
 route imported S trips that each run their own stop pattern. --many N adds a feed of the
 demo's size with N patterns and N route-less rules. --table-limit adds a feed whose
 stop_times.txt is just under the 128 MiB table limit, all of it on the imported route.
+--all imports every route of each feed (`hy3tool gtfs FEED --all`) instead of route R0.
 Each run is one process measured by /usr/bin/time (elapsed seconds, maximum resident size).
 """
 import argparse
@@ -84,9 +85,9 @@ def make_feed(folder, scale, limit_bytes=0, many=0):
     write(folder, "trips.txt", "route_id,service_id,trip_id", (f"{route},w,{trip}" for trip, route in trips))
 
 
-def measure(hy3tool, feed, out):
-    cmd = ["/usr/bin/time", "-f", "%e %M", hy3tool, "gtfs", feed, "--route", "R0", "--pattern", "1",
-           "--number", "1", "--out", out]
+def measure(hy3tool, feed, out, every_route=False):
+    which = ["--all"] if every_route else ["--route", "R0", "--pattern", "1", "--number", "1"]
+    cmd = ["/usr/bin/time", "-f", "%e %M", hy3tool, "gtfs", feed] + which + ["--out", out]
     run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     last = run.stderr.strip().splitlines()[-1]
     seconds, kib = last.split()
@@ -101,6 +102,7 @@ def main():
     parser.add_argument("--table-limit", action="store_true")
     parser.add_argument("--many", type=int, default=0,
                         help="add a feed of the demo's size with this many patterns and route-less rules")
+    parser.add_argument("--all", action="store_true", help="import every route of each feed")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
         print(f"{'feed':>24} {'bytes':>12} {'exit':>4} {'seconds':>8} {'peak MiB':>9}")
@@ -113,7 +115,7 @@ def main():
             feed = os.path.join(tmp, f"feed{scale}_{limit}_{many}")
             make_feed(feed, scale, limit, many)
             size = sum(os.path.getsize(os.path.join(feed, n)) for n in os.listdir(feed))
-            status, seconds, mib = measure(args.hy3tool, feed, os.path.join(tmp, "out"))
+            status, seconds, mib = measure(args.hy3tool, feed, os.path.join(tmp, "out"), args.all)
             print(f"{label:>24} {size:>12} {status:>4} {seconds:>8.2f} {mib:>9.1f}", flush=True)
 
 

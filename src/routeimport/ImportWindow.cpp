@@ -169,7 +169,9 @@ ImportWindow::~ImportWindow() = default;
 
 void ImportWindow::chooseZip()
 {
-    openFeed(host().chooseFile(this, QStringLiteral("GTFS-JP フィード (*.zip)"), QStringLiteral("GTFS-JP のフィード（zip）")));
+    // The host's filter list: description and pattern, each ended by a NUL, and one more.
+    const QString filter = QStringLiteral("GTFS-JP フィード (*.zip)") + QChar(0) + QStringLiteral("*.zip") + QChar(0) + QChar(0);
+    openFeed(host().chooseFile(this, filter, QStringLiteral("GTFS-JP のフィード（zip）")));
 }
 
 void ImportWindow::chooseFolder()

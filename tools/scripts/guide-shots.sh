@@ -4,11 +4,13 @@
 # demo data under Xvfb with openbox, driven by xdotool as a user would, each window taken
 # with ImageMagick's import. Run it after a change that shows; the pictures never need
 # drawing by hand.
-#   guide-shots.sh [BUILD-FOLDER [OUT-FOLDER]]
+#   guide-shots.sh [BUILD-FOLDER [OUT-FOLDER [GTFS-FEED]]]
+# GTFS-FEED is the feed folder the import window is shown on (the demo route's feed by default).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(realpath "${1:-$top/build}")
 out=$(realpath -m "${2:-$top/docs/guide/images}")
+feed=$(realpath "${3:-$top/data/demo/fare/gtfs-jp-donan-100310}")
 for tool in Xvfb openbox wmctrl xdotool xwininfo import; do
     command -v "$tool" >/dev/null || { echo "guide-shots: $tool is missing" >&2; exit 1; }
 done
@@ -97,5 +99,43 @@ xdotool mousemove $((bx + 127)) $((by + 54)) click --repeat 2 1
 wait_until 10 shown 表示形式の設定
 sleep 0.5
 shot "$(window 表示形式の設定)" cell-format
+xdotool key Escape
+
+# The board's menu ends with 「GTFS-JP から系統を作る...」 and 「系統一覧...」: Up from the
+# top wraps to the last entry.
+board_menu() {
+    read -r bx by < <(origin "$board")
+    xdotool mousemove $((bx + 200)) $((by + 120)) click 3
+    sleep 0.5
+    xdotool key --repeat "$1" Up key Return
+}
+# The import window on the feed zipped with its folder, as operators publish it; its first
+# pattern chosen, checked and previewed.
+(cd "$(dirname "$feed")" && python3 -m zipfile -c "$work/feed.zip" "$(basename "$feed")/")
+board_menu 2
+wait_until 10 shown "GTFS-JP から系統を作る"
+importer=$(window "GTFS-JP から系統を作る")
+read -r ix iy < <(origin "$importer")
+
+xdotool mousemove $((ix + 818)) $((iy + 21)) click 1 # zip を選ぶ...
+wait_until 10 shown "GTFS-JP のフィード（zip）"
+sleep 0.5
+xdotool type --delay 20 "$work/feed.zip"
+xdotool key Return
+sleep 3
+xdotool mousemove $((ix + 100)) $((iy + 100)) click 1
+sleep 0.2
+xdotool key Home space
+sleep 2
+xdotool mousemove $((ix + 640)) $((iy + 140))
+sleep 1
+shot "$importer" gtfs-import
+xdotool key Escape
+sleep 0.5
+
+board_menu 1
+wait_until 10 shown 系統一覧
+sleep 0.5
+shot "$(window 系統一覧)" route-list
 xdotool key Escape
 echo "guide-shots: pictures in $out" >&2
