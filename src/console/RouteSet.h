@@ -1,11 +1,11 @@
 #pragma once
 
+#include "settings/SettingsRecord.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <array>
-
-#include "settings/SettingsRecord.h"
 
 class DataIo;
 class SettingsStore;

@@ -16,7 +16,6 @@ RouteOutput make(const GtfsFeed &feed, const GtfsImport::Listing &listing, const
     files.result = GtfsImport::import(feed, request, listing);
     files.number = QString::number(number);
     files.fareData = Hy3File::write(files.result.stops);
-    files.announcements = files.result.announcements;
     QString name;
     for (const GtfsImport::Route &route : listing.routes)
         if (route.id == routeId)

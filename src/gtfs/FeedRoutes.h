@@ -16,10 +16,9 @@ namespace FeedRoutes {
 struct RouteOutput
 {
     QString number;
-    QByteArray fareData;      // the .hy3 file
-    QByteArray announcements; // the …tp.csv file
+    QByteArray fareData;       // the .hy3 file
     RoutesCsv::Entry entry;
-    GtfsImport::Result result; // for its warnings
+    GtfsImport::Result result; // its announcement file (…tp.csv) and warnings
 };
 
 // The files of the chosen pattern of a route (0: the one a single import picks) under

@@ -586,6 +586,7 @@ Result import(const GtfsFeed &feed, const Request &request)
                      .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId,
                           tripRoutes.value(request.tripId), request.routeId));
     }
+    // A route without trips is refused before stops.txt is read.
     if (patterns.isEmpty())
         return importPattern(feed, request, patterns, {});
     return importPattern(feed, request, patterns, readStops(feed));

@@ -1,6 +1,7 @@
 #include "routeimport/ImportModel.h"
 
 #include "fare/RouteFiles.h"
+#include "gtfs/FeedRoutes.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/RouteNumbers.h"
 #include "platform/AppError.h"
@@ -102,8 +103,7 @@ QList<ImportWork::Choice> ImportModel::choices() const
 
 void ImportModel::proposeNumbers()
 {
-    const QList<int> files = fareFileNumbers(m_folders.fare);
-    QSet<int> taken(files.begin(), files.end());
+    QSet<int> taken = FeedRoutes::takenNumbers(m_folders.fare, false);
     QStringList shortNames;
     QList<int> open; // the checked rows whose number is to be proposed
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -141,9 +141,11 @@ bool ImportModel::startImport()
     for (const ImportWork::Choice &choice : chosen) {
         if (choice.number <= 0)
             missing << choice.routeId;
-        const QString hy3 = QDir(m_folders.fare).filePath(fareFileName(QString(), QString::number(choice.number)));
-        if (choice.number > 0 && QFileInfo::exists(hy3))
-            existing << hy3;
+        const QString number = QString::number(choice.number);
+        for (const QString &path : {QDir(m_folders.fare).filePath(fareFileName(QString(), number)),
+                                    QDir(m_folders.tape).filePath(tapeFileName(QString(), number))})
+            if (choice.number > 0 && QFileInfo::exists(path))
+                existing << path;
     }
     if (!missing.isEmpty()) {
         warn(QStringLiteral("系統番号のない路線があります: ") + missing.join(QStringLiteral("、")));

@@ -69,7 +69,7 @@ Outcome importRoutes(const GtfsFeed &feed, const GtfsImport::Listing &listing, c
             if (cancel)
                 break;
             writePair(QDir(folders.fare).filePath(fareFileName(QString(), made.number)), made.fareData,
-                      QDir(folders.tape).filePath(tapeFileName(QString(), made.number)), made.announcements);
+                      QDir(folders.tape).filePath(tapeFileName(QString(), made.number)), made.result.announcements);
             outcome.made << made.entry;
             for (const QString &warning : made.result.warnings)
                 outcome.warnings << QStringLiteral("系統 %1: %2").arg(made.number, warning);

@@ -257,28 +257,32 @@ void TestImportWindow::cancelLeavesNoFile()
 
 void TestImportWindow::existingFile_data()
 {
+    QTest::addColumn<QString>("existing");
     QTest::addColumn<Host::Answer>("answer");
     QTest::addColumn<bool>("replaced");
-    QTest::newRow("kept") << Host::Answer::No << false;
-    QTest::newRow("replaced when confirmed") << Host::Answer::Yes << true;
+    QTest::newRow("fare data kept") << "fare/12.hy3" << Host::Answer::No << false;
+    QTest::newRow("announcements kept") << "tape/12tp.csv" << Host::Answer::No << false;
+    QTest::newRow("replaced when confirmed") << "fare/12.hy3" << Host::Answer::Yes << true;
 }
 
 void TestImportWindow::existingFile()
 {
+    QFETCH(QString, existing);
     QFETCH(Host::Answer, answer);
     QFETCH(bool, replaced);
     m_model->openFeed(m_dir->filePath("feed"));
     m_model->waitForWork();
     check("R1");
-    writeFile(m_dir->filePath("fare/12.hy3"), "mine");
+    QDir().mkpath(m_dir->filePath("tape"));
+    writeFile(m_dir->filePath(existing), "mine");
     m_host->answers.enqueue(answer);
     QCOMPARE(m_model->startImport(), replaced);
     m_model->waitForWork();
     QCOMPARE(m_host->messages.size(), 1);
     QCOMPARE(m_host->messages[0].buttons, Host::Buttons::YesNo);
-    QVERIFY(m_host->messages[0].text.contains(m_dir->filePath("fare/12.hy3")));
-    QCOMPARE(readFile(m_dir->filePath("fare/12.hy3")) != "mine", replaced);
-    QCOMPARE(QFile::exists(m_dir->filePath("tape/12tp.csv")), replaced);
+    QVERIFY(m_host->messages[0].text.contains(m_dir->filePath(existing)));
+    QCOMPARE(readFile(m_dir->filePath(existing)) != "mine", replaced);
+    QCOMPARE(files().size(), replaced ? 3 : 1);
 }
 
 void TestImportWindow::unreadableFeed()

@@ -145,7 +145,7 @@ int runAll(const Options &options, const GtfsFeed &feed)
             for (const QString &warning : made.result.warnings)
                 ToolIo::warn(QStringLiteral("路線「%1」: ").arg(routeId) + warning);
             ToolIo::writeFiles({{out.filePath(fareFileName(QString(), made.number)), made.fareData},
-                                {out.filePath(tapeFileName(QString(), made.number)), made.announcements}});
+                                {out.filePath(tapeFileName(QString(), made.number)), made.result.announcements}});
             entries << made.entry;
             ToolIo::printOut(QStringLiteral("%1: 路線 %2 %3（停留所 %4 件、%5 → %6）\n")
                                  .arg(fareFileName(QString(), made.number), routeId, made.entry.name)
