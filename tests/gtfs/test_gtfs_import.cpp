@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "Hy3ToolRun.h"
+#include "SmallFeed.h"
 
 #include <zip.h>
 
@@ -85,24 +86,6 @@ QByteArray extraStops(int extra)
                     .arg(40 + i)
                     .toUtf8();
     return rows;
-}
-
-// A feed of four routes: two whose short name is 12, one named by letters and one without
-// trips; every route runs 駅前 → 本町 → 港 for 170 yen.
-void writeSmallFeed(const QString &folder)
-{
-    QDir().mkpath(folder);
-    const QList<std::pair<QString, QByteArray>> tables = {
-        {"routes.txt", "route_id,route_short_name,route_long_name\nR1,12,本町線\nR2,12,港線\nR3,A,岬線\nR4,4,休止線\n"},
-        {"trips.txt", "route_id,service_id,trip_id\nR1,w,T1\nR2,w,T2\nR3,w,T3\n"},
-        {"stop_times.txt", "trip_id,stop_id,stop_sequence\nT1,A,1\nT1,B,2\nT1,C,3\nT2,C,1\nT2,B,2\nT2,A,3\n"
-                           "T3,A,1\nT3,C,2\n"},
-        {"stops.txt", "stop_id,stop_name\nA,駅前\nB,本町\nC,港\n"},
-        {"fare_attributes.txt", "fare_id,price,currency_type\nf1,170,JPY\n"},
-        {"fare_rules.txt", "fare_id,route_id\nf1,\n"},
-    };
-    for (const auto &[name, text] : tables)
-        writeFile(QDir(folder).filePath(name), text);
 }
 
 } // namespace
@@ -334,7 +317,9 @@ private slots:
     }
 
     // The numbers --all gives: by short name or from --first, past the user's own files
-    // (kept as they are), and the same again when the import is run a second time.
+    // (kept as they are), and the same again when the import is run a second time. The
+    // route without trips is passed over, the one through an unknown stop refused by file
+    // and line.
     void wholeFeedNumbers_data()
     {
         QTest::addColumn<QStringList>("options");
@@ -357,8 +342,10 @@ private slots:
             writeFile(dir.filePath("out/" + name), "mine");
         for (int pass = 0; pass < 2; ++pass) {
             const Hy3ToolRun run = runHy3tool(QStringList{"gtfs", "feed", "--all", "--out", "out"} + options, dir.path());
-            QCOMPARE(run.exitCode, 0);
-            QCOMPARE(run.err, QStringLiteral("hy3tool: 警告: 路線「R4」には便がないので飛ばしました。\n"));
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(run.err, QStringLiteral("hy3tool: 警告: 路線「R4」には便がないので飛ばしました。\n"
+                                             "hy3tool: 路線「R5」を取り込めません: feed/stop_times.txt:9: "
+                                             "停留所 ID「Z」が stops.txt にありません。\n"));
             QStringList found;
             const QStringList lines = QString::fromUtf8(readFile(dir.filePath("out/routes.csv"))).split("\r\n");
             for (const QString &line : lines.mid(1, lines.size() - 2))

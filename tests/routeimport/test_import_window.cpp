@@ -7,6 +7,7 @@
 #include "routeimport/ImportWindow.h"
 
 #include "ScriptedHost.h"
+#include "SmallFeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,24 +31,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Four routes with trips: two whose short name is 12, one named by letters, and one
-// through a stop that stops.txt does not have (line 9 of stop_times.txt).
-void writeFeed(const QString &folder)
-{
-    QDir().mkpath(folder);
-    const QList<std::pair<QString, QByteArray>> tables = {
-        {"routes.txt", "route_id,route_short_name,route_long_name\nR1,12,本町線\nR2,12,港線\nR3,A,岬線\nR5,5,迷子線\n"},
-        {"trips.txt", "route_id,service_id,trip_id\nR1,w,T1\nR1,w,T1b\nR2,w,T2\nR3,w,T3\nR5,w,T5\n"},
-        {"stop_times.txt", "trip_id,stop_id,stop_sequence\nT1,A,1\nT1,B,2\nT1,C,3\nT2,C,1\nT2,B,2\nT2,A,3\n"
-                           "T3,A,1\nT5,Z,1\nT5,A,2\nT1b,A,1\nT1b,B,2\nT1b,C,3\nT3,C,2\n"},
-        {"stops.txt", "stop_id,stop_name\nA,駅前\nB,本町\nC,港\n"},
-        {"fare_attributes.txt", "fare_id,price,currency_type\nf1,170,JPY\nf2,230,JPY\n"},
-        {"fare_rules.txt", "fare_id,route_id\nf1,R1\nf1,R2\nf2,R3\nf1,R5\n"},
-    };
-    for (const auto &[name, text] : tables)
-        writeFile(QDir(folder).filePath(name), text);
 }
 
 } // namespace
@@ -87,7 +70,7 @@ void TestImportWindow::init()
 {
     m_host = std::make_unique<ScriptedHost>();
     m_dir = std::make_unique<QTemporaryDir>();
-    writeFeed(m_dir->filePath("feed"));
+    writeSmallFeed(m_dir->filePath("feed"));
     QDir().mkpath(m_dir->filePath("fare"));
     m_window = std::make_unique<ImportWindow>(ImportWork::Folders{m_dir->filePath("fare"), m_dir->filePath("tape")});
     m_model = &m_window->model();

@@ -104,18 +104,13 @@ Options parse(const QStringList &args)
     return options;
 }
 
-void makeFolder(const QString &path)
-{
-    if (!QDir(path).exists() && !QDir().mkpath(path))
-        throw AppError(AppError::PathFileAccess, QStringLiteral("%1: フォルダーを作れません。").arg(path));
-}
-
 // Every route of the feed, each with the pattern a single import picks, numbered from
 // --first or by short name; a route that cannot be imported is named and left out.
 int runAll(const Options &options, const GtfsFeed &feed)
 {
     const GtfsImport::Listing listing = GtfsImport::list(feed);
-    makeFolder(options.out);
+    if (!QDir(options.out).exists() && !QDir().mkpath(options.out))
+        throw AppError(AppError::PathFileAccess, QStringLiteral("%1: フォルダーを作れません。").arg(options.out));
     QList<const GtfsImport::Route *> routes;
     QStringList shortNames;
     for (const GtfsImport::Route &route : listing.routes) {
@@ -185,8 +180,9 @@ int run(const QStringList &args)
     FareCommands::warnAboutRouteSet(result.stops, options.feed);
 
     const QString number = routeNumberText(options.number);
-    makeFolder(options.out);
     const QDir out(options.out);
+    if (!out.exists() && !QDir().mkpath(options.out))
+        throw AppError(AppError::PathFileAccess, QStringLiteral("%1: フォルダーを作れません。").arg(options.out));
     const QString hy3Path = out.filePath(fareFileName(QString(), number));
     const QString tapePath = out.filePath(tapeFileName(QString(), number));
     ToolIo::writeFiles({{hy3Path, Hy3File::write(result.stops)}, {tapePath, result.announcements}});
