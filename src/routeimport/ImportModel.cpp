@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <utility>
+
 ImportModel::ImportModel(const ImportWork::Folders &folders, QObject *parent)
     : QAbstractTableModel(parent), m_folders(folders)
 {
@@ -53,6 +55,8 @@ void ImportModel::finishJob(const std::function<void()> &done)
     if (done)
         done();
     emit busyChanged(false);
+    if (m_previewDue >= 0)
+        requestPreview(std::exchange(m_previewDue, -1));
 }
 
 void ImportModel::waitForWork()
@@ -74,6 +78,7 @@ void ImportModel::openFeed(const QString &path)
             auto listing = std::make_shared<const GtfsImport::Listing>(GtfsImport::list(*feed));
             return [this, path, feed, listing] {
                 beginResetModel();
+                m_previewDue = -1;
                 m_feedPath = path;
                 m_feed = feed;
                 m_listing = listing;
@@ -187,8 +192,12 @@ bool ImportModel::startImport()
 
 void ImportModel::requestPreview(int row)
 {
-    if (isBusy() || row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_rows.size())
         return;
+    if (isBusy()) {
+        m_previewDue = row;
+        return;
+    }
     const QString routeId = routeOf(m_rows[row]).id;
     const int pattern = m_rows[row].pattern + 1;
     run([this, feed = m_feed, listing = m_listing, routeId, pattern, row]() -> std::function<void()> {

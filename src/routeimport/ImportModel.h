@@ -44,7 +44,7 @@ public:
     // Waits for the job running and delivers what it reports (closing the window, tests).
     void waitForWork();
     // Reads the stops and fares of a row's pattern on the worker; previewReady() follows.
-    // Ignored while another job runs.
+    // Asked while another job runs, it waits for that job's end (the last row asked wins).
     void requestPreview(int row);
 
     // Checked rows in order, with their numbers.
@@ -97,4 +97,5 @@ private:
     QThread *m_thread = nullptr;
     std::function<void()> m_pendingDone;
     std::atomic_bool m_cancel = false;
+    int m_previewDue = -1; // the row to preview when the job running ends
 };

@@ -132,7 +132,11 @@ void TestImportWindow::listsAndPreviews()
     QCOMPARE(m_window->shown().rowCount(), 4);
 
     // The preview: every stop with the fare from the first, the strip showing the first.
+    // Asked twice while the first is being made, it shows the row asked last.
+    m_model->requestPreview(rowOf("R1"));
+    m_model->requestPreview(rowOf("R2"));
     m_model->requestPreview(rowOf("R3"));
+    m_model->waitForWork();
     m_model->waitForWork();
     const QTableWidget *stops = m_window->stops();
     QCOMPARE(stops->rowCount(), 2);
