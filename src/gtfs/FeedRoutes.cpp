@@ -5,19 +5,18 @@
 
 namespace FeedRoutes {
 
-RouteOutput make(const GtfsFeed &feed, const GtfsImport::Listing &listing, const QString &routeId,
-                int pattern, int number, bool strict)
+RouteOutput make(GtfsImport::Batch &batch, const QString &routeId, int pattern, int number, bool strict)
 {
     GtfsImport::Request request;
     request.routeId = routeId;
     request.pattern = pattern;
     request.strict = strict;
     RouteOutput files;
-    files.result = GtfsImport::import(feed, request, listing);
+    files.result = batch.import(request);
     files.number = QString::number(number);
     files.fareData = Hy3File::write(files.result.stops);
     QString name;
-    for (const GtfsImport::Route &route : listing.routes)
+    for (const GtfsImport::Route &route : batch.listing().routes)
         if (route.id == routeId)
             name = GtfsImport::routeName(route);
     files.entry = {files.number, routeId, name, files.result.stops.front().Chimei,

@@ -6,8 +6,6 @@
 #include <QByteArray>
 #include <QSet>
 
-class GtfsFeed;
-
 // Many routes of one feed imported in one go (hy3tool gtfs --all, the import window): the
 // files of each route, and the numbers they may take in a folder.
 namespace FeedRoutes {
@@ -23,8 +21,8 @@ struct RouteOutput
 
 // The files of the chosen pattern of a route (0: the one a single import picks) under
 // `number`; AppError as GtfsImport::import.
-RouteOutput make(const GtfsFeed &feed, const GtfsImport::Listing &listing, const QString &routeId,
-                int pattern, int number, bool strict = false);
+RouteOutput make(GtfsImport::Batch &batch, const QString &routeId, int pattern, int number,
+                 bool strict = false);
 
 // The numbers a new route may not take in `folder`: those of its fare data files, less the
 // ones its routes.csv lists when `ownRoutes` (an earlier import of ours, to be redone).

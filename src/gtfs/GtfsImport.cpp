@@ -202,6 +202,48 @@ QHash<QString, Fare> readFareAttributes(const GtfsFeed &feed)
     return fares;
 }
 
+// One row of fare_rules.txt.
+struct FareRuleRow
+{
+    QString fareId, route, origin, destination, contains;
+    int line = 0;
+};
+
+// fare_attributes.txt and the rows of fare_rules.txt for one route and for any route, or
+// for every route when `onlyRoute` is empty (to import many).
+struct FareTables
+{
+    QHash<QString, Fare> fares;
+    QString rulesName;
+    int fareIdColumn = 0;
+    QList<FareRuleRow> rules; // in file order
+};
+
+FareTables readFareTables(const GtfsFeed &feed, const QString &onlyRoute)
+{
+    FareTables tables;
+    tables.fares = readFareAttributes(feed);
+    GtfsTable table = requiredTable(feed, QStringLiteral("fare_rules.txt"));
+    tables.rulesName = table.displayName();
+    tables.fareIdColumn = table.requiredColumn(QStringLiteral("fare_id"));
+    const int route = table.column(QStringLiteral("route_id"));
+    const int origin = table.column(QStringLiteral("origin_id"));
+    const int destination = table.column(QStringLiteral("destination_id"));
+    const int contains = table.column(QStringLiteral("contains_id"));
+    // Ids and zones repeat on many rows: equal texts share one string.
+    QSet<QString> texts;
+    auto shared = [&](const QString &text) { return *texts.insert(text); };
+    GtfsTable::Row row;
+    while (table.next(row)) {
+        const QString ruleRoute = row.value(route);
+        if (!onlyRoute.isEmpty() && !ruleRoute.isEmpty() && ruleRoute != onlyRoute)
+            continue;
+        tables.rules.append({shared(row.value(tables.fareIdColumn)), shared(ruleRoute), shared(row.value(origin)),
+                             shared(row.value(destination)), shared(row.value(contains)), row.line});
+    }
+    return tables;
+}
+
 // The best rule of a kind: the most specific wins; of equally specific ones, the cheapest.
 // A rule whose fare is not in yen is kept as the failure to report when the kind is used.
 struct Choice
@@ -241,30 +283,23 @@ QString zoneSetKey(const QSet<QString> &zones)
 class FareRules
 {
 public:
-    FareRules(const GtfsFeed &feed, const QString &routeId, const QHash<QString, Fare> &fares)
+    FareRules(const FareTables &tables, const QString &routeId)
     {
-        GtfsTable table = requiredTable(feed, QStringLiteral("fare_rules.txt"));
-        m_displayName = table.displayName();
-        const int fareId = table.requiredColumn(QStringLiteral("fare_id"));
-        const int route = table.column(QStringLiteral("route_id"));
-        const int origin = table.column(QStringLiteral("origin_id"));
-        const int destination = table.column(QStringLiteral("destination_id"));
-        const int contains = table.column(QStringLiteral("contains_id"));
+        m_displayName = tables.rulesName;
+        const QHash<QString, Fare> &fares = tables.fares;
         // The zones of each fare that lists the zones of a trip, by fare and route-wide flag.
         QHash<std::pair<QString, bool>, QSet<QString>> groups;
-        GtfsTable::Row row;
-        while (table.next(row)) {
-            const QString ruleRoute = row.value(route);
-            if (!ruleRoute.isEmpty() && ruleRoute != routeId)
+        for (const FareRuleRow &rule : tables.rules) {
+            if (!rule.route.isEmpty() && rule.route != routeId)
                 continue;
-            const QString id = row.value(fareId);
+            const QString &id = rule.fareId;
             const auto fare = fares.constFind(id);
             if (fare == fares.cend())
-                failAt(table, row, fareId,
-                       QStringLiteral("運賃 ID「%1」が fare_attributes.txt にありません。").arg(id));
-            const bool forRoute = !ruleRoute.isEmpty();
-            const QString from = row.value(origin), to = row.value(destination);
-            const QString zone = row.value(contains);
+                fail(csvPosition(tables.rulesName, rule.line, tables.fareIdColumn + 1)
+                     + QStringLiteral("運賃 ID「%1」が fare_attributes.txt にありません。").arg(id));
+            const bool forRoute = !rule.route.isEmpty();
+            const QString &from = rule.origin, &to = rule.destination;
+            const QString &zone = rule.contains;
             if (from.isEmpty() && to.isEmpty() && !zone.isEmpty()) {
                 // A fare for trips through exactly the zones its rules list.
                 groups[{id, forRoute}].insert(zone);
@@ -469,10 +504,22 @@ namespace {
              .arg(feed.displayName(QStringLiteral("routes.txt")), routeId));
 }
 
+} // namespace
+
+// The readings and the fare tables, each read when an import first needs it.
+struct ImportTables
+{
+    std::optional<Readings> readings;
+    std::optional<FareTables> fares;
+    QString onlyRoute; // the fare rules kept: those of this route (and any route), or all
+};
+
+namespace {
+
 // The fare data of the chosen pattern of a route whose patterns and the feed's stops are
 // already read.
 Result importPattern(const GtfsFeed &feed, const Request &request, const QList<Pattern> &patterns,
-                     const QHash<QString, Stop> &allStops)
+                     const QHash<QString, Stop> &allStops, ImportTables &tables)
 {
     Result result;
     if (patterns.isEmpty())
@@ -522,7 +569,9 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const QList<P
         stops << *found;
     }
 
-    const Readings readings = readReadings(feed);
+    if (!tables.readings)
+        tables.readings = readReadings(feed);
+    const Readings &readings = *tables.readings;
     QStringList names, spoken;
     for (const Stop &stop : std::as_const(stops)) {
         Reading where;
@@ -534,7 +583,9 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const QList<P
         spoken << reading;
     }
 
-    const FareRules rules(feed, request.routeId, readFareAttributes(feed));
+    if (!tables.fares)
+        tables.fares = readFareTables(feed, tables.onlyRoute);
+    const FareRules rules(*tables.fares, request.routeId);
     QStringList missing;
     result.stops.resize(size_t(n));
     for (int j = 0; j < n; ++j) {
@@ -586,18 +637,27 @@ Result import(const GtfsFeed &feed, const Request &request)
                      .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId,
                           tripRoutes.value(request.tripId), request.routeId));
     }
+    ImportTables tables;
+    tables.onlyRoute = request.routeId;
     // A route without trips is refused before stops.txt is read.
     if (patterns.isEmpty())
-        return importPattern(feed, request, patterns, {});
-    return importPattern(feed, request, patterns, readStops(feed));
+        return importPattern(feed, request, patterns, {}, tables);
+    return importPattern(feed, request, patterns, readStops(feed), tables);
 }
 
-Result import(const GtfsFeed &feed, const Request &request, const Listing &listing)
+Batch::Batch(std::unique_ptr<GtfsFeed> feed)
+    : m_feed(std::move(feed)), m_listing(list(*m_feed)), m_tables(std::make_unique<ImportTables>())
 {
-    for (const Route &route : listing.routes)
+}
+
+Batch::~Batch() = default;
+
+Result Batch::import(const Request &request)
+{
+    for (const Route &route : m_listing.routes)
         if (route.id == request.routeId)
-            return importPattern(feed, request, route.patterns, listing.stops);
-    failNoRoute(feed, request.routeId);
+            return importPattern(*m_feed, request, route.patterns, m_listing.stops, *m_tables);
+    failNoRoute(*m_feed, request.routeId);
 }
 
 QByteArray announcementFile(const QStringList &names, const QStringList &readings)

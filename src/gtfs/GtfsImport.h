@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class GtfsFeed;
@@ -75,9 +76,31 @@ struct Result
 };
 
 Result import(const GtfsFeed &feed, const Request &request);
-// The same from a listing of the feed already read, so that importing many routes reads the
-// trips and stop times once.
-Result import(const GtfsFeed &feed, const Request &request, const Listing &listing);
+
+struct ImportTables;
+
+// Many routes of one feed imported one after another: the routes, trips and stops are read
+// once, the readings and fare tables at the first import that needs them, so that each
+// import costs only its own route. One thread at a time.
+class Batch
+{
+public:
+    // Reads the listing; AppError as list().
+    explicit Batch(std::unique_ptr<GtfsFeed> feed);
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+
+    const GtfsFeed &feed() const { return *m_feed; }
+    const Listing &listing() const { return m_listing; }
+    // As import(feed, request).
+    Result import(const Request &request);
+
+private:
+    std::unique_ptr<GtfsFeed> m_feed;
+    Listing m_listing;
+    std::unique_ptr<ImportTables> m_tables;
+};
 
 // A route's names as a user knows it: its short and long names, or "" when it has neither.
 QString routeName(const Route &route);

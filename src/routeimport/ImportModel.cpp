@@ -74,17 +74,16 @@ void ImportModel::openFeed(const QString &path)
         return;
     run([this, path]() -> std::function<void()> {
         try {
-            auto feed = std::make_shared<GtfsFeed>(path);
-            auto listing = std::make_shared<const GtfsImport::Listing>(GtfsImport::list(*feed));
-            return [this, path, feed, listing] {
+            auto batch = std::make_shared<GtfsImport::Batch>(std::make_unique<GtfsFeed>(path));
+            return [this, path, batch] {
                 beginResetModel();
                 m_previewDue = -1;
                 m_feedPath = path;
-                m_feed = feed;
-                m_listing = listing;
+                m_batch = batch;
                 m_rows.clear();
-                for (int r = 0; r < listing->routes.size(); ++r)
-                    for (int p = 0; p < listing->routes[r].patterns.size(); ++p)
+                const QList<GtfsImport::Route> &routes = batch->listing().routes;
+                for (int r = 0; r < routes.size(); ++r)
+                    for (int p = 0; p < routes[r].patterns.size(); ++p)
                         m_rows.append(Row{r, p});
                 endResetModel();
                 emit feedOpened();
@@ -172,10 +171,10 @@ bool ImportModel::startImport()
                != Host::Answer::Yes)
         return false;
 
-    run([this, feed = m_feed, listing = m_listing, chosen, folders = m_folders]() -> std::function<void()> {
+    run([this, batch = m_batch, chosen, folders = m_folders]() -> std::function<void()> {
         const int count = int(chosen.size());
         const ImportWork::Outcome outcome =
-            ImportWork::importRoutes(*feed, *listing, chosen, folders, m_cancel, [&](int i) {
+            ImportWork::importRoutes(*batch, chosen, folders, m_cancel, [&](int i) {
                 emit importing(i, count, chosen[i].routeId);
             });
         return [this, outcome, count] {
@@ -200,8 +199,8 @@ void ImportModel::requestPreview(int row)
     }
     const QString routeId = routeOf(m_rows[row]).id;
     const int pattern = m_rows[row].pattern + 1;
-    run([this, feed = m_feed, listing = m_listing, routeId, pattern, row]() -> std::function<void()> {
-        const ImportWork::Preview preview = ImportWork::preview(*feed, *listing, routeId, pattern);
+    run([this, batch = m_batch, routeId, pattern, row]() -> std::function<void()> {
+        const ImportWork::Preview preview = ImportWork::preview(*batch, routeId, pattern);
         return [this, preview, row] { emit previewReady(row, preview.names, preview.fares, preview.error); };
     });
 }
@@ -211,8 +210,8 @@ QString ImportModel::searchText(int row) const
     const Row &r = m_rows[row];
     const GtfsImport::Pattern &pattern = patternOf(r);
     return routeOf(r).id + u' ' + GtfsImport::routeName(routeOf(r)) + u' '
-        + GtfsImport::stopName(*m_listing, pattern.stopIds.first()) + u' '
-        + GtfsImport::stopName(*m_listing, pattern.stopIds.last());
+        + GtfsImport::stopName(listing(), pattern.stopIds.first()) + u' '
+        + GtfsImport::stopName(listing(), pattern.stopIds.last());
 }
 
 int ImportModel::rowCount(const QModelIndex &parent) const
@@ -256,9 +255,9 @@ QVariant ImportModel::data(const QModelIndex &index, int role) const
     case Pattern:
         return QStringLiteral("%1 / %2").arg(row.pattern + 1).arg(route.patterns.size());
     case First:
-        return GtfsImport::stopName(*m_listing, pattern.stopIds.first());
+        return GtfsImport::stopName(listing(), pattern.stopIds.first());
     case Last:
-        return GtfsImport::stopName(*m_listing, pattern.stopIds.last());
+        return GtfsImport::stopName(listing(), pattern.stopIds.last());
     case Stops:
         return int(pattern.stopIds.size());
     case Trips:

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <memory>
 
-class GtfsFeed;
 class QThread;
 
 // What the import window shows and does, without its widgets: one row per stop pattern of
@@ -77,7 +76,8 @@ private:
         bool edited = false; // the user typed the number: kept as it is
     };
 
-    const GtfsImport::Route &routeOf(const Row &row) const { return m_listing->routes[row.route]; }
+    const GtfsImport::Listing &listing() const { return m_batch->listing(); }
+    const GtfsImport::Route &routeOf(const Row &row) const { return listing().routes[row.route]; }
     const GtfsImport::Pattern &patternOf(const Row &row) const
     {
         return routeOf(row).patterns[row.pattern];
@@ -91,8 +91,8 @@ private:
     ImportWork::Folders m_folders;
     QPointer<QWidget> m_owner;
     QString m_feedPath;
-    std::shared_ptr<GtfsFeed> m_feed;
-    std::shared_ptr<const GtfsImport::Listing> m_listing;
+    // The feed read; its listing stays as it is while the worker imports from it.
+    std::shared_ptr<GtfsImport::Batch> m_batch;
     QList<Row> m_rows;
     QThread *m_thread = nullptr;
     std::function<void()> m_pendingDone;

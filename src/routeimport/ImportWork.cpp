@@ -2,7 +2,6 @@
 
 #include "fare/RouteFiles.h"
 #include "gtfs/FeedRoutes.h"
-#include "gtfs/GtfsFeed.h"
 #include "platform/AppError.h"
 #include "platform/BoundedFile.h"
 
@@ -52,8 +51,8 @@ void writePair(const QString &first, const QByteArray &firstBytes, const QString
 
 } // namespace
 
-Outcome importRoutes(const GtfsFeed &feed, const GtfsImport::Listing &listing, const QList<Choice> &choices,
-                     const Folders &folders, const std::atomic_bool &cancel,
+Outcome importRoutes(GtfsImport::Batch &batch, const QList<Choice> &choices, const Folders &folders,
+                     const std::atomic_bool &cancel,
                      const std::function<void(int index)> &starting)
 {
     Outcome outcome;
@@ -65,7 +64,7 @@ Outcome importRoutes(const GtfsFeed &feed, const GtfsImport::Listing &listing, c
         const Choice &choice = choices[i];
         try {
             const FeedRoutes::RouteOutput made =
-                FeedRoutes::make(feed, listing, choice.routeId, choice.pattern, choice.number);
+                FeedRoutes::make(batch, choice.routeId, choice.pattern, choice.number);
             if (cancel)
                 break;
             writePair(QDir(folders.fare).filePath(fareFileName(QString(), made.number)), made.fareData,
@@ -89,14 +88,14 @@ Outcome importRoutes(const GtfsFeed &feed, const GtfsImport::Listing &listing, c
     return outcome;
 }
 
-Preview preview(const GtfsFeed &feed, const GtfsImport::Listing &listing, const QString &routeId, int pattern)
+Preview preview(GtfsImport::Batch &batch, const QString &routeId, int pattern)
 {
     Preview preview;
     try {
         GtfsImport::Request request;
         request.routeId = routeId;
         request.pattern = pattern;
-        const GtfsImport::Result result = GtfsImport::import(feed, request, listing);
+        const GtfsImport::Result result = batch.import(request);
         for (size_t j = 0; j < result.stops.size(); ++j) {
             preview.names << result.stops[j].Chimei;
             preview.fares << (j == 0 ? 0 : result.stops[j].col(1));

@@ -10,8 +10,6 @@
 #include <atomic>
 #include <functional>
 
-class GtfsFeed;
-
 // The work of the import window that runs on its worker thread: no widget, no message box.
 namespace ImportWork {
 
@@ -42,8 +40,8 @@ struct Outcome
 // not at all, and only when its import succeeded and no cancel came before. `starting`
 // runs (on the calling thread) before each route. routes.csv of the fare folder lists the
 // routes made, beside those it listed before.
-Outcome importRoutes(const GtfsFeed &feed, const GtfsImport::Listing &listing, const QList<Choice> &choices,
-                     const Folders &folders, const std::atomic_bool &cancel,
+Outcome importRoutes(GtfsImport::Batch &batch, const QList<Choice> &choices, const Folders &folders,
+                     const std::atomic_bool &cancel,
                      const std::function<void(int index)> &starting);
 
 // The stops of a pattern and the fare to each from the first stop.
@@ -54,6 +52,6 @@ struct Preview
     QString error;    // the import's refusal, if it is refused
 };
 
-Preview preview(const GtfsFeed &feed, const GtfsImport::Listing &listing, const QString &routeId, int pattern);
+Preview preview(GtfsImport::Batch &batch, const QString &routeId, int pattern);
 
 } // namespace ImportWork

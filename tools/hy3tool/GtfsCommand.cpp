@@ -106,9 +106,10 @@ Options parse(const QStringList &args)
 
 // Every route of the feed, each with the pattern a single import picks, numbered from
 // --first or by short name; a route that cannot be imported is named and left out.
-int runAll(const Options &options, const GtfsFeed &feed)
+int runAll(const Options &options)
 {
-    const GtfsImport::Listing listing = GtfsImport::list(feed);
+    GtfsImport::Batch batch(std::make_unique<GtfsFeed>(options.feed));
+    const GtfsImport::Listing &listing = batch.listing();
     if (!QDir(options.out).exists() && !QDir().mkpath(options.out))
         throw AppError(AppError::PathFileAccess, QStringLiteral("%1: フォルダーを作れません。").arg(options.out));
     QList<const GtfsImport::Route *> routes;
@@ -136,7 +137,7 @@ int runAll(const Options &options, const GtfsFeed &feed)
         }
         try {
             const FeedRoutes::RouteOutput made =
-                FeedRoutes::make(feed, listing, routeId, 0, numbers[i], options.request.strict);
+                FeedRoutes::make(batch, routeId, 0, numbers[i], options.request.strict);
             for (const QString &warning : made.result.warnings)
                 ToolIo::warn(QStringLiteral("路線「%1」: ").arg(routeId) + warning);
             ToolIo::writeFiles({{out.filePath(fareFileName(QString(), made.number)), made.fareData},
@@ -168,7 +169,7 @@ int run(const QStringList &args)
         return 0;
     }
     if (options.all)
-        return runAll(options, feed);
+        return runAll(options);
 
     const GtfsImport::Result result = GtfsImport::import(feed, options.request);
     if (result.patternCount > 1 && options.request.pattern == 0 && options.request.tripId.isEmpty())
