@@ -263,6 +263,31 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"in.csv", "out.hy3"}));
     }
 
+    void standardOutputLost_data()
+    {
+        QTest::addColumn<QStringList>("args");
+
+        QTest::newRow("unpack") << QStringList{"unpack", FB207_DEMO_DIR "/310.hy3"};
+        QTest::newRow("check") << QStringList{"check", FB207_DEMO_DIR "/310.hy3"};
+        QTest::newRow("gtfs list") << QStringList{
+            "gtfs", qEnvironmentVariable("FB207_TEST_DATA") + "/../../data/demo/fare/gtfs-jp-donan-100310", "--list"};
+        QTest::newRow("help") << QStringList{"help"};
+    }
+
+    // Standard output on a full disk: the output is lost, and hy3tool says so and fails.
+    void standardOutputLost()
+    {
+        QFETCH(QStringList, args);
+
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(HY3TOOL_PATH), args);
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(err, QStringLiteral("hy3tool: 標準出力（/dev/full）に書けません（No space left on device）。\n"));
+        QCOMPARE(process.exitCode(), 1);
+    }
+
     // A FIFO in the output's place stays a FIFO (a device node would too).
     void outputNotAFileIsRefused()
     {

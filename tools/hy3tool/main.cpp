@@ -73,7 +73,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     try {
-        return run(args);
+        const int status = run(args);
+        ToolIo::finishOut();
+        return status;
     } catch (const AppError &error) {
         if (error.number() == kUsageError)
             return usageError(error.description(), args.value(0));
