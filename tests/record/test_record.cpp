@@ -424,6 +424,7 @@ void TestRecord::outputThatIsNotOurs_data()
     QTest::newRow("folder at OUT") << "folder" << kThreeStops << 1 << "通常のファイルではないので書き換えません";
     QTest::newRow("the user's OUT.part") << "part" << refusedRide << 1 << "1 から 30";
     QTest::newRow("a link at OUT.part") << "link" << kThreeStops << 0 << "を書きました";
+    QTest::newRow("a link at OUT") << "out link" << kThreeStops << 0 << "を書きました";
 }
 
 // The recorder writes only a file of its own: what is at OUT and is not a regular file is
@@ -454,6 +455,10 @@ void TestRecord::outputThatIsNotOurs()
         QVERIFY(write(victim, "victim"));
         QVERIFY(QFile::link(victim, part));
     }
+    if (inPlace == u"out link") {
+        QVERIFY(write(victim, "old recording"));
+        QVERIFY(QFile::link(victim, out));
+    }
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
 
     const Run recording = run(QStringList{QStringLiteral("--record"), out} + ride);
@@ -470,9 +475,14 @@ void TestRecord::outputThatIsNotOurs()
         QCOMPARE(readFile(victim), QByteArray("victim"));
         QCOMPARE(QFileInfo(part).symLinkTarget(), victim);
     }
+    // A link to a file has the file replaced, as hy3tool does, and stays a link.
+    if (inPlace == u"out link") {
+        QCOMPARE(info.symLinkTarget(), victim);
+        QVERIFY(readFile(victim).startsWith("GIF89a"));
+    }
     // Nothing of the recorder's left behind but the recording.
     QStringList after = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    if (exitCode == 0)
+    if (exitCode == 0 && inPlace != u"out link")
         after.removeOne(QStringLiteral("ride.gif"));
     QCOMPARE(after, before);
 }
