@@ -27,6 +27,7 @@
 #include <type_traits>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace SettingsFile {
@@ -244,9 +245,11 @@ QString keepRefused(const QString &path)
         const QString kept = path + QStringLiteral(".refused") + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
         if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink())
             continue;
-        // A hard link costs nothing and is made only where no file of that name is; a
-        // file system without them gets a copy.
-        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0)
+        // A hard link (to the file itself where the settings file is a link: the save
+        // writes that file) costs nothing and is made only where no file of that name is;
+        // a file system without them gets a copy.
+        if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+                     QFile::encodeName(kept).constData(), AT_SYMLINK_FOLLOW) == 0)
             return kept;
         if (errno == EEXIST)
             continue;

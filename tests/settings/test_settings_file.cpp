@@ -607,12 +607,14 @@ void TestSettingsFile::refusedFileIsKept_data()
     QTest::addColumn<QStringList>("taken");
     QTest::addColumn<bool>("readOnlyFolder");
     QTest::addColumn<QString>("keptName"); // empty: it cannot be kept
+    QTest::addColumn<bool>("link");        // the settings file is a link to the file
 
-    QTest::newRow("first") << QStringList{} << false << "FB-207.in4.refused";
+    QTest::newRow("first") << QStringList{} << false << "FB-207.in4.refused" << false;
     QTest::newRow("name taken")
         << QStringList{QStringLiteral("FB-207.in4.refused"), QStringLiteral("FB-207.in4.refused.2")} << false
-        << "FB-207.in4.refused.3";
-    QTest::newRow("folder takes no file") << QStringList{} << true << "";
+        << "FB-207.in4.refused.3" << false;
+    QTest::newRow("folder takes no file") << QStringList{} << true << "" << false;
+    QTest::newRow("a link to the file") << QStringList{} << false << "FB-207.in4.refused" << true;
 }
 
 // A file with a value a control refuses stops the loading there; what followed it would be
@@ -622,6 +624,7 @@ void TestSettingsFile::refusedFileIsKept()
     QFETCH(QStringList, taken);
     QFETCH(bool, readOnlyFolder);
     QFETCH(QString, keptName);
+    QFETCH(bool, link);
 
     const QDir folder(m_host->programFolder());
     for (const QString &name : taken)
@@ -630,7 +633,10 @@ void TestSettingsFile::refusedFileIsKept()
     record.OptionPanel.SeiriNumStyle = 12; // one past the last scheme
     record.OptionSound.SndResetFile = QStringLiteral("/音/リセット.wav");
     const QByteArray refused = SettingsFile::write(record);
-    writeAll(m_path, refused);
+    const QString file = link ? folder.filePath(QStringLiteral("real.in4")) : m_path;
+    writeAll(file, refused);
+    if (link)
+        QVERIFY(QFile::link(file, m_path));
     if (readOnlyFolder)
         QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
@@ -653,10 +659,11 @@ void TestSettingsFile::refusedFileIsKept()
     QCOMPARE(lastLine, QStringLiteral("この設定ファイルは「%1」として残しました。").arg(folder.filePath(keptName)));
     QCOMPARE(m_host->messages.size(), 1);
     QCOMPARE(readAll(folder.filePath(keptName)), refused);
+    QVERIFY(!QFileInfo(folder.filePath(keptName)).isSymLink());
     for (const QString &name : taken)
         QCOMPARE(readAll(folder.filePath(name)), name.toUtf8());
     // The run's own settings are saved as usual.
-    QCOMPARE(readAll(m_path), SettingsFile::write(forms.record()));
+    QCOMPARE(readAll(file), SettingsFile::write(forms.record()));
 }
 
 void TestSettingsFile::inPlaceSaveCutShortKeepsOldFile_data()
