@@ -2,8 +2,10 @@
 
 #include "platform/Host.h"
 #include "platform/SettingsFolder.h"
+#include "platform/SideSettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -31,6 +33,8 @@ QString voiceSettingsPath()
 VoiceSettings loadVoiceSettings(const QString &path)
 {
     const VoiceSettings defaults;
+    if (!SideSettings::readable(path))
+        return defaults;
     const QSettings file(path, QSettings::IniFormat);
     const auto number = [&file](const QString &key, int fallback) {
         bool ok = false;
@@ -47,6 +51,8 @@ VoiceSettings loadVoiceSettings(const QString &path)
 bool saveVoiceSettings(const QString &path, const VoiceSettings &settings)
 {
     const VoiceSettings s = clampVoiceSettings(settings);
+    if ((QFileInfo::exists(path) || QFileInfo(path).isSymLink()) && !SideSettings::readable(path))
+        return false;
     QSettings file(path, QSettings::IniFormat);
     file.setValue(kRateKey, s.rate);
     file.setValue(kPitchKey, s.pitch);

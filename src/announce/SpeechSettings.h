@@ -25,7 +25,9 @@ VoiceSettings clampVoiceSettings(VoiceSettings settings);
 // The settings folder (platform/SettingsFolder.h) + the program's title + ".voice.ini".
 QString voiceSettingsPath();
 
-// The values of the file; the defaults for a missing file or a missing value.
+// The values of the file; the defaults for a missing file or a missing value, and for
+// anything that is not a small plain file (SideSettings::readable), which is never opened.
 VoiceSettings loadVoiceSettings(const QString &path);
-// False when the file could not be written.
+// False when the file could not be written; something in its place that is not a small
+// plain file is left as it is.
 bool saveVoiceSettings(const QString &path, const VoiceSettings &settings);

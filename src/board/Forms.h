@@ -39,6 +39,10 @@ public:
     // The staging record between the settings' homes and the settings file.
     SettingsRecord &record();
 
+    // The settings file was refused while loading and could not be kept under another
+    // name: the end of the run leaves it as it is (mdlIniIo.h).
+    bool settingsFileUnread = false;
+
 private:
     std::unique_ptr<DataIo> m_data;
     std::unique_ptr<SettingsRecord> m_record;

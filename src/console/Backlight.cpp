@@ -96,10 +96,11 @@ PanelImage readPanelImage(QIODevice &device)
 {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
-    if (!isOfferedFormat(reader.format()))
-        return {{}, InvalidPicture, {}};
+    // A picture too large is said to be so, whatever its format.
     if (exceedsAllocationLimit(reader.size()))
         return {{}, OutOfMemory, reader.size()};
+    if (!isOfferedFormat(reader.format()))
+        return {{}, InvalidPicture, {}};
     try {
         QImage image = reader.read();
         if (!image.isNull())

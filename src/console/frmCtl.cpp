@@ -36,9 +36,12 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <utility>
 
 using namespace ConsoleLayout;
 
@@ -572,16 +575,28 @@ void frmCtl::boardModelChanged()
 
 void frmCtl::DispData(int Index)
 {
-    Form1 &board = m_forms.form1();
-    const BoardRefresh refresh = writeCells(Index);
-    m_picSeirikenPrev->showTicket(refresh.ticket);
-
-    // A refresh that runs while events are let through (a quick second step, a step
-    // sound played in waiting mode) has shown a later stop: its name stays on the strip.
-    const quint64 refreshNumber = ++m_refreshCount;
-    host().doEvents();
-    if (refreshNumber == m_refreshCount)
-        board.ChimeiCtl()->SetChimei(refresh.stopName);
+    // A refresh asked for while one lets events run (a quick second step, a burst of step
+    // keys, a step sound played in waiting mode) is not nested inside it: the running
+    // refresh takes the latest stop asked for once its events have run, and the strip gets
+    // only the name of the stop the board ends on. The stack stays flat however many keys
+    // wait.
+    m_refreshIndex = Index;
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    const auto done = qScopeGuard([this] {
+        m_refreshing = false;
+        m_refreshIndex.reset();
+    });
+    QString stopName;
+    while (m_refreshIndex) {
+        const int index = *std::exchange(m_refreshIndex, std::nullopt);
+        const BoardRefresh refresh = writeCells(index);
+        m_picSeirikenPrev->showTicket(refresh.ticket);
+        stopName = refresh.stopName;
+        host().doEvents();
+    }
+    m_forms.form1().ChimeiCtl()->SetChimei(stopName);
 }
 
 // ---- Display clear, scroll settings, panels ----

@@ -192,7 +192,9 @@ private:
     bool m_inputKeito = false;
     qint16 m_panelIndex = 0;
     QString m_keitoSetDate;
-    quint64 m_refreshCount = 0; // DispData calls so far, to tell a stale one after its pause
+    // A refresh is letting events run; a refresh asked for meanwhile waits in m_refreshIndex.
+    bool m_refreshing = false;
+    std::optional<int> m_refreshIndex;
     bool m_closing = false;
     // Counts the lists' selection changes, to tell a click that chose nothing new.
     int m_listSelections = 0;

@@ -78,7 +78,9 @@ bool GtfsFeed::has(const QString &table) const
 {
     if (m_zip)
         return m_zip->entries.contains(table);
-    return QFileInfo(QDir(m_path).filePath(table)).isFile();
+    // Anything of that name: a FIFO or a device is refused when read, not taken as missing.
+    const QFileInfo info(QDir(m_path).filePath(table));
+    return info.exists() || info.isSymLink();
 }
 
 QString GtfsFeed::displayName(const QString &table) const
@@ -105,7 +107,10 @@ QByteArray GtfsFeed::read(const QString &table) const
             tooLarge();
         if (file.status == BoundedFile::Status::NotAFile)
             fail(AppError::PathFileAccess, QStringLiteral("%1: 普通のファイルではありません。").arg(name));
-        fail(AppError::PathFileAccess, QStringLiteral("%1: 開けません（%2）。").arg(name, file.errorString));
+        fail(AppError::PathFileAccess, (file.status == BoundedFile::Status::ReadError
+                                            ? QStringLiteral("%1: 読めません（%2）。")
+                                            : QStringLiteral("%1: 開けません（%2）。"))
+                                           .arg(name, file.errorString));
     }
 
     const zip_uint64_t index = m_zip->entries.value(table);

@@ -3,6 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <new>
+
+namespace {
+
+// What is taken at a time once a file has grown past the size it had when opened.
+constexpr qint64 kPieceBytes = 64 * 1024;
+
+} // namespace
+
 BoundedFile readBoundedFile(const QString &path, qint64 limit)
 {
     BoundedFile out;
@@ -21,14 +30,34 @@ BoundedFile readBoundedFile(const QString &path, qint64 limit)
         out.status = BoundedFile::Status::TooLarge;
         return out;
     }
-    // One byte past the limit tells a file that grew since it was opened.
-    out.bytes = file.read(limit + 1);
-    if (out.bytes.size() > limit) {
-        out.status = BoundedFile::Status::TooLarge;
-        out.bytes.clear();
-    } else if (file.error() != QFileDevice::NoError) {
+    try {
+        // Room for what the file holds and one byte more, which tells a file that grew since
+        // it was opened; past that it is read in pieces, never beyond one byte past the limit.
+        out.bytes.resize(qsizetype(qMin(out.sizeWhenOpened, limit) + 1));
+        qint64 got = 0;
+        for (;;) {
+            const qint64 n = file.read(out.bytes.data() + got, out.bytes.size() - got);
+            if (n < 0) {
+                out.status = BoundedFile::Status::ReadError;
+                out.errorString = file.errorString();
+                break;
+            }
+            if (n == 0)
+                break;
+            got += n;
+            if (got > limit) {
+                out.status = BoundedFile::Status::TooLarge;
+                got = 0;
+                break;
+            }
+            if (got == out.bytes.size())
+                out.bytes.resize(qsizetype(qMin(limit + 1, got + kPieceBytes)));
+        }
+        out.bytes.resize(qsizetype(got));
+    } catch (const std::bad_alloc &) {
         out.status = BoundedFile::Status::ReadError;
-        out.errorString = file.errorString();
+        out.errorString = QStringLiteral("メモリが足りません");
+        out.bytes = QByteArray();
     }
     return out;
 }

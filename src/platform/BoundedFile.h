@@ -12,7 +12,7 @@ struct BoundedFile
         NotAFile,   // missing, a folder, a FIFO or a device
         CannotOpen, // errorString says why
         TooLarge,   // larger than the limit when opened, or grown past it while read
-        ReadError,  // errorString says why; bytes holds what was read before
+        ReadError,  // errorString says why (no memory for the file, too); bytes holds what was read before
     };
 
     Status status = Status::Ok;
@@ -21,4 +21,5 @@ struct BoundedFile
     QString errorString;
 };
 
+// Reserves only what the file holds (and one byte more), never the whole limit.
 BoundedFile readBoundedFile(const QString &path, qint64 limit);

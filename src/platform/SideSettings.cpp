@@ -7,22 +7,13 @@
 #include <QFileInfo>
 #include <QSettings>
 
-namespace {
+namespace SideSettings {
 
-// A few dozen keys; anything larger is not ours.
-constexpr qint64 kMaxBytes = 64 * 1024;
-
-// Only a plain file of a sensible size goes to QSettings, which would read anything whole
-// (a FIFO would block the program).
 bool readable(const QString &path)
 {
     const QFileInfo info(path);
-    return info.isFile() && info.size() <= kMaxBytes;
+    return info.isFile() && info.size() <= kMaxIniBytes;
 }
-
-} // namespace
-
-namespace SideSettings {
 
 QString path()
 {

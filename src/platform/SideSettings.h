@@ -14,6 +14,14 @@ inline constexpr char kUnlitDots[] = "strip/unlitDots"; // the strip shows its u
 inline constexpr char kBoardScale[] = "board/scale";    // the board drawn at 1, 2 or 3 times
 inline constexpr char kBoardModel[] = "board/model";    // the id of the board model chosen
 
+// A few dozen keys; a larger INI file is not ours.
+inline constexpr qint64 kMaxIniBytes = 64 * 1024;
+
+// True for a plain file of at most kMaxIniBytes. Only such a file goes to QSettings, which
+// reads anything whole (a FIFO would block the program): the side file and the speech
+// engine's voice file are read and written only then.
+bool readable(const QString &path);
+
 QString path();
 // The side file that goes with the settings file in `folder`.
 QString pathIn(const QString &folder);

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QSaveFile>
 
 #include <csignal>
@@ -81,7 +82,9 @@ std::optional<QString> programFolderFor(const RideOptions &options)
         return QCoreApplication::applicationDirPath();
     const QFileInfo file(options.settingsFile);
     if (!file.isFile()) {
-        say(QStringLiteral("設定ファイル「%1」がありません / settings file not found: %1\n")
+        say((file.exists() ? QStringLiteral("設定ファイル「%1」は通常のファイルではありません"
+                                            " / settings file is not a regular file: %1\n")
+                           : QStringLiteral("設定ファイル「%1」がありません / settings file not found: %1\n"))
                 .arg(QDir::toNativeSeparators(options.settingsFile)));
         return std::nullopt;
     }
@@ -291,6 +294,14 @@ int recordRide(const RideOptions &options)
 
 int snapshotRide(const RideOptions &options)
 {
+    // The picture is written in the format its name asks for, or not at all.
+    const QByteArray format = QFileInfo(options.out).suffix().toLower().toLatin1();
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) {
+        say(QStringLiteral("「%1」の画像の形式が分かりません（.png .jpg .bmp など）"
+                           " / unknown picture type (.png .jpg .bmp …): %1\n")
+                .arg(QDir::toNativeSeparators(options.out)));
+        return 1;
+    }
     const std::optional<QString> folder = programFolderFor(options);
     if (!folder)
         return 1;
@@ -311,7 +322,7 @@ int snapshotRide(const RideOptions &options)
                 board.showPage(options.page - 1);
             const QImage picture = boardPicture(board, options.scale);
             QSaveFile file(options.out);
-            if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit())
+            if (file.open(QIODevice::WriteOnly) && picture.save(&file, format.constData()) && file.commit())
                 exitCode = 0;
             else
                 say(QStringLiteral("「%1」に書き込めません / cannot write %1: %2\n")

@@ -19,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLayout>
 #include <QListWidget>
@@ -590,8 +591,18 @@ void frmOption::Command3_Click(int Index)
 
 void frmOption::Command10_Click(int Index)
 {
-    // Whatever the file manager makes of the text, the program says nothing.
-    host().openFolder(m_text2.at(size_t(Index))->text());
+    // The folder as the program reads from it: a relative name counts from the settings
+    // file's folder.
+    const QString folder = SettingsFile::resolve(m_text2.at(size_t(Index))->text());
+    if (host().openFolder(folder))
+        return;
+    host().messageBox(this,
+                      folder.isEmpty()
+                          ? QStringLiteral("フォルダーが指定されていません。")
+                          : QStringLiteral("フォルダー「%1」を開けません。\r\n"
+                                           "フォルダーがないか、ファイルマネージャーを起動できません。")
+                                .arg(QDir::toNativeSeparators(folder)),
+                      Host::Buttons::Ok, Host::Icon::Warning);
 }
 
 void frmOption::Command6_Click(int Index)

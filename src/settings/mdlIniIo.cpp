@@ -26,6 +26,10 @@
 
 #include <type_traits>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace SettingsFile {
 
 namespace {
@@ -166,28 +170,91 @@ SettingsRecord read(const QByteArray &bytes)
     return read(buffer);
 }
 
+namespace {
+
+// Writes `bytes` over the file at `path` in place, for a folder that takes no new file.
+// The old bytes are overwritten without truncating first and the size is set only once
+// the new bytes are all written: cut off at any point the file keeps at least its old
+// length, and the reader takes only the bytes the layout asks for. A short write puts
+// the old bytes back.
+void writeInPlace(const QString &path, const QByteArray &bytes, const QString &whyNotBeside)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        throw AppError(AppError::PathFileAccess,
+                       QStringLiteral("設定ファイル「%1」を作れず (%2)、元のファイルにも書けません (%3)。"
+                                      "元のファイルはそのままです")
+                           .arg(path, whyNotBeside, file.errorString()));
+    const QByteArray old = file.read(kMaxFileBytes);
+    if (file.error() != QFileDevice::NoError || !file.seek(0))
+        throw AppError(AppError::PathFileAccess,
+                       QStringLiteral("設定ファイル「%1」を読み直せないので書きません (%2)。"
+                                      "元のファイルはそのままです")
+                           .arg(path, file.errorString()));
+    const qint64 written = file.write(bytes);
+    if (written != bytes.size()) {
+        // Only the bytes written over need to go back.
+        const QByteArray overwritten = old.left(qMax<qint64>(written, 0));
+        const bool restored = file.seek(0) && file.write(overwritten) == overwritten.size()
+            && file.resize(old.size());
+        throw AppError(AppError::PathFileAccess,
+                       QStringLiteral("設定ファイル「%1」を最後まで書けません (%2 バイトのうち %3 バイト)。%4")
+                           .arg(path)
+                           .arg(bytes.size())
+                           .arg(qMax<qint64>(written, 0))
+                           .arg(restored ? QStringLiteral("元のファイルに戻しました")
+                                         : QStringLiteral("元のファイルに戻せません")));
+    }
+    if (!file.resize(bytes.size()))
+        throw AppError(AppError::PathFileAccess,
+                       QStringLiteral("設定ファイル「%1」の長さを直せません (%2)。後ろに前の内容が残っています")
+                           .arg(path, file.errorString()));
+}
+
+} // namespace
+
 void save(const QString &path, const SettingsRecord &record)
 {
     const QByteArray bytes = write(record);
     // The new file is written beside the old one and replaces it only when complete.
     // Unbuffered, so that a short write (a full disk, a size limit) shows up here as a
     // short count: a buffered flush would let the cut-off file through to the commit.
-    // Only when the folder takes no new file (read-only, the file itself writable) is the
-    // file written in place.
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // A folder that takes no new file (read-only) and a file that may be written.
+        if (QFileInfo(path).isFile())
+            return writeInPlace(path, bytes, file.errorString());
         throw AppError(AppError::PathFileAccess,
-                       QStringLiteral("設定ファイルを作れません (%1)").arg(file.errorString()));
+                       QStringLiteral("設定ファイル「%1」を作れません (%2)").arg(path, file.errorString()));
+    }
     const qint64 written = file.write(bytes);
     if (written != bytes.size())
         throw AppError(AppError::PathFileAccess,
-                       QStringLiteral("設定ファイルを最後まで書けません (%1 バイトのうち %2 バイト)")
+                       QStringLiteral("設定ファイル「%1」を最後まで書けません (%2 バイトのうち %3 バイト)")
+                           .arg(path)
                            .arg(bytes.size())
                            .arg(qMax<qint64>(written, 0)));
     if (!file.commit())
         throw AppError(AppError::PathFileAccess,
-                       QStringLiteral("設定ファイルを置き換えられません (%1)").arg(file.errorString()));
+                       QStringLiteral("設定ファイル「%1」を置き換えられません (%2)").arg(path, file.errorString()));
+}
+
+QString keepRefused(const QString &path)
+{
+    for (int n = 1;; ++n) {
+        const QString kept = path + QStringLiteral(".refused") + (n > 1 ? QStringLiteral(".%1").arg(n) : QString());
+        if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink())
+            continue;
+        // A hard link (to the file itself where the settings file is a link: the save
+        // writes that file) costs nothing and is made only where no file of that name is;
+        // a file system without them gets a copy.
+        if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+                     QFile::encodeName(kept).constData(), AT_SYMLINK_FOLLOW) == 0)
+            return kept;
+        if (errno == EEXIST)
+            continue;
+        return QFile::copy(path, kept) ? kept : QString();
+    }
 }
 
 QString pathIn(const QString &folder)
@@ -287,9 +354,19 @@ void LoadIni(Forms &forms, const QString &path)
         record = SettingsFile::read(file.bytes);
         distribute(forms);
     } catch (const AppError &error) {
-        host().messageBox(nullptr, QStringLiteral("エラー Code:%1\r\n内容:%2\r\nモジュール:mdlIniIo.LoadIni()")
+        // What follows the refused value keeps its start-up value, and the end of the run
+        // would write those over the file: the file is kept under a name of its own first,
+        // or else not written over at all.
+        const bool plainFile = QFileInfo(path).isFile();
+        const QString kept = plainFile ? SettingsFile::keepRefused(path) : QString();
+        forms.settingsFileUnread = kept.isEmpty();
+        const QString keptLine = !kept.isEmpty()
+            ? QStringLiteral("この設定ファイルは「%1」として残しました。").arg(kept)
+            : plainFile ? QStringLiteral("この設定ファイルは別の名前で残せないので、終了するときにも書き換えません。")
+                        : QStringLiteral("終了するときにも、ここには書きません。");
+        host().messageBox(nullptr, QStringLiteral("エラー Code:%1\r\n内容:%2\r\nモジュール:mdlIniIo.LoadIni()\r\n%3")
                                        .arg(error.number())
-                                       .arg(error.description()));
+                                       .arg(error.description(), keptLine));
     }
 }
 
@@ -321,6 +398,13 @@ void SaveIni(Forms &forms, const QString &path)
     if (!unsavable.isEmpty())
         host().messageBox(nullptr, unsavable.join(QStringLiteral("\r\n")));
 
+    if (forms.settingsFileUnread) {
+        host().messageBox(nullptr, QStringLiteral("エラー Code:%1\r\n内容:%2")
+                                       .arg(AppError::PathFileAccess)
+                                       .arg(QStringLiteral("設定ファイル「%1」は始めに読めなかったので、"
+                                                           "書き換えません").arg(path)));
+        return;
+    }
     try {
         SettingsFile::save(path, record);
     } catch (const AppError &error) {

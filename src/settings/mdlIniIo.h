@@ -32,9 +32,15 @@ SettingsRecord read(const QByteArray &bytes);
 
 // Writes `record` to `path`. The new file replaces the old one only once it is complete;
 // in a folder that takes no new file (read-only, the file itself writable) it is written
-// in place. Throws AppError naming the cause when the file cannot be made, written or put
-// in place.
+// over the old bytes in place, never truncated first, and cut to its length only once
+// complete. Throws AppError naming the file and the cause when the file cannot be made,
+// written or put in place (a short write in place puts the old bytes back).
 void save(const QString &path, const SettingsRecord &record);
+
+// Keeps the file at `path`, refused while loading, as `path` + ".refused" (".refused.2",
+// ".refused.3" … when that name is taken, never over another file). The name it is kept
+// under, or empty when it could not be kept.
+QString keepRefused(const QString &path);
 
 // The message for a text that the file cannot hold (naming its first character without a
 // CP932 form), or empty when it can.
@@ -56,8 +62,10 @@ QString resolve(const QString &named);
 // Reads the settings file and hands its values to their homes: the board's digit cells and
 // strip, the options dialog, the console and the board's position; then applies them to the
 // display. A missing file changes nothing and says nothing; any other failure (a FIFO or
-// folder in its place, a file larger than any settings file) is reported and ends the
-// loading where it happened.
+// folder in its place, a file larger than any settings file, a value a control refuses)
+// is reported and ends the loading where it happened. A refused file is kept
+// (SettingsFile::keepRefused) before anything can write over it, and the message says
+// under which name; one that cannot be kept is not written at the end of the run.
 // The first start of an installed program writes the demo settings before reading (DemoSettings.h).
 void LoadIni(Forms &forms);
 void LoadIni(Forms &forms, const QString &path);
@@ -65,7 +73,8 @@ void LoadIni(Forms &forms, const QString &path);
 // Collects the settings from their homes and writes the settings file. The new file
 // replaces the old one only once it is complete, so a failed save leaves the previous
 // file as it was; the failure is reported. In a folder that takes no new file the file
-// is written in place (a failure then is still reported). A text that the file cannot
-// hold is written empty, with a message naming it.
+// is written in place (SettingsFile::save). A text that the file cannot hold is written
+// empty, with a message naming it. A file refused while loading and not kept is left
+// as it is, with a message.
 void SaveIni(Forms &forms);
 void SaveIni(Forms &forms, const QString &path);

@@ -20,6 +20,9 @@ extern "C" {
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <vector>
 
@@ -42,6 +45,12 @@ constexpr FormatChoice kFormats[] = {
     {"gif", VideoEncoder::Format::Gif, "gif", "gif", AV_PIX_FMT_PAL8, nullptr, false},
     {"apng", VideoEncoder::Format::Apng, "apng", "apng", AV_PIX_FMT_RGB24, nullptr, false},
 };
+
+// The message of a write that failed (a full disk), naming the file the user asked for.
+QString cannotWrite(const QString &target)
+{
+    return QStringLiteral("「%1」に書き込めません / cannot write %1").arg(QDir::toNativeSeparators(target));
+}
 
 const FormatChoice *choiceFor(const QString &path)
 {
@@ -109,6 +118,32 @@ struct VideoEncoder::State
     }
     bool fail(const QString &what, int code) { return fail(what + QStringLiteral(": ") + avText(code)); }
 
+    // Makes the part file beside the target under a name of its own: "<target>.part", or
+    // "<target>.part-2", "-3" … when that name is taken (by a file of the user's, a link).
+    // Made exclusively and never through a link, so that only a file made here is ever
+    // written or removed; made before the ride, so that a folder that takes no file is
+    // told at once.
+    bool createPart()
+    {
+        for (int n = 1; n <= 100; ++n) {
+            const QString name = target + QStringLiteral(".part")
+                + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+            const int fd = ::open(QFile::encodeName(name).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                ::close(fd);
+                part = name;
+                partCreated = true;
+                return true;
+            }
+            if (errno != EEXIST)
+                return fail(cannotWrite(target) + QStringLiteral(": 「%1」を作れません / cannot create %1 (%2)")
+                                .arg(QDir::toNativeSeparators(name), QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        return fail(QStringLiteral("「%1.part」の名前がどれも使われています / every part file name of %1 is taken")
+                        .arg(QDir::toNativeSeparators(target)));
+    }
+
     void release()
     {
         if (container && container->pb)
@@ -147,7 +182,7 @@ struct VideoEncoder::State
             packet->stream_index = stream->index;
             rc = av_interleaved_write_frame(container, packet);
             if (rc < 0)
-                return fail(QStringLiteral("書き込めません / cannot write"), rc);
+                return fail(cannotWrite(target), rc);
         }
     }
 
@@ -329,7 +364,16 @@ bool VideoEncoder::open(const QString &target, const Options &options)
     if (options.width <= 0 || options.height <= 0 || options.framesPerSecond <= 0
         || options.sampleRate <= 0)
         return d->fail(QStringLiteral("映像の大きさが不正です / bad picture size"));
-    d->part = target + QStringLiteral(".part");
+    // A FIFO, a device or a folder at the target is not ours to replace; a link to a file
+    // has the file it names replaced, as hy3tool's outputs do.
+    const QFileInfo existing(target);
+    if ((existing.exists() || existing.isSymLink()) && !existing.isFile())
+        return d->fail(QStringLiteral("「%1」は通常のファイルではないので書き換えません / %1 is not a regular file, left alone")
+                           .arg(QDir::toNativeSeparators(target)));
+    if (existing.isSymLink())
+        d->target = existing.canonicalFilePath();
+    if (!d->createPart())
+        return false;
 
     // FFmpeg's own chatter stays off the progress line; errors come back as return codes.
     av_log_set_level(AV_LOG_ERROR);
@@ -337,9 +381,11 @@ bool VideoEncoder::open(const QString &target, const Options &options)
     // the front.
     int rc = avformat_alloc_output_context2(&d->container, nullptr, d->choice->muxer,
                                             QFile::encodeName(d->part).constData());
-    if (rc < 0 || !d->container)
-        return d->fail(QStringLiteral("形式 %1 がありません / no %1 muxer")
-                           .arg(QLatin1String(d->choice->muxer)));
+    if (rc < 0 || !d->container) {
+        d->fail(QStringLiteral("形式 %1 がありません / no %1 muxer").arg(QLatin1String(d->choice->muxer)));
+        abort();
+        return false;
+    }
     d->packet = av_packet_alloc();
     if (!d->openVideo() || (d->choice->audioCodec && !d->openAudio())) {
         abort();
@@ -347,13 +393,10 @@ bool VideoEncoder::open(const QString &target, const Options &options)
     }
     rc = avio_open(&d->container->pb, QFile::encodeName(d->part).constData(), AVIO_FLAG_WRITE);
     if (rc < 0) {
-        d->fail(QStringLiteral("「%1」に書き込めません / cannot write %1")
-                    .arg(QDir::toNativeSeparators(target)),
-                rc);
+        d->fail(cannotWrite(target), rc);
         abort();
         return false;
     }
-    d->partCreated = true;
     AVDictionary *muxing = nullptr;
     if (d->choice->format == Format::Mp4)
         av_dict_set(&muxing, "movflags", "+faststart", 0);
@@ -362,7 +405,7 @@ bool VideoEncoder::open(const QString &target, const Options &options)
     rc = avformat_write_header(d->container, &muxing);
     av_dict_free(&muxing);
     if (rc < 0) {
-        d->fail(QStringLiteral("書き込めません / cannot write"), rc);
+        d->fail(cannotWrite(d->target), rc);
         abort();
         return false;
     }
@@ -442,12 +485,12 @@ bool VideoEncoder::finish()
     if (d->error.isEmpty()) {
         const int rc = av_write_trailer(d->container);
         if (rc < 0)
-            d->fail(QStringLiteral("書き込めません / cannot write"), rc);
+            d->fail(cannotWrite(d->target), rc);
     }
     if (d->error.isEmpty()) {
         const int rc = avio_closep(&d->container->pb);
         if (rc < 0)
-            d->fail(QStringLiteral("書き込めません / cannot write"), rc);
+            d->fail(cannotWrite(d->target), rc);
     }
     if (!d->error.isEmpty()) {
         abort();

@@ -6,9 +6,12 @@
 
 // Writes a video or animation file from pictures and sound, streaming: nothing but the
 // codec's own look-ahead is kept in memory, however long the recording. The container and
-// codecs follow the target's extension (videoFormatFor). The file is written as
-// "<target>.part" beside the target and renamed over the target by finish(); abort() or
-// destroying the encoder before finish() removes the part file.
+// codecs follow the target's extension (videoFormatFor). The file is written as a part
+// file of its own beside the target ("<target>.part", or "<target>.part-2" … when that
+// name is taken), made exclusively, and renamed over the target by finish(); abort() or
+// destroying the encoder before finish() removes the part file, and nothing else. A target
+// that exists and is not a regular file (a FIFO, a device, a folder) is refused; a link to
+// a file has that file replaced.
 class VideoEncoder
 {
 public:
@@ -27,8 +30,9 @@ public:
     VideoEncoder(const VideoEncoder &) = delete;
     VideoEncoder &operator=(const VideoEncoder &) = delete;
 
-    // Opens the part file and the codecs. False with error() when the format is unknown,
-    // the folder is not writable or a codec is missing.
+    // Makes the part file and opens the codecs. False with error() when the format is
+    // unknown, the target is not a regular file, the folder takes no file or a codec is
+    // missing.
     bool open(const QString &target, const Options &options);
     // The next picture: `height` rows of `width` BGRA pixels (QImage's RGB32), `stride`
     // bytes apart. A picture of odd size is padded by a black edge for the codecs that

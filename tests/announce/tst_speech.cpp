@@ -2,11 +2,15 @@
 #include "announce/SpeechReading.h"
 #include "announce/SpeechSynth.h"
 #include "announce/VoiceDialog.h"
+#include "platform/SideSettings.h"
 #include "sound/PcmVoice.h"
 
 #include "ScriptedHost.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +68,8 @@ private slots:
     void stopCutsSpeechOff();
     void voiceSettingsKeptInTheirFile();
     void voiceSettingThatCannotBeSavedIsReported();
+    void voiceFileThatIsNotPlainIsPassedOver_data();
+    void voiceFileThatIsNotPlainIsPassedOver();
 
 private:
     // Lets the PCM of finished syntheses reach the voice.
@@ -228,6 +234,43 @@ void TestSpeech::voiceSettingThatCannotBeSavedIsReported()
     QCOMPARE(host.messages.size(), 1);
     QCOMPARE(host.messages[0].text,
              QStringLiteral("音声の設定を保存できません。次に起動したときは元の設定に戻ります。\r\nファイル：") + path);
+}
+
+void TestSpeech::voiceFileThatIsNotPlainIsPassedOver_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("too large") << "large";
+}
+
+// A FIFO in the voice file's place would block the start for good, a huge file would be
+// read whole: neither is opened; the engine starts with the default voice and leaves it be.
+void TestSpeech::voiceFileThatIsNotPlainIsPassedOver()
+{
+    QFETCH(QString, kind);
+    ScriptedHost host;
+    const QString path = m_dir.filePath(kind + QStringLiteral(".voice.ini"));
+    QByteArray large;
+    if (kind == u"fifo") {
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {path}), 0);
+    } else {
+        large = "[Voice]\nRate=300\n" + QByteArray(SideSettings::kMaxIniBytes, '#');
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(large);
+    }
+
+    QCOMPARE(loadVoiceSettings(path), VoiceSettings{});
+    QVERIFY(!saveVoiceSettings(path, VoiceSettings{220, 70, 150}));
+    const QFileInfo info(path);
+    if (kind == u"fifo") {
+        QVERIFY(info.exists() && !info.isFile());
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), large);
+    }
 }
 
 #include "tst_speech.moc"

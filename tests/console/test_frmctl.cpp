@@ -227,6 +227,8 @@ private Q_SLOTS:
     void displayClear();
     void refusedRouteKeepsTheAnnouncements();
     void stepDuringRefreshShowsOneStop();
+    void stepBurstIsNotNested_data();
+    void stepBurstIsNotNested();
     void announcementStepsFares_data();
     void announcementStepsFares();
     void scrollBars_data();
@@ -1035,6 +1037,65 @@ void TestFrmCtl::stepDuringRefreshShowsOneStop()
     QCOMPARE(c.cell(1).toInt(), fare(3, 1));
     const QImage shown = c.ctl.picSeirikenPrev()->image();
     c.ctl.DispData(3);
+    QCOMPARE(c.ctl.picSeirikenPrev()->image(), shown);
+}
+
+void TestFrmCtl::stepBurstIsNotNested_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("pattern"); // '>' a Right key, '<' a Left key
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<int>("endRow");
+
+    QTest::newRow("forward") << 1 << ">" << 3000 << kStops;
+    QTest::newRow("back") << 8 << "<" << 3000 << 1;
+    QTest::newRow("to and fro") << 5 << ">><" << 1500 << kStops - 1;
+    QTest::newRow("back where it began") << 5 << ">><<" << 1000 << 5;
+}
+
+// A burst of step keys (a macro pad, a stuck key): each key arrives while the refresh of the
+// one before lets events run. The refreshes are not nested, and the board ends on the stop
+// the keys lead to, as it would after pressing them slowly.
+void TestFrmCtl::stepBurstIsNotNested()
+{
+    QFETCH(int, section);
+    QFETCH(QString, pattern);
+    QFETCH(int, repeats);
+    QFETCH(int, endRow);
+
+    Console c;
+    SettingsStore &s = c.forms.settings();
+    s.setNumber(Setting::UseSeiriPrev, 1);
+    s.setText(Setting::SeiriPlgPath,
+              qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json"));
+    c.setRoute(section);
+    const QString keys = pattern.repeated(repeats);
+    qsizetype next = 0;
+    int depth = 0;
+    int deepest = 0;
+    // Each time events run, the next few keys of the burst have arrived.
+    auto sendKeys = [&](int count) {
+        for (; count > 0 && next < keys.size(); --count)
+            QTest::keyClick(c.ctl.Command4(), keys.at(next++) == u'>' ? Qt::Key_Right : Qt::Key_Left);
+    };
+    c.host.onDoEvents = [&] {
+        deepest = qMax(deepest, ++depth);
+        sendKeys(3);
+        --depth;
+    };
+    // What arrives while no refresh runs is taken by the event loop, one key at a time.
+    while (next < keys.size())
+        sendKeys(1);
+    c.host.onDoEvents = {};
+
+    QCOMPARE(next, keys.size());
+    QCOMPARE(deepest, 1);
+    QCOMPARE(c.forms.data().CurIndex, qint16(endRow - 1));
+    QCOMPARE(c.strip(), stopName(endRow));
+    QCOMPARE(c.cell(kStops).toInt(), fare(endRow, kStops));
+    QCOMPARE(c.cell(60).toInt(), fare(endRow, 60));
+    const QImage shown = c.ctl.picSeirikenPrev()->image();
+    c.ctl.DispData(endRow);
     QCOMPARE(c.ctl.picSeirikenPrev()->image(), shown);
 }
 

@@ -84,6 +84,8 @@ void TestBacklight::choose_data()
     QTest::newRow("PNG") << 1 << true << true << "png" << kPrevious << notAPicture + file;
     QTest::newRow("too large") << 1 << true << true << "huge" << kPrevious
                                << QStringLiteral("エラーです。\r\n\r\nエラーコード：7　画像が大きすぎます（16000 × 16000 ピクセル）。") + file;
+    QTest::newRow("PNG too large") << 1 << true << true << "huge png" << kPrevious
+                                   << QStringLiteral("エラーです。\r\n\r\nエラーコード：7　画像が大きすぎます（9000 × 9000 ピクセル）。") + file;
 }
 
 void TestBacklight::choose()
@@ -124,6 +126,12 @@ void TestBacklight::choose()
     } else if (file == QLatin1String("png")) {
         path = dir.filePath(QStringLiteral("panel.png"));
         QVERIFY(filled(kUser, QSize(20, 10)).save(path, "PNG"));
+    } else if (file == QLatin1String("huge png")) {
+        // Small on disk, but more pixels than the reader takes.
+        path = dir.filePath(QStringLiteral("panel.png"));
+        QImage huge(9000, 9000, QImage::Format_Mono);
+        huge.fill(0);
+        QVERIFY(huge.save(path, "PNG"));
     } else if (file == QLatin1String("gone")) {
         path = dir.filePath(QStringLiteral("deleted.gif"));
     }

@@ -362,7 +362,7 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QByteArray>("find");    // empty: append `replace`
-        QTest::addColumn<QByteArray>("replace"); // "-": remove the table
+        QTest::addColumn<QByteArray>("replace"); // "-": remove the table, "|": a FIFO in its place
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
         const QStringList route = {"--route", "100310"};
@@ -370,6 +370,8 @@ private slots:
                                            << "feed/stops.txt: 必要なファイルがフィードにありません。";
         QTest::newRow("missing fare_rules.txt") << "fare_rules.txt" << QByteArray("x") << QByteArray("-") << route
                                                 << "feed/fare_rules.txt: 必要なファイルがフィードにありません。";
+        QTest::newRow("stops.txt a FIFO") << "stops.txt" << QByteArray("x") << QByteArray("|") << route
+                                          << "feed/stops.txt: 普通のファイルではありません。";
         QTest::newRow("missing column")
             << "stop_times.txt" << QByteArray("stop_id,stop_sequence,") << QByteArray("stop_id,seq,") << route
             << "feed/stop_times.txt:1: 必要な列 stop_sequence がありません。";
@@ -425,9 +427,11 @@ private slots:
         QTemporaryDir dir;
         const QString feed = copyFeed(dir);
         const QString path = QDir(feed).filePath(table);
-        if (replace == "-")
+        if (replace == "-" || replace == "|") {
             QVERIFY(QFile::remove(path));
-        else if (find.isEmpty())
+            if (replace == "|")
+                QCOMPARE(QProcess::execute("mkfifo", {path}), 0);
+        } else if (find.isEmpty())
             writeFile(path, readFile(path) + replace);
         else {
             const QByteArray before = readFile(path);

@@ -74,6 +74,12 @@ QList<int> range(int first, int last)
     return cells;
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A built-in model by its id.
 BoardModel builtIn(const QString &id)
 {
@@ -92,6 +98,8 @@ private Q_SLOTS:
     void recordsThreeStops();
     void laterStartAndTheEnd();
     void snapshotIsTheBoardAsDrawn();
+    void snapshotTakesTheFormatOfItsName_data();
+    void snapshotTakesTheFormatOfItsName();
     void standardBoardAsBefore();
     void otherModels_data();
     void otherModels();
@@ -99,6 +107,8 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void interruptedRecordingLeavesNoFile();
+    void outputThatIsNotOurs_data();
+    void outputThatIsNotOurs();
     void helpListsEveryOption();
 
 private:
@@ -121,8 +131,10 @@ Run TestRecord::run(const QStringList &arguments)
 {
     QProcess program;
     program.setWorkingDirectory(QStringLiteral(FB207_DEMO_DIR));
+    // The test's settings unless the arguments name their own.
+    const bool ownSettings = arguments.contains(QStringLiteral("--settings"));
     program.start(QStringLiteral(FB207_PATH),
-                  arguments + QStringList{QStringLiteral("--settings"), m_settings});
+                  ownSettings ? arguments : arguments + QStringList{QStringLiteral("--settings"), m_settings});
     if (!program.waitForFinished(120000))
         return {};
     return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError())};
@@ -249,6 +261,28 @@ void TestRecord::snapshotIsTheBoardAsDrawn()
     QCOMPARE(QImage(still).convertToFormat(QImage::Format_RGB32), drawn);
 }
 
+void TestRecord::snapshotTakesTheFormatOfItsName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("starts");
+
+    QTest::newRow("png") << "still.png" << QByteArray("\x89PNG");
+    QTest::newRow("jpg") << "still.JPG" << QByteArray("\xFF\xD8\xFF");
+    QTest::newRow("bmp") << "still.bmp" << QByteArray("BM");
+}
+
+void TestRecord::snapshotTakesTheFormatOfItsName()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, starts);
+    const QString still = m_dir.filePath(name);
+    const Run snapshot = run({QStringLiteral("--snapshot"), still, QStringLiteral("--route"),
+                              QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("2")});
+    QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
+    QVERIFY(readFile(still).startsWith(starts));
+    QCOMPARE(QImage(still).size(), boardSize());
+}
+
 void TestRecord::standardBoardAsBefore()
 {
     // The picture of route 12 at stop 3 that the board drew before it was described by a
@@ -334,6 +368,10 @@ void TestRecord::refusals_data()
     QTest::newRow("page beyond the route") << QStringList{"--snapshot", "x.png", "--route", "77", "--stop", "2",
                                                           "--model", "paged", "--page", "3"}
                                            << 1 << "1 から 2";
+    QTest::newRow("picture of an unknown type") << QStringList{"--snapshot", "x.tga2", "--route", "12", "--stop", "2"}
+                                                << 1 << "「x.tga2」の画像の形式が分かりません";
+    QTest::newRow("settings not a regular file") << QStringList{"--record", out, "--route", "12", "--settings", "/dev/zero"}
+                                                 << 1 << "設定ファイル「/dev/zero」は通常のファイルではありません";
     QTest::newRow("page of a recording") << QStringList{"--record", out, "--route", "12", "--page", "1"} << 2
                                          << "--page";
 }
@@ -372,6 +410,81 @@ void TestRecord::interruptedRecordingLeavesNoFile()
     QVERIFY(program.exitCode() != 0 || program.exitStatus() == QProcess::CrashExit);
     QVERIFY(!QFile::exists(out));
     QVERIFY(!QFile::exists(out + QStringLiteral(".part")));
+}
+
+void TestRecord::outputThatIsNotOurs_data()
+{
+    QTest::addColumn<QString>("inPlace"); // what is at OUT or OUT.part before the recording
+    QTest::addColumn<QStringList>("ride");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+
+    const QStringList refusedRide{"--route", "12", "--to", "31"};
+    QTest::newRow("FIFO at OUT") << "fifo" << kThreeStops << 1 << "通常のファイルではないので書き換えません";
+    QTest::newRow("folder at OUT") << "folder" << kThreeStops << 1 << "通常のファイルではないので書き換えません";
+    QTest::newRow("the user's OUT.part") << "part" << refusedRide << 1 << "1 から 30";
+    QTest::newRow("a link at OUT.part") << "link" << kThreeStops << 0 << "を書きました";
+    QTest::newRow("a link at OUT") << "out link" << kThreeStops << 0 << "を書きました";
+}
+
+// The recorder writes only a file of its own: what is at OUT and is not a regular file is
+// refused before the ride, and a file or link at OUT.part is neither written through nor
+// removed.
+void TestRecord::outputThatIsNotOurs()
+{
+    QFETCH(QString, inPlace);
+    QFETCH(QStringList, ride);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("ride.gif"));
+    const QString part = out + QStringLiteral(".part");
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (inPlace == u"fifo")
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {out}), 0);
+    if (inPlace == u"folder")
+        QVERIFY(QDir().mkdir(out));
+    if (inPlace == u"part")
+        QVERIFY(write(part, "mine"));
+    if (inPlace == u"link") {
+        QVERIFY(write(victim, "victim"));
+        QVERIFY(QFile::link(victim, part));
+    }
+    if (inPlace == u"out link") {
+        QVERIFY(write(victim, "old recording"));
+        QVERIFY(QFile::link(victim, out));
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+    const Run recording = run(QStringList{QStringLiteral("--record"), out} + ride);
+    QVERIFY2(recording.errors.contains(says), qPrintable(recording.errors));
+    QCOMPARE(recording.exitCode, exitCode);
+
+    const QFileInfo info(out);
+    if (inPlace == u"fifo" || inPlace == u"folder")
+        QVERIFY(info.exists() && !info.isFile());
+    if (inPlace == u"part")
+        QCOMPARE(readFile(part), QByteArray("mine"));
+    if (inPlace == u"link") {
+        QVERIFY(info.isFile() && !info.isSymLink());
+        QCOMPARE(readFile(victim), QByteArray("victim"));
+        QCOMPARE(QFileInfo(part).symLinkTarget(), victim);
+    }
+    // A link to a file has the file replaced, as hy3tool does, and stays a link.
+    if (inPlace == u"out link") {
+        QCOMPARE(info.symLinkTarget(), victim);
+        QVERIFY(readFile(victim).startsWith("GIF89a"));
+    }
+    // Nothing of the recorder's left behind but the recording.
+    QStringList after = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    if (exitCode == 0 && inPlace != u"out link")
+        after.removeOne(QStringLiteral("ride.gif"));
+    QCOMPARE(after, before);
 }
 
 void TestRecord::helpListsEveryOption()

@@ -6,6 +6,7 @@
 #include "platform/AppError.h"
 #include "settings/OptionWidgets.h"
 #include "settings/frmOption.h"
+#include "settings/mdlIniIo.h"
 
 #include "ScriptedHost.h"
 
@@ -17,6 +18,8 @@
 #include <QTextDocument>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +52,8 @@ private Q_SLOTS:
     void folderButton();
     void fileChoosers_data();
     void fileChoosers();
-    void fileManagerButtonSaysNothing();
+    void fileManagerButton_data();
+    void fileManagerButton();
     void colourButtons();
     void customColoursCarryOver();
     void closingOnlyHides();
@@ -344,13 +348,42 @@ void TestOptionDialog::fileChoosers()
     QCOMPARE(m_host->dialogFilters.value(0), filter);
 }
 
-void TestOptionDialog::fileManagerButtonSaysNothing()
+void TestOptionDialog::fileManagerButton_data()
 {
-    m_dialog->Text2(1)->setText(QStringLiteral("/no/such/folder"));
-    m_dialog->Command10(0)->click();
-    m_dialog->Command10(1)->click();
-    QCOMPARE(m_host->openedFolders, (QStringList{QString(), QStringLiteral("/no/such/folder")}));
-    QVERIFY(m_host->messages.isEmpty());
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("opened");  // below the settings folder unless absolute
+    QTest::addColumn<QString>("message"); // {folder}: the folder opened
+
+    QTest::newRow("relative fare folder") << 0 << "運賃" << "運賃" << "";
+    QTest::newRow("relative announcement folder") << 1 << "./運賃/../放送" << "放送" << "";
+    QTest::newRow("missing folder") << 1 << "/no/such/folder" << "/no/such/folder"
+                                    << "フォルダー「{folder}」を開けません。\r\n"
+                                       "フォルダーがないか、ファイルマネージャーを起動できません。";
+    QTest::newRow("empty") << 0 << "" << "" << "フォルダーが指定されていません。";
+}
+
+// 「エクスプローラで開く」 opens the folder the program reads from, and says so when it cannot.
+void TestOptionDialog::fileManagerButton()
+{
+    QFETCH(int, button);
+    QFETCH(QString, typed);
+    QFETCH(QString, opened);
+    QFETCH(QString, message);
+
+    const QDir settingsFolder = QFileInfo(SettingsFile::path()).absoluteDir();
+    for (const QString &name : {QStringLiteral("運賃"), QStringLiteral("放送")})
+        QVERIFY(settingsFolder.mkpath(name));
+    const QString folder = opened.isEmpty() || opened.startsWith(u'/') ? opened : settingsFolder.filePath(opened);
+    m_dialog->Text2(button)->setText(typed);
+    m_dialog->Command10(button)->click();
+    QCOMPARE(m_host->openedFolders, QStringList{folder});
+    if (message.isEmpty()) {
+        QVERIFY(m_host->messages.isEmpty());
+    } else {
+        QCOMPARE(m_host->messages.size(), 1);
+        QCOMPARE(m_host->messages.first().text, QString(message).replace(QStringLiteral("{folder}"), folder));
+    }
 }
 
 void TestOptionDialog::colourButtons()

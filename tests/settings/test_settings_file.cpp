@@ -174,6 +174,10 @@ private Q_SLOTS:
     void pathWithoutShiftJisFormIsRefused();
     void fileThatIsNotPlainIsReported();
     void readOnlyFolderSavesInPlace();
+    void refusedFileIsKept_data();
+    void refusedFileIsKept();
+    void inPlaceSaveCutShortKeepsOldFile_data();
+    void inPlaceSaveCutShortKeepsOldFile();
 
 private:
     std::unique_ptr<ScriptedHost> m_host;
@@ -453,8 +457,8 @@ void TestSettingsFile::refusedValueStopsLoading()
     QCOMPARE(m_host->messages.size(), 1);
     const ScriptedHost::Message &message = m_host->messages.first();
     QVERIFY2(message.text.startsWith(QStringLiteral("エラー Code:380\r\n内容:")), qPrintable(message.text));
-    QVERIFY(message.text.endsWith(QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()")));
-    QCOMPARE(message.text.count(QStringLiteral("\r\n")), 2);
+    QVERIFY(message.text.contains(QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()\r\n")));
+    QCOMPARE(message.text.count(QStringLiteral("\r\n")), 3);
     QCOMPARE(message.buttons, Host::Buttons::Ok);
     // What came before the refused value is in place; what came after is not.
     const frmOption &d = forms.option();
@@ -572,7 +576,11 @@ void TestSettingsFile::fileThatIsNotPlainIsReported()
     QCOMPARE(m_host->messages.size(), 1);
     QCOMPARE(m_host->messages.first().text,
              QStringLiteral("エラー Code:75\r\n内容:設定ファイル「%1」は通常のファイルではありません\r\n"
-                            "モジュール:mdlIniIo.LoadIni()").arg(m_path));
+                            "モジュール:mdlIniIo.LoadIni()\r\n終了するときにも、ここには書きません。").arg(m_path));
+    // The end of the run does not put a file in the FIFO's place.
+    SaveIni(forms, m_path);
+    QCOMPARE(m_host->messages.size(), 2);
+    QVERIFY(QFileInfo::exists(m_path) && !QFileInfo(m_path).isFile());
 }
 
 // A folder that takes no new file, holding a settings file that may be written: the file
@@ -592,6 +600,110 @@ void TestSettingsFile::readOnlyFolderSavesInPlace()
     QVERIFY2(m_host->messages.isEmpty(), qPrintable(m_host->messages.value(0).text));
     QCOMPARE(SettingsFile::read(readAll(m_path)).text(Setting::FareDataDir), QStringLiteral("/運賃"));
     QCOMPARE(readAll(m_path), SettingsFile::write(forms.record()));
+}
+
+void TestSettingsFile::refusedFileIsKept_data()
+{
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<QString>("keptName"); // empty: it cannot be kept
+    QTest::addColumn<bool>("link");        // the settings file is a link to the file
+
+    QTest::newRow("first") << QStringList{} << false << "FB-207.in4.refused" << false;
+    QTest::newRow("name taken")
+        << QStringList{QStringLiteral("FB-207.in4.refused"), QStringLiteral("FB-207.in4.refused.2")} << false
+        << "FB-207.in4.refused.3" << false;
+    QTest::newRow("folder takes no file") << QStringList{} << true << "" << false;
+    QTest::newRow("a link to the file") << QStringList{} << false << "FB-207.in4.refused" << true;
+}
+
+// A file with a value a control refuses stops the loading there; what followed it would be
+// lost with the first save, so the file is kept first (or, when it cannot be, not written).
+void TestSettingsFile::refusedFileIsKept()
+{
+    QFETCH(QStringList, taken);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(QString, keptName);
+    QFETCH(bool, link);
+
+    const QDir folder(m_host->programFolder());
+    for (const QString &name : taken)
+        writeAll(folder.filePath(name), name.toUtf8());
+    SettingsRecord record = startupOptionRecord(QDate(2026, 12, 18));
+    record.OptionPanel.SeiriNumStyle = 12; // one past the last scheme
+    record.OptionSound.SndResetFile = QStringLiteral("/音/リセット.wav");
+    const QByteArray refused = SettingsFile::write(record);
+    const QString file = link ? folder.filePath(QStringLiteral("real.in4")) : m_path;
+    writeAll(file, refused);
+    if (link)
+        QVERIFY(QFile::link(file, m_path));
+    if (readOnlyFolder)
+        QVERIFY(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    Forms forms;
+    InitPanel(forms);
+    {
+        PermissionsApply permissions;
+        LoadIni(forms, m_path);
+        SaveIni(forms, m_path);
+    }
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QString lastLine = m_host->messages.value(0).text.section(QStringLiteral("\r\n"), -1);
+    if (keptName.isEmpty()) {
+        QCOMPARE(lastLine, QStringLiteral("この設定ファイルは別の名前で残せないので、終了するときにも書き換えません。"));
+        QCOMPARE(m_host->messages.size(), 2);
+        QCOMPARE(readAll(m_path), refused);
+        return;
+    }
+    QCOMPARE(lastLine, QStringLiteral("この設定ファイルは「%1」として残しました。").arg(folder.filePath(keptName)));
+    QCOMPARE(m_host->messages.size(), 1);
+    QCOMPARE(readAll(folder.filePath(keptName)), refused);
+    QVERIFY(!QFileInfo(folder.filePath(keptName)).isSymLink());
+    for (const QString &name : taken)
+        QCOMPARE(readAll(folder.filePath(name)), name.toUtf8());
+    // The run's own settings are saved as usual.
+    QCOMPARE(readAll(file), SettingsFile::write(forms.record()));
+}
+
+void TestSettingsFile::inPlaceSaveCutShortKeepsOldFile_data()
+{
+    QTest::addColumn<int>("sizeLimit");
+
+    QTest::newRow("within the old bytes") << 100;
+    QTest::newRow("past the old bytes") << 750;
+}
+
+// A save in place that is cut short (here by a file size limit) never leaves a short or
+// mixed file: the old bytes are put back.
+void TestSettingsFile::inPlaceSaveCutShortKeepsOldFile()
+{
+    QFETCH(int, sizeLimit);
+
+    const QByteArray old(700, 'o');
+    writeAll(m_path, old);
+    const QString folder = m_host->programFolder();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    Forms forms;
+    forms.option().Text2(0)->setText(QStringLiteral("/") + QString(200, u'a'));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = rlim_t(sizeLimit);
+    {
+        PermissionsApply permissions;
+        setrlimit(RLIMIT_FSIZE, &small);
+        SaveIni(forms, m_path);
+        setrlimit(RLIMIT_FSIZE, &previous);
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QVERIFY(SettingsFile::write(forms.record()).size() > old.size());
+    QCOMPARE(readAll(m_path), old);
+    QCOMPARE(m_host->messages.size(), 1);
+    const QString text = m_host->messages.first().text;
+    QVERIFY2(text.contains(m_path) && text.endsWith(QStringLiteral("元のファイルに戻しました")), qPrintable(text));
 }
 
 QTEST_MAIN(TestSettingsFile)

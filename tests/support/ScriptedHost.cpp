@@ -1,5 +1,7 @@
 #include "ScriptedHost.h"
 
+#include <QFileInfo>
+
 #include <QCoreApplication>
 
 namespace {
@@ -47,7 +49,8 @@ void ScriptedHost::doEvents()
 bool ScriptedHost::openFolder(const QString &path)
 {
     openedFolders.append(path);
-    return true;
+    // As on the desktop, only an existing folder opens.
+    return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
 QString ScriptedHost::chooseFile(QWidget *, const QString &filter, const QString &title)

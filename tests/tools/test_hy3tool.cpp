@@ -263,6 +263,67 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"in.csv", "out.hy3"}));
     }
 
+    void standardOutputLost_data()
+    {
+        QTest::addColumn<QStringList>("args");
+
+        QTest::newRow("unpack") << QStringList{"unpack", FB207_DEMO_DIR "/310.hy3"};
+        QTest::newRow("check") << QStringList{"check", FB207_DEMO_DIR "/310.hy3"};
+        QTest::newRow("gtfs list") << QStringList{
+            "gtfs", qEnvironmentVariable("FB207_TEST_DATA") + "/../../data/demo/fare/gtfs-jp-donan-100310", "--list"};
+        QTest::newRow("help") << QStringList{"help"};
+    }
+
+    // Standard output on a full disk: the output is lost, and hy3tool says so and fails.
+    void standardOutputLost()
+    {
+        QFETCH(QStringList, args);
+
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(HY3TOOL_PATH), args);
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(err, QStringLiteral("hy3tool: 標準出力（/dev/full）に書けません（No space left on device）。\n"));
+        QCOMPARE(process.exitCode(), 1);
+    }
+
+    void smallMemory_data()
+    {
+        QTest::addColumn<qint64>("hugeStops"); // 0: the shared feed as it is
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("err");
+
+        QTest::newRow("shared feed") << qint64(0) << 0 << QString();
+        QTest::newRow("table larger than memory")
+            << qint64(120) * 1024 * 1024 << 1 << QStringLiteral("feed/stops.txt: 読めません（メモリが足りません）。\n");
+    }
+
+    // With 100 MB of memory: a feed's tables take only the room they need, and a table
+    // larger than the memory there is is a message, never an abort.
+    void smallMemory()
+    {
+        QFETCH(qint64, hugeStops);
+        QFETCH(int, exitCode);
+        QFETCH(QString, err);
+
+        QTemporaryDir dir;
+        const QDir shared(qEnvironmentVariable("FB207_TEST_DATA") + "/../../data/demo/fare/gtfs-jp-donan-100310");
+        QVERIFY(QDir().mkpath(dir.filePath("feed")));
+        for (const QString &name : shared.entryList(QDir::Files))
+            QVERIFY(QFile::copy(shared.filePath(name), dir.filePath("feed/" + name)));
+        if (hugeStops > 0) {
+            QFile stops(dir.filePath("feed/stops.txt"));
+            QVERIFY(stops.open(QIODevice::ReadWrite));
+            QVERIFY(stops.resize(hugeStops)); // sparse: costs no disk
+        }
+        const Hy3ToolRun run = runHy3tool({"gtfs", "feed", "--list"}, dir.path(), 0, 100'000'000);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.exitCode, exitCode);
+        if (exitCode == 0)
+            QVERIFY(run.out.startsWith(QStringLiteral("路線 100310: ")));
+    }
+
     // A FIFO in the output's place stays a FIFO (a device node would too).
     void outputNotAFileIsRefused()
     {

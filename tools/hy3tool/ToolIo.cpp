@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,42 +59,18 @@ QString cannotWrite(const QString &path, const QString &reason)
     return QStringLiteral("%1: 書けません（%2）。").arg(path, reason);
 }
 
-// A free name beside `path` for the file that an output replaces, kept until every output
-// is in place.
-QString asideName(const QString &path)
+std::function<void(const QString &path)> &beforeCommit()
 {
-    for (int n = 1;; ++n) {
-        const QString name = path + QStringLiteral(".old-%1").arg(n);
-        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
-            return name;
-    }
-}
-
-// One output on its way: the complete new file beside its place, and the old file moved
-// aside while the new one is put in place.
-struct Pending
-{
-    QString path;
-    std::unique_ptr<QSaveFile> file;
-    QString aside;   // where the replaced file waits; empty when there was none
-    bool placed = false;
-};
-
-// Puts back what the placed outputs replaced; the lines say what could not be put back.
-QStringList restore(std::vector<Pending> &pending)
-{
-    QStringList lines;
-    for (Pending &output : pending) {
-        if (output.placed && !QFile::remove(output.path))
-            lines << QStringLiteral("%1: 新しいファイルを取り除けません。").arg(output.path);
-        if (!output.aside.isEmpty() && !QFile::rename(output.aside, output.path))
-            lines << QStringLiteral("%1: 元のファイルを戻せません（%2 に残っています）。")
-                         .arg(output.path, output.aside);
-    }
-    return lines;
+    static std::function<void(const QString &path)> hook;
+    return hook;
 }
 
 } // namespace
+
+void setBeforeCommit(std::function<void(const QString &path)> hook)
+{
+    beforeCommit() = std::move(hook);
+}
 
 void writeFiles(const QList<Output> &outputs)
 {
@@ -108,7 +87,7 @@ void writeFiles(const QList<Output> &outputs)
     // Every file is written completely beside its place first. Unbuffered, so that a short
     // write (a full disk, a size limit) shows up as a short count here rather than in a
     // flush whose failure nobody hears of.
-    std::vector<Pending> pending;
+    std::vector<std::unique_ptr<QSaveFile>> files;
     QStringList failed;
     for (const Output &output : outputs) {
         auto file = std::make_unique<QSaveFile>(output.path);
@@ -119,50 +98,58 @@ void writeFiles(const QList<Output> &outputs)
                                                            : QStringLiteral("%1 バイトのうち %2 バイトしか書けません")
                                                                  .arg(output.bytes.size())
                                                                  .arg(written));
-        Pending next;
-        const QFileInfo info(output.path);
-        next.path = info.isSymLink() ? info.canonicalFilePath() : output.path;
-        next.file = std::move(file);
-        pending.push_back(std::move(next));
+        files.push_back(std::move(file));
     }
     if (!failed.isEmpty())
         throw AppError(AppError::PathFileAccess, failed.join(u'\n'));
 
-    // Now put them in place, each old file moved aside first, so that a file that cannot
-    // be put in place takes the others back to what they were.
-    for (Pending &output : pending) {
-        QString reason;
-        if (QFileInfo::exists(output.path)) {
-            const QString aside = asideName(output.path);
-            if (QFile::rename(output.path, aside))
-                output.aside = aside;
-            else
-                reason = QStringLiteral("元のファイルを動かせません");
-        }
-        if (reason.isEmpty()) {
-            // The save file resolved a symbolic link when opened and writes its target.
-            if (output.file->commit())
-                output.placed = true;
-            else
-                reason = output.file->errorString();
-        }
-        if (!output.placed) {
-            QStringList lines{cannotWrite(output.path, reason)};
-            for (const Pending &other : pending)
-                if (&other != &output)
-                    lines << QStringLiteral("%1: 書いていません（元のままです）。").arg(other.path);
-            lines += restore(pending);
-            throw AppError(AppError::PathFileAccess, lines.join(u'\n'));
-        }
+    // Then each is put in place by one rename over the old file (the save file resolved a
+    // symbolic link when opened and replaces its target): stopped at any point, every
+    // output is either its old file or its new one.
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (beforeCommit())
+            beforeCommit()(outputs.at(qsizetype(i)).path);
+        if (files[i]->commit())
+            continue;
+        QStringList lines{cannotWrite(outputs.at(qsizetype(i)).path, files[i]->errorString())};
+        for (size_t j = 0; j < files.size(); ++j)
+            if (j != i)
+                lines << (j < i ? QStringLiteral("%1: 新しいファイルに置き換えました。")
+                                : QStringLiteral("%1: 書いていません（元のままです）。"))
+                                 .arg(outputs.at(qsizetype(j)).path);
+        throw AppError(AppError::PathFileAccess, lines.join(u'\n'));
     }
-    for (const Pending &output : pending)
-        if (!output.aside.isEmpty() && !QFile::remove(output.aside))
-            warn(QStringLiteral("%1: 置き換えた元のファイルを消せません。").arg(output.aside));
 }
+
+namespace {
+
+// What standard output leads to, for a message: the file or device it was opened on.
+QString standardOutputName()
+{
+    const QString target = QFileInfo(QStringLiteral("/proc/self/fd/1")).symLinkTarget();
+    return target.isEmpty() ? QStringLiteral("標準出力") : QStringLiteral("標準出力（%1）").arg(target);
+}
+
+AppError cannotWriteOut(int error)
+{
+    return AppError(AppError::DeviceIo, QStringLiteral("hy3tool: %1に書けません（%2）。")
+                                            .arg(standardOutputName(), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+} // namespace
 
 void printOut(const QByteArray &utf8)
 {
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+    errno = 0;
+    if (std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout) != size_t(utf8.size()))
+        throw cannotWriteOut(errno);
+}
+
+void finishOut()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        throw cannotWriteOut(errno);
 }
 
 void printOut(const QString &text)

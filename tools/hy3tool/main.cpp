@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <new>
+
 namespace {
 
 using ToolIo::kUsageError;
@@ -73,11 +75,17 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     try {
-        return run(args);
+        const int status = run(args);
+        ToolIo::finishOut();
+        return status;
     } catch (const AppError &error) {
         if (error.number() == kUsageError)
             return usageError(error.description(), args.value(0));
         ToolIo::printErr(error.description() + u'\n');
+        return 1;
+    } catch (const std::bad_alloc &) {
+        // A file too large for the memory there is: said, never an abort.
+        ToolIo::printErr(QStringLiteral("hy3tool: メモリが足りません（入力が大きすぎます）。\n"));
         return 1;
     }
 }
