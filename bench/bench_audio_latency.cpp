@@ -3,8 +3,8 @@
 //   BM_KeyClicks/<server>/<output>/<lo>/<hi>/<n>  n key clicks through PlaySnd at random
 //       gaps of lo..hi ms: median and worst time from PlaySnd to the click's first sample on
 //       the sink, clicks lost (none heard before the next play), clicks later than 20 ms,
-//       dropouts (a millisecond or more of silence inside a click) and the server stream's
-//       underruns
+//       dropouts (a millisecond or more of silence inside a click), and for the server's
+//       stream its underruns and the latency it asks of the server at the end
 //   BM_Speech/<server>/<output>  eight speech requests: time from speak() to the first
 //       audible sample
 // <server>: 0 PulseAudio, 1 PipeWire with its PulseAudio service.
@@ -127,7 +127,7 @@ bool ranApart(benchmark::State &state, const char *name, std::initializer_list<i
     }
     state.SetLabel(run.value(QStringLiteral("label")).toString().toStdString());
     for (const char *counter : {"plays", "lost", "dropouts", "median_ms", "worst_ms", "late",
-                                "underruns"}) {
+                                "underruns", "latency_ms"}) {
         const QJsonValue value = run.value(QLatin1String(counter));
         if (!value.isUndefined())
             state.counters[counter] = value.toDouble();
@@ -195,8 +195,10 @@ void BM_KeyClicks(benchmark::State &state)
         CloseAllSnd();
         AudioEngine::instance().startNullOutput();
         report(state, listen(rec, played, end, int(samples.size() * 48000 / 44100) - 48), plays);
-        if (state.range(1) == 0)
+        if (state.range(1) == 0) {
             state.counters["underruns"] = PulseOutput::underruns() - underruns;
+            state.counters["latency_ms"] = PulseOutput::latencyMs();
+        }
     }
 }
 // Gaps of 0.2-1.5 s keep the stream running; gaps about the pause point (2 s of silence
