@@ -63,18 +63,34 @@ void PrivatePulse::startPipeWire()
         return;
     }
     // PipeWire's PulseAudio service makes a null sink on request; new streams go to the
-    // default sink.
+    // default sink. The service answers before the session manager has set up the graph,
+    // so each request is tried again for a while.
     for (const QStringList &args :
          {QStringList{"load-module", "module-null-sink", "sink_name=nul", "rate=48000",
                       "format=float32le", "channels=2"},
           QStringList{"set-default-sink", "nul"}}) {
-        QProcess pactl;
-        pactl.start(QStringLiteral("pactl"), args);
-        if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0) {
+        bool done = false;
+        for (int attempt = 0; attempt < 50 && !done; ++attempt) {
+            if (attempt > 0)
+                QThread::msleep(100);
+            QProcess pactl;
+            pactl.start(QStringLiteral("pactl"), args);
+            done = pactl.waitForFinished(10000) && pactl.exitCode() == 0;
+        }
+        if (!done) {
             m_error = QStringLiteral("pactl %1 failed").arg(args.front());
             return;
         }
     }
+    // The sink is there once it is listed as the default.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {"get-default-sink"});
+        if (pactl.waitForFinished(10000) && pactl.readAllStandardOutput().trimmed() == "nul")
+            return;
+        QThread::msleep(100);
+    }
+    m_error = QStringLiteral("the null sink did not become the default");
 }
 
 bool PrivatePulse::waitForFiles(const QStringList &files)
