@@ -214,7 +214,7 @@ void PulseOutput::onWrite(pa_stream *, size_t bytes, void *self)
 
 void PulseOutput::grow()
 {
-    const int latencyMs = std::min(2 * s_latencyMs.load(), kMaxLatencyMs);
+    const int latencyMs = std::min(s_latencyMs + s_latencyMs / 2, kMaxLatencyMs);
     if (latencyMs == s_latencyMs)
         return;
     static std::atomic<bool> logged{false};

@@ -19,9 +19,11 @@ struct pa_threaded_mainloop;
 // resumes: at most one buffer, and no rewind of the server.
 //
 // The buffer rule: the stream asks the server for kLatencyMs of latency. Each time the
-// server runs out of samples while a sound plays, the latency asked is doubled, up to
-// kMaxLatencyMs, and the first growth of the program's run is logged; it never shrinks
-// again while the stream lives.
+// server runs out of samples while a sound plays, the latency asked grows by half, up to
+// kMaxLatencyMs (6, 9, 13, 19, 28, 40 ms), and the first growth of the program's run is
+// logged; it never shrinks again while the stream lives. Growing by half rather than
+// doubling keeps a machine that underran once near the floor (docs/design/sound.md gives
+// the figures).
 class PulseOutput final : public AudioOutput
 {
 public:
@@ -51,7 +53,7 @@ private:
     // With the client thread's lock held: waits for `settled`, at most kConnectTimeoutMs.
     void waitUntil(const std::function<bool()> &settled);
     void write(size_t bytes);
-    // With the lock held: after an underrun, asks the server for twice the latency.
+    // With the lock held: after an underrun, asks the server for more latency.
     void grow();
 
     static void onContextState(pa_context *context, void *self);
