@@ -43,20 +43,21 @@ protected:
             if (state == QAudio::StoppedState && sink.error() != QAudio::NoError)
                 m_failed = true;
         });
-        QIODevice *device = sink.start();
-        if (!device || sink.error() != QAudio::NoError) {
+        m_io = sink.start();
+        if (!m_io || sink.error() != QAudio::NoError) {
             m_failed = true;
             return;
         }
         QTimer timer;
         timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&] { feed(sink, *device, timer); });
-        timer.start(kFeedMs);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { feed(); });
         m_sink = &sink;
         m_timer = &timer;
+        timer.start(kFeedMs);
         exec();
         m_sink = nullptr;
         m_timer = nullptr;
+        m_io = nullptr;
         sink.stop();
     }
 
@@ -67,32 +68,35 @@ public:
         QMetaObject::invokeMethod(&m_wakeTarget, [this] {
             if (!m_feed.wake() || !m_sink)
                 return;
+            // The sink plays what it still holds as it resumes: fill it at once, not a
+            // period later.
             m_sink->resume();
             m_timer->start(kFeedMs);
+            feed();
         }, Qt::QueuedConnection);
     }
 
 private:
     // Mixes what the device has room for and writes it; pauses the sink when the feed
     // says so.
-    void feed(QAudioSink &sink, QIODevice &device, QTimer &timer)
+    void feed()
     {
         const int bytesPerFrame = m_format.bytesPerFrame();
-        const int frames = int(sink.bytesFree() / bytesPerFrame);
+        const int frames = int(m_sink->bytesFree() / bytesPerFrame);
         if (frames <= 0)
             return;
         m_mix.resize(size_t(2 * frames));
         const bool pause = m_feed.fill(m_mix.data(), frames);
         if (m_format.sampleFormat() == QAudioFormat::Float) {
-            device.write(reinterpret_cast<const char *>(m_mix.data()), qint64(frames) * bytesPerFrame);
+            m_io->write(reinterpret_cast<const char *>(m_mix.data()), qint64(frames) * bytesPerFrame);
         } else {
             m_samples.resize(m_mix.size());
             std::transform(m_mix.begin(), m_mix.end(), m_samples.begin(), toInt16);
-            device.write(reinterpret_cast<const char *>(m_samples.data()), qint64(frames) * bytesPerFrame);
+            m_io->write(reinterpret_cast<const char *>(m_samples.data()), qint64(frames) * bytesPerFrame);
         }
         if (pause) {
-            timer.stop();
-            sink.suspend();
+            m_timer->stop();
+            m_sink->suspend();
         }
     }
 
@@ -100,9 +104,11 @@ private:
     QAudioDevice m_device;
     QAudioFormat m_format;
     std::atomic<bool> &m_failed;
-    // Lives in the output thread; only that thread touches m_sink and m_timer.
+    // Lives in the output thread; only that thread touches the sink, its device and the
+    // timer.
     QObject m_wakeTarget;
     QAudioSink *m_sink = nullptr;
+    QIODevice *m_io = nullptr;
     QTimer *m_timer = nullptr;
     std::vector<float> m_mix;
     std::vector<qint16> m_samples;
