@@ -122,7 +122,8 @@ bool ranApart(benchmark::State &state, const char *name, std::initializer_list<i
     }
     const QJsonObject run = runs.first().toObject();
     if (run.value(QStringLiteral("error_occurred")).toBool()) {
-        state.SkipWithError(run.value(QStringLiteral("error_message")).toString().toStdString().c_str());
+        const QString message = run.value(QStringLiteral("error_message")).toString();
+        state.SkipWithError(message.toStdString().c_str());
         return true;
     }
     state.SetLabel(run.value(QStringLiteral("label")).toString().toStdString());

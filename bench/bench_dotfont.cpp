@@ -37,7 +37,8 @@ void BM_FirstShowingNewKanji(benchmark::State &state)
         const auto start = std::chrono::steady_clock::now();
         font.draw(canvas, kKanji, face, false, 0, 0);
         benchmark::DoNotOptimize(canvas.constBits());
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const std::chrono::duration<double> drawn = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(drawn.count());
     }
 }
 BENCHMARK(BM_FirstShowingNewKanji)->Arg(0)->Arg(1)->UseManualTime()->Iterations(50)

@@ -44,6 +44,7 @@ for ((run = 0; run < runs; run++)); do
     wait "$app" 2>/dev/null
 done
 printf 'start-up to both windows (ms): %s\n' "${times[*]}"
-printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR] = $1} END {print "median: " t[int((NR + 1) / 2)] " ms"}'
+printf '%s\n' "${times[@]}" | sort -n |
+    awk '{t[NR] = $1} END {print "median: " t[int((NR + 1) / 2)] " ms"}'
 echo "shared libraries loaded: $libraries"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -104,8 +104,9 @@ bool PulseOutput::connect()
         return false;
     if (pa_threaded_mainloop_start(m_loop) < 0)
         return false;
-    pa_threaded_mainloop_once_unlocked(m_loop, [](pa_threaded_mainloop *, void *) { raiseToRealtime(); },
-                                       nullptr);
+    // The thread that fills the stream keeps its deadlines on a busy machine.
+    pa_threaded_mainloop_once_unlocked(
+        m_loop, [](pa_threaded_mainloop *, void *) { raiseToRealtime(); }, nullptr);
 
     LoopLock lock(m_loop);
     waitUntil([this] {

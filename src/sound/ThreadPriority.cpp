@@ -13,7 +13,7 @@
 namespace {
 
 // Low among real-time priorities: above every ordinary thread, below the kernel's own
-// and the sound server's threads (PulseAudio and PipeWire use 5 to 20).
+// and the sound server's (PulseAudio's runs at 5).
 constexpr int kPriority = 4;
 
 } // namespace

@@ -44,7 +44,8 @@ void PrivatePulse::startPipeWire()
     QStringList pidFiles;
     for (const QString &daemon : daemons) {
         pidFiles << daemon + QStringLiteral(".pid");
-        script += QStringLiteral("%1 & echo $! > '%2'; ").arg(daemon, m_runtime.filePath(pidFiles.back()));
+        const QString pidFile = m_runtime.filePath(pidFiles.back());
+        script += QStringLiteral("%1 & echo $! > '%2'; ").arg(daemon, pidFile);
     }
     script += QStringLiteral("wait");
     m_session = std::make_unique<QProcess>();
