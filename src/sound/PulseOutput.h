@@ -20,7 +20,7 @@ struct pa_threaded_mainloop;
 //
 // The buffer rule: the stream asks the server for kLatencyMs of latency. Each time the
 // server runs out of samples while a sound plays, the latency asked grows by half, up to
-// kMaxLatencyMs (6, 9, 13, 19, 28, 40 ms), and the first growth of the program's run is
+// kMaxLatencyMs (8, 12, 18, 27, 40 ms), and the first growth of the program's run is
 // logged; it never shrinks again while the stream lives. Growing by half rather than
 // doubling keeps a machine that underran once near the floor (docs/design/sound.md gives
 // the figures).
@@ -29,7 +29,7 @@ class PulseOutput final : public AudioOutput
 public:
     static constexpr int kRate = 48000;
     // The latency asked of the server at first, and the most that underruns grow it to.
-    static constexpr int kLatencyMs = 6;
+    static constexpr int kLatencyMs = 8;
     static constexpr int kMaxLatencyMs = 40;
     // How long connecting may take before the server counts as absent.
     static constexpr int kConnectTimeoutMs = 1000;
