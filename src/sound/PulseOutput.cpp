@@ -215,7 +215,7 @@ void PulseOutput::onWrite(pa_stream *, size_t bytes, void *self)
 
 void PulseOutput::grow()
 {
-    const int latencyMs = std::min(s_latencyMs + s_latencyMs / 2, kMaxLatencyMs);
+    const int latencyMs = grownLatencyMs(s_latencyMs);
     if (latencyMs == s_latencyMs)
         return;
     static std::atomic<bool> logged{false};

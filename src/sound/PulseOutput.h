@@ -4,6 +4,7 @@
 #include "sound/OutputKinds.h"
 #include "sound/StreamFeed.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -31,6 +32,11 @@ public:
     // The latency asked of the server at first, and the most that underruns grow it to.
     static constexpr int kLatencyMs = 8;
     static constexpr int kMaxLatencyMs = 40;
+    // The latency asked after an underrun at `latencyMs`.
+    static constexpr int grownLatencyMs(int latencyMs)
+    {
+        return std::min(latencyMs + latencyMs / 2, kMaxLatencyMs);
+    }
     // How long connecting may take before the server counts as absent.
     static constexpr int kConnectTimeoutMs = 1000;
 
