@@ -87,12 +87,13 @@ private:
             return;
         m_mix.resize(size_t(2 * frames));
         const bool pause = m_feed.fill(m_mix.data(), frames);
+        const qint64 bytes = qint64(frames) * bytesPerFrame;
         if (m_format.sampleFormat() == QAudioFormat::Float) {
-            m_io->write(reinterpret_cast<const char *>(m_mix.data()), qint64(frames) * bytesPerFrame);
+            m_io->write(reinterpret_cast<const char *>(m_mix.data()), bytes);
         } else {
             m_samples.resize(m_mix.size());
             std::transform(m_mix.begin(), m_mix.end(), m_samples.begin(), toInt16);
-            m_io->write(reinterpret_cast<const char *>(m_samples.data()), qint64(frames) * bytesPerFrame);
+            m_io->write(reinterpret_cast<const char *>(m_samples.data()), bytes);
         }
         if (pause) {
             m_timer->stop();

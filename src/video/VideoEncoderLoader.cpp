@@ -21,8 +21,10 @@ struct Loaded
 QStringList modulePaths()
 {
     QStringList paths;
-    if (QCoreApplication::instance())
-        paths << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(FB207_VIDEO_MODULE_FROM_BIN));
+    if (QCoreApplication::instance()) {
+        const QDir programFolder(QCoreApplication::applicationDirPath());
+        paths << programFolder.filePath(QStringLiteral(FB207_VIDEO_MODULE_FROM_BIN));
+    }
     paths << QStringLiteral(FB207_VIDEO_MODULE_BUILT);
     return paths;
 }
@@ -52,7 +54,8 @@ Loaded load()
     }
     if (reasons.isEmpty())
         reasons << modulePaths().join(QStringLiteral(", ")) + QStringLiteral(": not found");
-    loaded.error = QStringLiteral("録画の部品が読み込めません / the video encoder module could not be loaded (%1)")
+    loaded.error = QStringLiteral("録画の部品が読み込めません / the video encoder module could not"
+                                  " be loaded (%1)")
                        .arg(reasons.join(QStringLiteral("; ")));
     return loaded;
 }
