@@ -1,11 +1,16 @@
-// End to end on a PulseAudio server of the benchmark's own (a null sink, its monitor
-// recorded with parec):
-//   BM_KeyClicks/<output>/<lo>/<hi>  60 key clicks through PlaySnd at random gaps of lo..hi
-//       ms: median and worst time from PlaySnd to the click's first sample on the sink,
-//       clicks lost (none heard before the next play), clicks later than 20 ms, dropouts
-//       (a millisecond or more of silence inside a click) and the stream's underruns
-//   BM_Speech/<output>  eight speech requests: time from speak() to the first audible sample
+// End to end on a sound server of the benchmark's own (a null sink, its monitor recorded
+// with parec):
+//   BM_KeyClicks/<server>/<output>/<lo>/<hi>/<n>  n key clicks through PlaySnd at random
+//       gaps of lo..hi ms: median and worst time from PlaySnd to the click's first sample on
+//       the sink, clicks lost (none heard before the next play), clicks later than 20 ms,
+//       dropouts (a millisecond or more of silence inside a click), and for the server's
+//       stream its underruns and the latency it asks of the server at the end
+//   BM_Speech/<server>/<output>  eight speech requests: time from speak() to the first
+//       audible sample
+// <server>: 0 PulseAudio, 1 PipeWire with its PulseAudio service.
 // <output>: 0 the server's own stream (the program's default), 1 Qt Multimedia's sink.
+// Each case runs in a process of its own (this program again, with a filter for that case
+// alone), so that no output, server connection or Qt backend is left from an earlier case.
 #include "DemoSounds.h"
 #include "PrivatePulse.h"
 
@@ -16,6 +21,10 @@
 #include "sound/mdlSndAPI.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -82,18 +91,68 @@ void report(benchmark::State &state, Heard heard, int plays)
     }
 }
 
+// Set in the process that runs one case.
+constexpr char kOneCase[] = "FB207_BENCH_ONE_CASE";
+
+// In the benchmark's first process: runs the case named by `name` and `args` in a process
+// of its own and reports its figures as this case's. False in that process itself, which
+// then measures.
+bool ranApart(benchmark::State &state, const char *name, std::initializer_list<int64_t> args)
+{
+    if (qEnvironmentVariableIsSet(kOneCase))
+        return false;
+    QString filter = QStringLiteral("^") + QLatin1String(name);
+    for (int64_t arg : args)
+        filter += QStringLiteral("/%1").arg(arg);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kOneCase), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--benchmark_filter=%1/").arg(filter),
+                 QStringLiteral("--benchmark_format=json")});
+    for (auto _ : state)
+        child.waitForFinished(-1);
+    const QJsonArray runs = QJsonDocument::fromJson(child.readAllStandardOutput())
+                                .object().value(QStringLiteral("benchmarks")).toArray();
+    if (runs.isEmpty()) {
+        state.SkipWithError("the case's own process reported nothing");
+        return true;
+    }
+    const QJsonObject run = runs.first().toObject();
+    if (run.value(QStringLiteral("error_occurred")).toBool()) {
+        const QString message = run.value(QStringLiteral("error_message")).toString();
+        state.SkipWithError(message.toStdString().c_str());
+        return true;
+    }
+    state.SetLabel(run.value(QStringLiteral("label")).toString().toStdString());
+    for (const char *counter : {"plays", "lost", "dropouts", "median_ms", "worst_ms", "late",
+                                "underruns", "latency_ms"}) {
+        const QJsonValue value = run.value(QLatin1String(counter));
+        if (!value.isUndefined())
+            state.counters[counter] = value.toDouble();
+    }
+    return true;
+}
+
+PrivatePulse::Server serverOf(const benchmark::State &state)
+{
+    return state.range(0) ? PrivatePulse::Server::PipeWire : PrivatePulse::Server::PulseAudio;
+}
+
 bool startOutput(benchmark::State &state, const PrivatePulse &server)
 {
     if (!server.running()) {
         state.SkipWithError(server.error().toStdString().c_str());
         return false;
     }
-    const OutputKind kind = deviceOutputKinds().at(size_t(state.range(0)));
+    const OutputKind kind = deviceOutputKinds().at(size_t(state.range(1)));
     if (AudioEngine::instance().startOutput({kind}) != kind.name) {
         state.SkipWithError("the output did not open on the private server");
         return false;
     }
-    state.SetLabel(kind.name.toStdString());
+    state.SetLabel((state.range(0) ? "pipewire " : "pulseaudio ") + kind.name.toStdString());
     return true;
 }
 
@@ -108,23 +167,26 @@ void sleepWithEvents(int ms)
 
 void BM_KeyClicks(benchmark::State &state)
 {
-    constexpr int kPlays = 60;
+    if (ranApart(state, "BM_KeyClicks",
+                 {state.range(0), state.range(1), state.range(2), state.range(3), state.range(4)}))
+        return;
+    const int plays = int(state.range(4));
     QTemporaryDir dir;
     const QString click = dir.filePath(QStringLiteral("key_click.wav"));
     const std::vector<float> samples = DemoSounds::keyClick(44100);
     DemoSounds::writeSound(click.toStdString(), samples, 44100, DemoSounds::Encoding::Wave16);
     for (auto _ : state) {
-        PrivatePulse server;
+        PrivatePulse server(serverOf(state));
         if (!startOutput(state, server))
             return;
         sleepWithEvents(300);
         const int underruns = PulseOutput::underruns();
         MonitorRecorder rec;
         std::mt19937 random(16);
-        std::uniform_int_distribution<int> gap(int(state.range(1)), int(state.range(2)));
-        std::vector<Clock::time_point> plays;
-        for (int i = 0; i < kPlays; ++i) {
-            plays.push_back(Clock::now());
+        std::uniform_int_distribution<int> gap(int(state.range(2)), int(state.range(3)));
+        std::vector<Clock::time_point> played;
+        for (int i = 0; i < plays; ++i) {
+            played.push_back(Clock::now());
             PlaySnd(click, "S1", false, 0);
             sleepWithEvents(gap(random));
         }
@@ -133,21 +195,29 @@ void BM_KeyClicks(benchmark::State &state)
         rec.stop();
         CloseAllSnd();
         AudioEngine::instance().startNullOutput();
-        report(state, listen(rec, plays, end, int(samples.size() * 48000 / 44100) - 48), kPlays);
-        state.counters["underruns"] = PulseOutput::underruns() - underruns;
+        report(state, listen(rec, played, end, int(samples.size() * 48000 / 44100) - 48), plays);
+        if (state.range(1) == 0) {
+            state.counters["underruns"] = PulseOutput::underruns() - underruns;
+            state.counters["latency_ms"] = PulseOutput::latencyMs();
+        }
     }
 }
+// Gaps of 0.2-1.5 s keep the stream running; gaps about the pause point (2 s of silence
+// after the click) resume it half of the time; the last case is two minutes of clicks.
 BENCHMARK(BM_KeyClicks)
-    ->Args({0, 200, 1500})->Args({1, 200, 1500})
-    ->Args({0, 1900, 2100})->Args({1, 1900, 2100})
+    ->ArgsProduct({{0, 1}, {0, 1}, {200}, {1500}, {60}})
+    ->ArgsProduct({{0, 1}, {0, 1}, {1900}, {2100}, {20}})
+    ->ArgsProduct({{0, 1}, {0}, {200}, {1800}, {120}})
     ->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_Speech(benchmark::State &state)
 {
     constexpr int kRequests = 8;
+    if (ranApart(state, "BM_Speech", {state.range(0), state.range(1)}))
+        return;
     const QString line = QStringLiteral("次は、県立総合病院前です。お降りの方はボタンでお知らせ下さい");
     for (auto _ : state) {
-        PrivatePulse server;
+        PrivatePulse server(serverOf(state));
         if (!startOutput(state, server))
             return;
         std::unique_ptr<SpeechEngine> speech = makeSpeechEngine();
@@ -174,6 +244,6 @@ void BM_Speech(benchmark::State &state)
         report(state, listen(rec, plays, end, 0), kRequests);
     }
 }
-BENCHMARK(BM_Speech)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Speech)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -10,7 +10,8 @@ route imported S trips that each run their own stop pattern. --many N adds a fee
 demo's size with N patterns and N route-less rules. --table-limit adds a feed whose
 stop_times.txt is just under the 128 MiB table limit, all of it on the imported route.
 --all imports every route of each feed (`hy3tool gtfs FEED --all`) instead of route R0.
-Each run is one process measured by /usr/bin/time (elapsed seconds, maximum resident size).
+Each run is one process measured by /usr/bin/time (elapsed seconds, maximum resident size);
+the peak is also given as a multiple of the feed's largest table.
 """
 import argparse
 import os
@@ -105,7 +106,8 @@ def main():
     parser.add_argument("--all", action="store_true", help="import every route of each feed")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
-        print(f"{'feed':>24} {'bytes':>12} {'exit':>4} {'seconds':>8} {'peak MiB':>9}")
+        print(f"{'feed':>24} {'bytes':>12} {'largest MiB':>11} {'exit':>4} {'seconds':>8} "
+              f"{'peak MiB':>9} {'peak/largest':>12}")
         cases = [(f"scale {s}", s, 0, 0) for s in map(int, args.scales.split(",")) if s]
         if args.table_limit:
             cases.append(("stop_times at 128 MiB", 1, 128 * 1024 * 1024 - 1, 0))
@@ -114,9 +116,11 @@ def main():
         for label, scale, limit, many in cases:
             feed = os.path.join(tmp, f"feed{scale}_{limit}_{many}")
             make_feed(feed, scale, limit, many)
-            size = sum(os.path.getsize(os.path.join(feed, n)) for n in os.listdir(feed))
+            sizes = [os.path.getsize(os.path.join(feed, n)) for n in os.listdir(feed)]
+            largest = max(sizes) / (1024 * 1024)
             status, seconds, mib = measure(args.hy3tool, feed, os.path.join(tmp, "out"), args.all)
-            print(f"{label:>24} {size:>12} {status:>4} {seconds:>8.2f} {mib:>9.1f}", flush=True)
+            print(f"{label:>24} {sum(sizes):>12} {largest:>11.1f} {status:>4} {seconds:>8.2f} "
+                  f"{mib:>9.1f} {mib / largest:>12.1f}", flush=True)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include "platform/Host.h"
 #include "sound/Mixer.h"
+#include "sound/ThreadPriority.h"
 
 #include <pulse/context.h>
 #include <pulse/rtclock.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 std::atomic<int> PulseOutput::s_underruns{0};
+std::atomic<int> PulseOutput::s_latencyMs{PulseOutput::kLatencyMs};
 
 namespace {
 
@@ -34,6 +36,19 @@ void release(pa_operation *operation)
 {
     if (operation)
         pa_operation_unref(operation);
+}
+
+// With ADJUST_LATENCY, tlength is the whole latency the server aims at, its own buffering
+// included; it asks for more whenever a quarter of that has been played.
+pa_buffer_attr bufferFor(int latencyMs, const pa_sample_spec &spec)
+{
+    pa_buffer_attr buffer;
+    buffer.maxlength = uint32_t(-1);
+    buffer.tlength = uint32_t(pa_usec_to_bytes(pa_usec_t(latencyMs) * PA_USEC_PER_MSEC, &spec));
+    buffer.prebuf = uint32_t(-1);
+    buffer.minreq = uint32_t(-1);
+    buffer.fragsize = uint32_t(-1);
+    return buffer;
 }
 
 } // namespace
@@ -89,6 +104,9 @@ bool PulseOutput::connect()
         return false;
     if (pa_threaded_mainloop_start(m_loop) < 0)
         return false;
+    // The thread that fills the stream keeps its deadlines on a busy machine.
+    pa_threaded_mainloop_once_unlocked(
+        m_loop, [](pa_threaded_mainloop *, void *) { raiseToRealtime(); }, nullptr);
 
     LoopLock lock(m_loop);
     waitUntil([this] {
@@ -109,15 +127,8 @@ bool PulseOutput::startStream()
     pa_stream_set_write_callback(m_stream, &PulseOutput::onWrite, this);
     pa_stream_set_underflow_callback(m_stream, &PulseOutput::onUnderflow, this);
 
-    // With ADJUST_LATENCY, tlength is the whole latency the server aims at, its own
-    // buffering included (it keeps about three quarters of it in the stream's buffer);
-    // it asks for more whenever a quarter of that has been played.
-    pa_buffer_attr buffer;
-    buffer.maxlength = uint32_t(-1);
-    buffer.tlength = uint32_t(pa_usec_to_bytes(kLatencyMs * PA_USEC_PER_MSEC, &spec));
-    buffer.prebuf = uint32_t(-1);
-    buffer.minreq = uint32_t(-1);
-    buffer.fragsize = uint32_t(-1);
+    s_latencyMs = kLatencyMs;
+    const pa_buffer_attr buffer = bufferFor(kLatencyMs, spec);
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(m_stream, nullptr, &buffer, flags, nullptr, nullptr) < 0)
         return false;
@@ -202,8 +213,25 @@ void PulseOutput::onWrite(pa_stream *, size_t bytes, void *self)
     static_cast<PulseOutput *>(self)->write(bytes);
 }
 
+void PulseOutput::grow()
+{
+    const int latencyMs = grownLatencyMs(s_latencyMs);
+    if (latencyMs == s_latencyMs)
+        return;
+    static std::atomic<bool> logged{false};
+    if (!logged.exchange(true))
+        qInfo("sound: the server ran out of samples; its buffer grows from %d to %d ms",
+              s_latencyMs.load(), latencyMs);
+    s_latencyMs = latencyMs;
+    const pa_buffer_attr buffer = bufferFor(latencyMs, *pa_stream_get_sample_spec(m_stream));
+    release(pa_stream_set_buffer_attr(m_stream, &buffer, nullptr, nullptr));
+}
+
 void PulseOutput::onUnderflow(pa_stream *, void *self)
 {
-    if (static_cast<PulseOutput *>(self)->m_feed.sounding())
-        ++s_underruns;
+    auto *output = static_cast<PulseOutput *>(self);
+    if (!output->m_feed.sounding())
+        return;
+    ++s_underruns;
+    output->grow();
 }

@@ -4,6 +4,7 @@
 #include "sound/OutputKinds.h"
 #include "sound/StreamFeed.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -11,18 +12,31 @@ struct pa_context;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
-// The mixed stream on the sound server through libpulse, with a small buffer (about
-// 15 ms) so a sound reaches the server within some 10 ms of its play. The client
-// library's own thread fills the stream from the mixer; the stream pauses while the
-// program is idle (see StreamFeed). A paused stream keeps the silence it had queued and
-// plays it first when it resumes: at most one buffer, and no rewind of the server.
+// The mixed stream on the sound server through libpulse, with a buffer as small as the
+// server keeps fed, so a sound reaches the server within a few milliseconds of its play.
+// The client library's own thread fills the stream from the mixer, at real-time priority
+// where the system grants it; the stream pauses while the program is idle (see
+// StreamFeed). A paused stream keeps the silence it had queued and plays it first when it
+// resumes: at most one buffer, and no rewind of the server.
+//
+// The buffer rule: the stream asks the server for kLatencyMs of latency. Each time the
+// server runs out of samples while a sound plays, the latency asked grows by half, up to
+// kMaxLatencyMs (8, 12, 18, 27, 40 ms), and the first growth of the program's run is
+// logged; it never shrinks again while the stream lives. Growing by half rather than
+// doubling keeps a machine that underran once near the floor (docs/design/sound.md gives
+// the figures).
 class PulseOutput final : public AudioOutput
 {
 public:
     static constexpr int kRate = 48000;
-    // The latency asked of the server. Asking 10 ms underran several times a minute on a
-    // busy machine; this much did so about half as often and still stays under 20 ms.
-    static constexpr int kLatencyMs = 20;
+    // The latency asked of the server at first, and the most that underruns grow it to.
+    static constexpr int kLatencyMs = 8;
+    static constexpr int kMaxLatencyMs = 40;
+    // The latency asked after an underrun at `latencyMs`.
+    static constexpr int grownLatencyMs(int latencyMs)
+    {
+        return std::min(latencyMs + latencyMs / 2, kMaxLatencyMs);
+    }
     // How long connecting may take before the server counts as absent.
     static constexpr int kConnectTimeoutMs = 1000;
 
@@ -35,6 +49,8 @@ public:
 
     // Times the server ran out of samples while a sound played, over the program's run.
     static int underruns() { return s_underruns; }
+    // The latency the last stream opened asks of the server now, in milliseconds.
+    static int latencyMs() { return s_latencyMs; }
 
 private:
     explicit PulseOutput(Mixer &mixer);
@@ -43,6 +59,8 @@ private:
     // With the client thread's lock held: waits for `settled`, at most kConnectTimeoutMs.
     void waitUntil(const std::function<bool()> &settled);
     void write(size_t bytes);
+    // With the lock held: after an underrun, asks the server for more latency.
+    void grow();
 
     static void onContextState(pa_context *context, void *self);
     static void onStreamState(pa_stream *stream, void *self);
@@ -55,4 +73,5 @@ private:
     pa_stream *m_stream = nullptr;
     std::atomic<bool> m_failed{false};
     static std::atomic<int> s_underruns;
+    static std::atomic<int> s_latencyMs;
 };

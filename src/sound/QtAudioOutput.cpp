@@ -2,59 +2,22 @@
 
 #include "sound/Mixer.h"
 #include "sound/StreamFeed.h"
+#include "sound/ThreadPriority.h"
 
 #include <QAudioSink>
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QMediaDevices>
 #include <QThread>
+#include <QTimer>
 
-#include <functional>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// The device QAudioSink reads from: every read is a fresh slice of the mix. The sink
-// reads on the output thread, which also runs the wake-ups, so the feed needs no lock.
-class MixerDevice final : public QIODevice
-{
-public:
-    MixerDevice(StreamFeed &feed, const QAudioFormat &format, std::function<void()> pause)
-        : m_feed(feed), m_format(format), m_pause(std::move(pause))
-    {
-    }
-
-    bool isSequential() const override { return true; }
-    qint64 bytesAvailable() const override { return 1 << 20; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const int bytesPerFrame = m_format.bytesPerFrame();
-        const int frames = int(std::min<qint64>(maxSize / bytesPerFrame, 1 << 16));
-        if (frames <= 0)
-            return 0;
-        m_mix.resize(size_t(2 * frames));
-        const bool pause = m_feed.fill(m_mix.data(), frames);
-        if (m_format.sampleFormat() == QAudioFormat::Float) {
-            std::copy(m_mix.begin(), m_mix.end(), reinterpret_cast<float *>(data));
-        } else {
-            auto *out = reinterpret_cast<qint16 *>(data);
-            for (size_t i = 0; i < m_mix.size(); ++i)
-                out[i] = toInt16(m_mix[i]);
-        }
-        if (pause)
-            m_pause();
-        return qint64(frames) * bytesPerFrame;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    StreamFeed &m_feed;
-    QAudioFormat m_format;
-    std::function<void()> m_pause;
-    std::vector<float> m_mix;
-};
+// How often the output thread tops the sink's buffer up: a quarter of the buffer.
+constexpr int kFeedMs = QtAudioOutput::kBufferMs / 4;
 
 class OutputThread final : public QThread
 {
@@ -70,30 +33,31 @@ public:
 protected:
     void run() override
     {
-        // The sink keeps the backend's own buffer size: with PulseAudio in Qt 6.4, smaller
-        // requests can leave the stream stalled after its first period.
+        raiseToRealtime();
+        // Pushed, not pulled: Qt's own pulling (Qt 6.4) hands the device one 20 ms period
+        // at a time once that much is free, which stalls a buffer of 20 ms. This thread tops
+        // the buffer up every kFeedMs with exactly what the device has room for.
         QAudioSink sink(m_device, m_format);
-        // Not from inside the sink's read: the pause runs right after it, unless a play
-        // came first.
-        MixerDevice source(m_feed, m_format, [&] {
-            QMetaObject::invokeMethod(&sink, [&] {
-                if (m_feed.paused() && sink.state() != QAudio::SuspendedState)
-                    sink.suspend();
-            }, Qt::QueuedConnection);
-        });
-        // Unbuffered: each read mixes exactly what the sink asks for, one period, instead
-        // of QIODevice filling its own 16 KiB buffer ahead of time.
-        source.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        sink.setBufferSize(m_format.bytesForDuration(qint64(QtAudioOutput::kBufferMs) * 1000));
         QObject::connect(&sink, &QAudioSink::stateChanged, &sink, [&](QAudio::State state) {
             if (state == QAudio::StoppedState && sink.error() != QAudio::NoError)
                 m_failed = true;
         });
-        sink.start(&source);
-        if (sink.error() != QAudio::NoError)
+        m_io = sink.start();
+        if (!m_io || sink.error() != QAudio::NoError) {
             m_failed = true;
+            return;
+        }
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { feed(); });
         m_sink = &sink;
+        m_timer = &timer;
+        timer.start(kFeedMs);
         exec();
         m_sink = nullptr;
+        m_timer = nullptr;
+        m_io = nullptr;
         sink.stop();
     }
 
@@ -102,19 +66,53 @@ public:
     void wake()
     {
         QMetaObject::invokeMethod(&m_wakeTarget, [this] {
-            if (m_feed.wake() && m_sink && m_sink->state() == QAudio::SuspendedState)
-                m_sink->resume();
+            if (!m_feed.wake() || !m_sink)
+                return;
+            // The sink plays what it still holds as it resumes: fill it at once, not a
+            // period later.
+            m_sink->resume();
+            m_timer->start(kFeedMs);
+            feed();
         }, Qt::QueuedConnection);
     }
 
 private:
+    // Mixes what the device has room for and writes it; pauses the sink when the feed
+    // says so.
+    void feed()
+    {
+        const int bytesPerFrame = m_format.bytesPerFrame();
+        const int frames = int(m_sink->bytesFree() / bytesPerFrame);
+        if (frames <= 0)
+            return;
+        m_mix.resize(size_t(2 * frames));
+        const bool pause = m_feed.fill(m_mix.data(), frames);
+        const qint64 bytes = qint64(frames) * bytesPerFrame;
+        if (m_format.sampleFormat() == QAudioFormat::Float) {
+            m_io->write(reinterpret_cast<const char *>(m_mix.data()), bytes);
+        } else {
+            m_samples.resize(m_mix.size());
+            std::transform(m_mix.begin(), m_mix.end(), m_samples.begin(), toInt16);
+            m_io->write(reinterpret_cast<const char *>(m_samples.data()), bytes);
+        }
+        if (pause) {
+            m_timer->stop();
+            m_sink->suspend();
+        }
+    }
+
     StreamFeed m_feed;
     QAudioDevice m_device;
     QAudioFormat m_format;
     std::atomic<bool> &m_failed;
-    // Lives in the output thread; only that thread touches m_sink.
+    // Lives in the output thread; only that thread touches the sink, its device and the
+    // timer.
     QObject m_wakeTarget;
     QAudioSink *m_sink = nullptr;
+    QIODevice *m_io = nullptr;
+    QTimer *m_timer = nullptr;
+    std::vector<float> m_mix;
+    std::vector<qint16> m_samples;
 };
 
 } // namespace
@@ -148,7 +146,7 @@ QAudioFormat QtAudioOutput::formatFor(const QAudioDevice &device)
 QtAudioOutput::QtAudioOutput(Mixer &mixer, const QAudioDevice &device, const QAudioFormat &format)
     : m_thread(std::make_unique<OutputThread>(mixer, device, format, m_failed))
 {
-    m_thread->start(QThread::TimeCriticalPriority);
+    m_thread->start();
 }
 
 void QtAudioOutput::wake()

@@ -12,12 +12,16 @@
 class Mixer;
 class QThread;
 
-// The mixed stream on a real device through QAudioSink, which pulls from the mixer in
-// a thread of its own, so a blocking wait on the program's thread cannot starve it.
-// Like the server's stream it pauses while idle (see StreamFeed).
+// The mixed stream on a real device through QAudioSink with a buffer of kBufferMs, which a
+// thread of its own (at real-time priority where the system grants it) keeps topped up
+// from the mixer, so a blocking wait on the program's thread cannot starve it. Like the
+// server's stream it pauses while idle (see StreamFeed).
 class QtAudioOutput final : public AudioOutput
 {
 public:
+    // The sink's buffer; the backend's own default is about 120 ms.
+    static constexpr int kBufferMs = 20;
+
     // The output on the default device, with its mixer; empty when there is no device.
     static OpenedOutput open();
     // The format the device is fed: its preferred rate, stereo, float when it takes it.

@@ -101,6 +101,7 @@ private slots:
     void playAfterSilenceIsHeardInFull();
     void outputsAreTriedServerThenQtThenNull();
     void absentServerIsPassedOver();
+    void serverBufferGrowsByHalfToItsCeiling();
 
 private:
     void advanceTo(qint64 ms);
@@ -249,6 +250,16 @@ void TestSoundOutput::absentServerIsPassedOver()
     QCOMPARE(AudioEngine::instance().startOutput({server, virtualKind("qt", &m_stream)}),
              QStringLiteral("qt"));
     qunsetenv("PULSE_SERVER");
+}
+
+// After each underrun the server's stream asks for half as much latency again, from its
+// first request up to its ceiling, where it stays.
+void TestSoundOutput::serverBufferGrowsByHalfToItsCeiling()
+{
+    QList<int> steps{PulseOutput::kLatencyMs};
+    while (steps.size() < 8)
+        steps << PulseOutput::grownLatencyMs(steps.back());
+    QCOMPARE(steps, (QList<int>{8, 12, 18, 27, 40, 40, 40, 40}));
 }
 
 QTEST_GUILESS_MAIN(TestSoundOutput)

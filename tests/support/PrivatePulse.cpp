@@ -2,16 +2,26 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
-PrivatePulse::PrivatePulse()
+PrivatePulse::PrivatePulse(Server server)
 {
     m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
     qunsetenv("PULSE_SERVER");
+    if (server == Server::PulseAudio)
+        startPulseAudio();
+    else
+        startPipeWire();
+}
+
+void PrivatePulse::startPulseAudio()
+{
     QProcess server;
     server.setProcessChannelMode(QProcess::MergedChannels);
     server.start(QStringLiteral("pulseaudio"),
@@ -22,23 +32,101 @@ PrivatePulse::PrivatePulse()
         m_error = QStringLiteral("pulseaudio did not start: ") + QString::fromLocal8Bit(server.readAll());
         return;
     }
-    const QString socket = m_runtime.filePath(QStringLiteral("pulse/native"));
-    QFile pidFile(m_runtime.filePath(QStringLiteral("pulse/pid")));
-    for (int i = 0; i < 500 && !(QFile::exists(socket) && pidFile.exists()); ++i)
-        QThread::msleep(10);
-    if (pidFile.open(QIODevice::ReadOnly))
-        m_pid = pidFile.readAll().trimmed().toLongLong();
-    if (m_pid <= 0)
+    if (!waitForFiles({QStringLiteral("pulse/pid")}))
         m_error = QStringLiteral("pulseaudio left no pid file");
+    readPid(QStringLiteral("pulse/pid"));
+}
+
+void PrivatePulse::startPipeWire()
+{
+    const QStringList daemons{"pipewire", "wireplumber", "pipewire-pulse"};
+    QString script;
+    QStringList pidFiles;
+    for (const QString &daemon : daemons) {
+        pidFiles << daemon + QStringLiteral(".pid");
+        const QString pidFile = m_runtime.filePath(pidFiles.back());
+        script += QStringLiteral("%1 & echo $! > '%2'; ").arg(daemon, pidFile);
+    }
+    script += QStringLiteral("wait");
+    m_session = std::make_unique<QProcess>();
+    m_session->setStandardOutputFile(m_runtime.filePath(QStringLiteral("pipewire.log")));
+    m_session->setStandardErrorFile(m_runtime.filePath(QStringLiteral("pipewire.log")));
+    m_session->start(QStringLiteral("dbus-run-session"), {"--", "sh", "-c", script});
+    if (!m_session->waitForStarted(5000)) {
+        m_error = QStringLiteral("dbus-run-session did not start");
+        return;
+    }
+    const bool started = waitForFiles(pidFiles);
+    for (const QString &file : pidFiles)
+        readPid(file);
+    if (!started) {
+        m_error = QStringLiteral("pipewire did not start");
+        return;
+    }
+    // PipeWire's PulseAudio service makes a null sink on request; new streams go to the
+    // default sink. The service answers before the session manager has set up the graph,
+    // so each request is tried again for a while.
+    for (const QStringList &args :
+         {QStringList{"load-module", "module-null-sink", "sink_name=nul", "rate=48000",
+                      "format=float32le", "channels=2"},
+          QStringList{"set-default-sink", "nul"}}) {
+        bool done = false;
+        for (int attempt = 0; attempt < 50 && !done; ++attempt) {
+            if (attempt > 0)
+                QThread::msleep(100);
+            QProcess pactl;
+            pactl.start(QStringLiteral("pactl"), args);
+            done = pactl.waitForFinished(10000) && pactl.exitCode() == 0;
+        }
+        if (!done) {
+            m_error = QStringLiteral("pactl %1 failed").arg(args.front());
+            return;
+        }
+    }
+    // The sink is there once it is listed as the default.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {"get-default-sink"});
+        if (pactl.waitForFinished(10000) && pactl.readAllStandardOutput().trimmed() == "nul")
+            return;
+        QThread::msleep(100);
+    }
+    m_error = QStringLiteral("the null sink did not become the default");
+}
+
+bool PrivatePulse::waitForFiles(const QStringList &files)
+{
+    const auto ready = [&] {
+        return QFile::exists(m_runtime.filePath(QStringLiteral("pulse/native")))
+               && std::all_of(files.begin(), files.end(), [&](const QString &file) {
+                      return QFileInfo(m_runtime.filePath(file)).size() > 0;
+                  });
+    };
+    for (int i = 0; i < 500 && !ready(); ++i)
+        QThread::msleep(10);
+    return ready();
+}
+
+void PrivatePulse::readPid(const QString &file)
+{
+    QFile pidFile(m_runtime.filePath(file));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return;
+    const qint64 pid = pidFile.readAll().trimmed().toLongLong();
+    if (pid > 0)
+        m_pids.push_back(pid);
 }
 
 PrivatePulse::~PrivatePulse()
 {
-    if (m_pid > 0) {
-        ::kill(pid_t(m_pid), SIGTERM);
-        for (int i = 0; i < 300 && ::kill(pid_t(m_pid), 0) == 0; ++i)
+    // The last started first: PipeWire's clients before PipeWire itself.
+    for (auto pid = m_pids.rbegin(); pid != m_pids.rend(); ++pid) {
+        ::kill(pid_t(*pid), SIGTERM);
+        for (int i = 0; i < 300 && ::kill(pid_t(*pid), 0) == 0; ++i)
             QThread::msleep(10);
     }
+    if (m_session)
+        m_session->waitForFinished(3000);
     if (m_oldRuntime.isNull())
         qunsetenv("XDG_RUNTIME_DIR");
     else

@@ -1,30 +1,44 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-// A PulseAudio server of the benchmark's own: a null sink "nul" at 48 kHz, reached
-// through a private runtime folder (the process's XDG_RUNTIME_DIR points there while it
-// runs), stopped by its pid at the end.
+// A sound server of the benchmark's own that speaks PulseAudio's protocol: a null sink
+// "nul" at 48 kHz, reached through a private runtime folder (the process's XDG_RUNTIME_DIR
+// points there while it runs). Either PulseAudio itself, or PipeWire (the Debian desktop's
+// server) with its session manager and its PulseAudio service under a D-Bus session of
+// their own. Every process is stopped by its pid at the end.
 class PrivatePulse
 {
 public:
-    PrivatePulse();
+    enum class Server { PulseAudio, PipeWire };
+
+    explicit PrivatePulse(Server server = Server::PulseAudio);
     ~PrivatePulse();
-    bool running() const { return m_pid > 0; }
+    bool running() const { return !m_pids.empty() && m_error.isEmpty(); }
     QString error() const { return m_error; }
 
 private:
+    void startPulseAudio();
+    void startPipeWire();
+    // Waits for the server's socket and for the pid files named (in the runtime folder).
+    bool waitForFiles(const QStringList &files);
+    void readPid(const QString &file);
+
     QTemporaryDir m_runtime;
     QByteArray m_oldRuntime;
-    qint64 m_pid = 0;
+    std::vector<qint64> m_pids;
+    // The D-Bus session PipeWire runs under; it ends once its servers are stopped.
+    std::unique_ptr<QProcess> m_session;
     QString m_error;
 };
 

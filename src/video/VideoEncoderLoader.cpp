@@ -1,0 +1,153 @@
+// The program's VideoEncoder: loads the encoder module at the first open and forwards to
+// the encoder it makes there (see VideoModule.h).
+#include "video/VideoModule.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <dlfcn.h>
+
+namespace {
+
+struct Loaded
+{
+    const VideoModule *module = nullptr;
+    QString error;
+};
+
+// Where the module is: in the install's library folder as seen from the program's folder,
+// then where the build made it (for the program, tests and tools run from the build).
+QStringList modulePaths()
+{
+    QStringList paths;
+    if (QCoreApplication::instance()) {
+        const QDir programFolder(QCoreApplication::applicationDirPath());
+        paths << programFolder.filePath(QStringLiteral(FB207_VIDEO_MODULE_FROM_BIN));
+    }
+    paths << QStringLiteral(FB207_VIDEO_MODULE_BUILT);
+    return paths;
+}
+
+Loaded load()
+{
+    Loaded loaded;
+    QStringList reasons;
+    for (const QString &path : modulePaths()) {
+        if (!QFile::exists(path))
+            continue;
+        void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            reasons << QString::fromLocal8Bit(dlerror());
+            continue;
+        }
+        using Entry = const VideoModule *(*)();
+        const auto entry = reinterpret_cast<Entry>(dlsym(handle, VideoModule::kEntry));
+        const VideoModule *module = entry ? entry() : nullptr;
+        if (module && module->version == VideoModule::kVersion) {
+            // Kept loaded for the rest of the run.
+            loaded.module = module;
+            return loaded;
+        }
+        reasons << path + QStringLiteral(": not this program's encoder module");
+        dlclose(handle);
+    }
+    if (reasons.isEmpty())
+        reasons << modulePaths().join(QStringLiteral(", ")) + QStringLiteral(": not found");
+    loaded.error = QStringLiteral("録画の部品が読み込めません / the video encoder module could not"
+                                  " be loaded (%1)")
+                       .arg(reasons.join(QStringLiteral("; ")));
+    return loaded;
+}
+
+// Loaded once, on first use, from whichever thread asks first.
+const Loaded &module()
+{
+    static const Loaded loaded = load();
+    return loaded;
+}
+
+} // namespace
+
+struct VideoEncoder::State
+{
+    void *encoder = nullptr; // made by the module at the first open
+    QString error;           // the module could not be loaded
+};
+
+VideoEncoder::VideoEncoder() : d(std::make_unique<State>()) {}
+
+VideoEncoder::~VideoEncoder()
+{
+    if (d->encoder)
+        module().module->destroy(d->encoder);
+}
+
+bool VideoEncoder::open(const QString &target, const Options &options)
+{
+    const Loaded &loaded = module();
+    if (!loaded.module) {
+        d->error = loaded.error;
+        return false;
+    }
+    if (!d->encoder)
+        d->encoder = loaded.module->create();
+    return loaded.module->open(d->encoder, target, options);
+}
+
+bool VideoEncoder::addFrame(const uchar *bgra, qsizetype stride)
+{
+    return d->encoder && module().module->addFrame(d->encoder, bgra, stride);
+}
+
+bool VideoEncoder::addAudio(const float *stereo, int frames)
+{
+    return d->encoder && module().module->addAudio(d->encoder, stereo, frames);
+}
+
+bool VideoEncoder::finish()
+{
+    return d->encoder && module().module->finish(d->encoder);
+}
+
+void VideoEncoder::abort()
+{
+    if (d->encoder)
+        module().module->abort(d->encoder);
+}
+
+QString VideoEncoder::error() const
+{
+    return d->encoder ? module().module->error(d->encoder) : d->error;
+}
+
+QString VideoEncoder::partPath() const
+{
+    return d->encoder ? module().module->partPath(d->encoder) : QString();
+}
+
+bool VideoEncoder::hasAudio() const
+{
+    return d->encoder && module().module->hasAudio(d->encoder);
+}
+
+int VideoEncoder::encodedWidth() const
+{
+    return d->encoder ? module().module->encodedWidth(d->encoder) : 0;
+}
+
+int VideoEncoder::encodedHeight() const
+{
+    return d->encoder ? module().module->encodedHeight(d->encoder) : 0;
+}
+
+qint64 VideoEncoder::framesWritten() const
+{
+    return d->encoder ? module().module->framesWritten(d->encoder) : 0;
+}
+
+bool videoFormatFor(const QString &path, VideoEncoder::Format &format)
+{
+    const VideoModule *loaded = module().module;
+    return loaded && loaded->formatFor(path, format);
+}
