@@ -2,6 +2,7 @@
 
 #include "board/Form1.h"
 #include "boardmodel/BoardModels.h"
+#include "platform/Guide.h"
 #include "platform/Host.h"
 #include "platform/SideSettings.h"
 
@@ -29,11 +30,20 @@ BoardMenu::BoardMenu(Form1 &board) : QMenu(&board), m_board(board)
     connect(m_models, &QMenu::aboutToShow, this, &BoardMenu::fillModels);
     fillModels();
     addSeparator();
+
+    // The guide ends the menu; F1 opens it too, wherever on the board.
+    m_helpSeparator = addSeparator();
+    m_help = addAction(QStringLiteral("ヘルプ"));
+    m_help->setShortcut(QKeySequence::HelpContents);
+    m_help->setShortcutContext(Qt::WindowShortcut);
+    board.addAction(m_help);
+    connect(m_help, &QAction::triggered, this, [&board] { Guide::show(&board); });
 }
 
 QAction *BoardMenu::addEntry(const QString &text, std::function<void()> run)
 {
-    QAction *entry = addAction(text);
+    auto *entry = new QAction(text, this);
+    insertAction(m_helpSeparator, entry);
     connect(entry, &QAction::triggered, this, [run = std::move(run)] { run(); });
     return entry;
 }

@@ -14,6 +14,7 @@
 #include "fare/DataIo.h"
 #include "platform/AppError.h"
 #include "platform/Faces.h"
+#include "platform/Guide.h"
 #include "platform/Host.h"
 #include "platform/ResourceLibrary.h"
 #include "settings/SettingsRecord.h"
@@ -37,6 +38,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -395,6 +397,10 @@ void frmCtl::setUpKeyboard()
 
     // One ring around the control that has the focus, drawn outside it: the keys show only
     // their rounded inside, which leaves no room for a focus mark of their own.
+    // F1 opens the user's guide, as on the board.
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { Guide::show(this); });
+
     m_focusFrame = new QFocusFrame(this);
     QPalette ring = m_focusFrame->palette();
     ring.setColor(QPalette::WindowText, ring.color(QPalette::Highlight));

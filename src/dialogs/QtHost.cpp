@@ -56,6 +56,14 @@ bool QtHost::openFolder(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
 }
 
+bool QtHost::openPage(const QString &path)
+{
+    const QFileInfo page(path);
+    if (path.isEmpty() || !page.isFile())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(page.absoluteFilePath()));
+}
+
 QString QtHost::chooseFile(QWidget *owner, const QString &filter, const QString &title)
 {
     return QFileDialog::getOpenFileName(owner, title, QString(), qtFileFilter(filter));

@@ -94,6 +94,11 @@ bool CoreHost::openFolder(const QString &)
     return false;
 }
 
+bool CoreHost::openPage(const QString &)
+{
+    return false;
+}
+
 QString CoreHost::programFolder() const
 {
     return QCoreApplication::applicationDirPath();

@@ -51,6 +51,9 @@ public:
     virtual qint64 monotonicMs() const = 0;
     // Opens a folder in the desktop's file manager; false when that failed.
     virtual bool openFolder(const QString &path) = 0;
+    // Opens a page of the installed documentation (an HTML file) in the desktop's browser;
+    // false when that failed.
+    virtual bool openPage(const QString &path) = 0;
     // The folder of the running program; its settings live there or in the user's folder
     // (SettingsFolder.h).
     virtual QString programFolder() const = 0;

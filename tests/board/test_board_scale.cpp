@@ -115,8 +115,10 @@ void TestBoardScale::menuTakesMoreEntries()
     int ran = 0;
     QAction *entry = board.menu()->addEntry(QStringLiteral("画像として保存..."), [&ran] { ++ran; });
     const QList<QAction *> actions = board.menu()->actions();
-    QCOMPARE(actions.last(), entry);
+    // Below the others, above the guide that ends the menu.
+    QCOMPARE(actions.last(), board.menu()->helpEntry());
     QVERIFY(actions.indexOf(entry) > actions.indexOf(board.menu()->scaleEntry(3)));
+    QVERIFY(actions.indexOf(entry) < actions.indexOf(board.menu()->helpEntry()));
     entry->trigger();
     QCOMPARE(ran, 1);
 }

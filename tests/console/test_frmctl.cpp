@@ -1164,6 +1164,8 @@ void TestFrmCtl::versionBox()
     const AboutDialog box(text);
     QVERIFY(box.shownText().startsWith(QStringLiteral("型番：FB-207\nバージョン：")));
     QVERIFY(box.shownText().endsWith(ConsoleLayout::kCredits.back()));
+    // The licence the program is given under.
+    QVERIFY(box.shownText().contains(QStringLiteral("GPL-3.0-or-later")));
 }
 
 void TestFrmCtl::close_data()

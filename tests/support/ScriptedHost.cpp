@@ -50,6 +50,12 @@ bool ScriptedHost::openFolder(const QString &path)
     return true;
 }
 
+bool ScriptedHost::openPage(const QString &path)
+{
+    openedPages.append(path);
+    return pagesOpen;
+}
+
 QString ScriptedHost::chooseFile(QWidget *, const QString &filter, const QString &title)
 {
     dialogTitles.append(title);

@@ -33,6 +33,8 @@ public:
     QDateTime now() const override { return m_now; }
     qint64 monotonicMs() const override { return m_monotonic; }
     bool openFolder(const QString &path) override;
+    // Records the page; answers `pagesOpen`.
+    bool openPage(const QString &path) override;
     // A fresh empty folder of this host's own, so that no test finds or leaves a settings file
     // beside the test program; or the folder a test puts the program in.
     QString programFolder() const override
@@ -61,6 +63,8 @@ public:
     QList<int> sleeps;               // each sleep's milliseconds
     int doEventsCalls = 0;
     QStringList openedFolders;
+    QStringList openedPages;
+    bool pagesOpen = true;
     QStringList aboutTexts;
     QStringList dialogTitles;        // titles of file and folder choosers, in order
     QStringList dialogFilters;       // filter lists of the file choosers, in order
