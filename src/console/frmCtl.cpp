@@ -549,13 +549,18 @@ void frmCtl::Command2_Click(int Index)
     DispData(data.CurIndex + 1);
 }
 
+BoardRefresh frmCtl::refreshOf(int Index) const
+{
+    const ConsoleRefreshState console{m_keitoSetDate, m_check2->isChecked(),
+                                      m_combo1->currentIndex()};
+    return computeBoardRefresh(Index, m_forms.form1().cellCount(), m_forms.data(),
+                               m_forms.settings(), console, host().now());
+}
+
 BoardRefresh frmCtl::writeCells(int Index)
 {
     Form1 &board = m_forms.form1();
-    const ConsoleRefreshState console{m_keitoSetDate, m_check2->isChecked(),
-                                      m_combo1->currentIndex()};
-    const BoardRefresh refresh = computeBoardRefresh(Index, board.cellCount(), m_forms.data(),
-                                                     m_forms.settings(), console, host().now());
+    const BoardRefresh refresh = refreshOf(Index);
     for (int k = 1; k <= board.cellCount(); ++k)
         if (const auto &value = refresh.cells[size_t(k - 1)])
             board.Degit(k)->setValue(*value);
@@ -685,9 +690,17 @@ void frmCtl::Command4_Click()
     Form1 &board = m_forms.form1();
     board.setEnabled(false);
     setEnabled(false);
+    const bool previewBefore = m_forms.settings().isChecked(Setting::UseSeiriPrev);
     m_optionsDialog(this);
     board.setEnabled(true);
     setEnabled(true);
+
+    // A preview just turned on shows the ticket of the stop on the board at once, rather
+    // than an empty picture until the next step; one turned off blanks at the next refresh.
+    const DataIo &data = m_forms.data();
+    if (!previewBefore && m_forms.settings().isChecked(Setting::UseSeiriPrev) && data.DataCount > 0
+        && !m_check1->isChecked())
+        m_picSeirikenPrev->showTicket(refreshOf(data.CurIndex + 1).ticket);
 
     // Restart the strip so that it takes the settings just made.
     board.ChimeiCtl()->SetChimei(QString());

@@ -137,6 +137,8 @@ private:
     // The fares and information digits of row `Index` written into the board's cells,
     // and the board's pages set for the route; the rest of the refresh is returned.
     BoardRefresh writeCells(int Index);
+    // The refresh of row `Index` from the console's state now.
+    BoardRefresh refreshOf(int Index) const;
 
     void buildKeypadPanel();
     void buildListPanel();

@@ -223,6 +223,8 @@ private Q_SLOTS:
     void stepSound_data();
     void stepSound();
     void dispDataUsesConsoleState();
+    void previewDrawnWhenTurnedOn_data();
+    void previewDrawnWhenTurnedOn();
     void displayClear_data();
     void displayClear();
     void refusedRouteKeepsTheAnnouncements();
@@ -903,6 +905,36 @@ void TestFrmCtl::dispDataUsesConsoleState()
     c.press(c.ctl.Command2(1));
     const QImage cleared = c.ctl.picSeirikenPrev()->image();
     QCOMPARE(cleared, blankPreview(cleared));
+}
+
+void TestFrmCtl::previewDrawnWhenTurnedOn_data()
+{
+    QTest::addColumn<bool>("routeSet");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("mid-route") << true << true;
+    QTest::newRow("no route yet") << false << false;
+}
+
+void TestFrmCtl::previewDrawnWhenTurnedOn()
+{
+    QFETCH(bool, routeSet);
+    QFETCH(bool, drawn);
+    Console c;
+    if (routeSet)
+        c.setRoute(2);
+    SettingsStore &s = c.forms.settings();
+    s.setText(Setting::SeiriPlgPath,
+              qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json"));
+    // The user ticks 「整理券プレビュー機能を使用する」 in the options and closes them.
+    c.ctl.setOptionsDialog([&](QWidget *) { s.setNumber(Setting::UseSeiriPrev, 1); });
+    c.press(c.ctl.Command4());
+    const QImage shown = c.ctl.picSeirikenPrev()->image();
+    QCOMPARE(shown != blankPreview(shown), drawn);
+
+    // Turned off, the picture keeps its ticket until the next refresh.
+    c.ctl.setOptionsDialog([&](QWidget *) { s.setNumber(Setting::UseSeiriPrev, 0); });
+    c.press(c.ctl.Command4());
+    QCOMPARE(c.ctl.picSeirikenPrev()->image(), shown);
 }
 
 void TestFrmCtl::displayClear_data()
