@@ -42,6 +42,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace ConsoleLayout;
 
 namespace {
@@ -400,6 +402,14 @@ void frmCtl::setUpKeyboard()
     // F1 opens the user's guide, as on the board.
     auto *help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [this] { Guide::show(this); });
+    // F2 switches the route-entry panels, as a double-click on the front one's background
+    // does; the lists come to the front with the route's first list ready for a digit.
+    auto *switchPanels = new QShortcut(Qt::Key_F2, this);
+    connect(switchPanels, &QShortcut::activated, this, [this] {
+        Frame1_DblClick(m_panelIndex == 0 ? 1 : 0);
+        if (m_panelIndex == 1)
+            m_list2[0]->setFocus(Qt::ShortcutFocusReason);
+    });
 
     m_focusFrame = new QFocusFrame(this);
     QPalette ring = m_focusFrame->palette();
@@ -434,6 +444,44 @@ QAbstractButton *frmCtl::buttonForKey(const QKeyEvent &event) const
     if (key == Qt::Key_Left || key == Qt::Key_PageUp)
         return m_command2[0];
     return nullptr;
+}
+
+std::array<QListWidget *, 8> frmCtl::digitLists() const
+{
+    return {m_list2[0], m_list2[1], m_list2[2], m_list2[3], m_list2[4], m_list3[0], m_list3[1], m_list3[2]};
+}
+
+bool frmCtl::listPanelKey(const QKeyEvent &event)
+{
+    if (m_panelIndex != 1 || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const auto lists = digitLists();
+    const auto focused = std::find(lists.begin(), lists.end(), focusWidget());
+    const int at = focused == lists.end() ? -1 : int(focused - lists.begin());
+    const int key = event.key();
+    if (key == Qt::Key_Slash || key == Qt::Key_Asterisk) {
+        lists[key == Qt::Key_Slash ? 0 : 5]->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && at >= 0) {
+        lists[size_t(qBound(0, at + (key == Qt::Key_Right ? 1 : -1), 7))]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (key < Qt::Key_0 || key > Qt::Key_9)
+        return false;
+    const int index = qMax(at, 0);
+    // A new digit is chosen by its selection; the digit already chosen is chosen again, as
+    // a click on it is.
+    const int before = m_listSelections;
+    lists[size_t(index)]->setCurrentRow(key - Qt::Key_0);
+    if (m_listSelections == before) {
+        if (index < 5)
+            List2_Click(index);
+        else
+            List3_Click(index - 5);
+    }
+    lists[size_t(qMin(index + 1, 7))]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void frmCtl::Form_Load()
@@ -673,6 +721,8 @@ bool frmCtl::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
+        if (listPanelKey(*key))
+            return true;
         // Each key does exactly what a click on its button does, and nothing while the
         // button is disabled.
         if (QAbstractButton *button = buttonForKey(*static_cast<QKeyEvent *>(event))) {
