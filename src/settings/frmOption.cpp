@@ -179,7 +179,10 @@ frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
 
     m_command4 = new QPushButton(QStringLiteral("OK"), this);
     m_command4->setGeometry(kOkRect);
-    m_command4->setDefault(true);
+    // No default button: Enter in a path box or a number box stays in the box rather than
+    // closing the dialog, and no button takes Enter for itself on gaining the focus.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
 
     bindHomes();
     m_chkUnlitDots->setChecked(SideSettings::value(kUnlitDotsKey, false).toBool());
