@@ -9,6 +9,7 @@
 #include "gtfs/GtfsImport.h"
 #include "platform/AppError.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -32,40 +33,49 @@ struct Options
     QString out;
 };
 
+// The command's options, one line each: the name and the value's name (none for a switch).
+const std::pair<const char *, const char *> kOptions[] = {
+    {"list", nullptr}, {"strict", nullptr}, {"route", "ROUTE"},   {"trip", "TRIP"},
+    {"pattern", "N"},  {"number", "N"},     {"out", "FOLDER"},
+};
+
 Options parse(const QStringList &args)
 {
-    Options options;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                usageError(QStringLiteral("%1 の後に値がありません。").arg(arg));
-            return args[++i];
-        };
-        if (arg == u"--list") {
-            options.list = true;
-        } else if (arg == u"--strict") {
-            options.request.strict = true;
-        } else if (arg == u"--route") {
-            options.request.routeId = value();
-        } else if (arg == u"--trip") {
-            options.request.tripId = value();
-        } else if (arg == u"--pattern") {
-            const QString text = value();
-            bool ok = false;
-            options.request.pattern = text.toInt(&ok);
-            if (!ok || options.request.pattern < 1)
-                usageError(QStringLiteral("--pattern「%1」は 1 以上の番号ではありません。").arg(text));
-        } else if (arg == u"--number") {
-            options.number = value();
-        } else if (arg == u"--out") {
-            options.out = value();
-        } else if (arg.startsWith(u"--") || !options.feed.isEmpty()) {
-            usageError(QStringLiteral("「%1」は分かりません。").arg(arg));
-        } else {
-            options.feed = arg;
+    QCommandLineParser parser;
+    for (const auto &[name, value] : kOptions)
+        parser.addOption(value ? QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(value))
+                               : QCommandLineOption(QString::fromLatin1(name)));
+    // --opt VALUE and --opt=VALUE, "--" ending the options (so a feed may start with "-").
+    if (!parser.parse(QStringList{QStringLiteral("hy3tool gtfs")} + args)) {
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString name = parser.unknownOptionNames().first();
+            usageError(QStringLiteral("「%1%2」は分かりません。").arg(name.size() == 1 ? u"-" : u"--", name));
         }
+        usageError(QStringLiteral("%1 の後に値がありません。").arg(args.value(args.size() - 1)));
     }
+    const QStringList given = parser.optionNames();
+    for (const QString &name : given)
+        if (given.count(name) > 1)
+            usageError(QStringLiteral("--%1 は一度だけ指定できます。").arg(name));
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        usageError(QStringLiteral("「%1」は分かりません。").arg(positional.at(1)));
+
+    Options options;
+    options.feed = positional.value(0);
+    options.list = parser.isSet(QStringLiteral("list"));
+    options.request.strict = parser.isSet(QStringLiteral("strict"));
+    options.request.routeId = parser.value(QStringLiteral("route"));
+    options.request.tripId = parser.value(QStringLiteral("trip"));
+    if (parser.isSet(QStringLiteral("pattern"))) {
+        const QString text = parser.value(QStringLiteral("pattern"));
+        bool ok = false;
+        options.request.pattern = text.toInt(&ok);
+        if (!ok || options.request.pattern < 1)
+            usageError(QStringLiteral("--pattern「%1」は 1 以上の番号ではありません。").arg(text));
+    }
+    options.number = parser.value(QStringLiteral("number"));
+    options.out = parser.value(QStringLiteral("out"));
     if (options.feed.isEmpty())
         usageError(QStringLiteral("フィード（フォルダーか .zip）を指定してください。"));
     if (options.list)
