@@ -9,7 +9,7 @@ class Form1;
 struct BoardModel;
 
 // The board's right-click menu. It starts with the board scales "1×", "2×" and "3×" (the
-// one in force ticked; a choice is kept in the side settings under "board/scale") and the
+// one in force ticked, those too large for the board's screen greyed; a choice is kept in the side settings under "board/scale") and the
 // submenu "盤の型" of the board models (built-in ones, then the user's; the one in force
 // ticked; a choice rebuilds the board and is kept under "board/model"); other features add
 // their entries below with addEntry. "ヘルプ" (also F1 on the board) ends it and opens the
@@ -31,6 +31,8 @@ public:
     QMenu *modelMenu() const { return m_models; }
     QAction *helpEntry() const { return m_help; }
     void fillModels();
+    // Ticks the scale in force and greys the scales that do not fit the board's screen.
+    void offerScales();
     // Rebuilds the board for `model` and keeps the choice.
     void chooseModel(const BoardModel &model);
 

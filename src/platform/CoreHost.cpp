@@ -99,6 +99,11 @@ bool CoreHost::openPage(const QString &)
     return false;
 }
 
+QRect CoreHost::screenArea(const QRect &) const
+{
+    return {};
+}
+
 QString CoreHost::programFolder() const
 {
     return QCoreApplication::applicationDirPath();

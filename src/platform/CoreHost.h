@@ -21,6 +21,7 @@ public:
     qint64 monotonicMs() const override;
     bool openFolder(const QString &path) override;
     bool openPage(const QString &path) override;
+    QRect screenArea(const QRect &frame) const override;
     QString programFolder() const override;
 
     QString chooseFile(QWidget *owner, const QString &filter, const QString &title) override;

@@ -41,6 +41,7 @@ class TestBoardMenu : public QObject
 private Q_SLOTS:
     void savesTheBoardAsShown();
     void cancelledChooserWritesNothing();
+    void choosersStartWhereTheLastOneEnded();
     void recordsTheLiveBoard();
     void unwritableRecordingSaysSo();
     void helpOpensTheGuide_data();
@@ -76,6 +77,31 @@ void TestBoardMenu::cancelledChooserWritesNothing()
     QVERIFY(!forms.form1().capture()->recording().isRecording());
     QCOMPARE(forms.ctl().windowTitle(), title);
     QVERIFY(host.messages.isEmpty());
+}
+
+void TestBoardMenu::choosersStartWhereTheLastOneEnded()
+{
+    QTemporaryDir dir;
+    const QString pictures = dir.filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(pictures));
+    ScriptedHost host;
+    {
+        Forms forms;
+        forms.form1().Form_Load();
+        host.files.enqueue(pictures + QStringLiteral("/stop3.png"));
+        forms.form1().capture()->savePicture();
+        forms.form1().capture()->startRecording(); // cancelled
+    }
+    // The next run too; a folder that has gone since starts at home again.
+    Forms forms;
+    forms.form1().Form_Load();
+    forms.form1().capture()->savePicture();
+    QVERIFY(QDir(pictures).removeRecursively());
+    forms.form1().capture()->startRecording();
+    QCOMPARE(host.suggestedFiles, (QStringList{QDir::home().filePath(QStringLiteral("board.png")),
+                                               pictures + QStringLiteral("/board.mp4"),
+                                               pictures + QStringLiteral("/board.png"),
+                                               QDir::home().filePath(QStringLiteral("board.mp4"))}));
 }
 
 void TestBoardMenu::recordsTheLiveBoard()

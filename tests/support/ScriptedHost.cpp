@@ -64,8 +64,9 @@ QString ScriptedHost::chooseFile(QWidget *, const QString &filter, const QString
 }
 
 QString ScriptedHost::chooseSaveFile(QWidget *, const QString &filter, const QString &title,
-                                     const QString &)
+                                     const QString &suggested)
 {
+    suggestedFiles.append(suggested);
     dialogTitles.append(title);
     dialogFilters.append(filter);
     return files.isEmpty() ? QString() : files.dequeue();
