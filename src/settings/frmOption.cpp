@@ -2,6 +2,7 @@
 
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "board/ScreenPlace.h"
 #include "console/frmCtl.h"
 #include "controls/M_Degit.h"
 #include "platform/AppError.h"
@@ -658,4 +659,17 @@ void frmOption::Command4_Click()
                                     .arg(error.description()));
     }
     hide();
+}
+
+void frmOption::showEvent(QShowEvent *event)
+{
+    if (m_lastPlace)
+        ScreenPlace::placeInside(this, *m_lastPlace);
+    QDialog::showEvent(event);
+}
+
+void frmOption::hideEvent(QHideEvent *event)
+{
+    m_lastPlace = geometry().topLeft();
+    QDialog::hideEvent(event);
 }
