@@ -318,7 +318,7 @@ void TestRecord::copyOfTheBuildStartsOnTheDemo()
     QTemporaryDir elsewhere;
     QVERIFY(QFile::copy(QStringLiteral(FB207_PATH), copy.filePath(QStringLiteral("FB-207"))));
     const QDir demo(QStringLiteral(FB207_DEMO_DIR));
-    for (const QString folder : {QString(), QStringLiteral("sounds/")}) {
+    for (const QString &folder : {QString(), QStringLiteral("sounds/")}) {
         QVERIFY(QDir(copy.path()).mkpath(QStringLiteral("data/demo/") + folder));
         for (const QString &name : QDir(demo.filePath(folder)).entryList(QDir::Files))
             QVERIFY(QFile::copy(demo.filePath(folder + name), copy.filePath(QStringLiteral("data/demo/") + folder + name)));
