@@ -9,11 +9,11 @@ class Form1;
 struct BoardModel;
 
 // The board's right-click menu. It starts with the board scales "1×", "2×" and "3×" (the
-// one in force ticked, those too large for the board's screen greyed; a choice is kept in the side settings under "board/scale") and the
-// submenu "盤の型" of the board models (built-in ones, then the user's; the one in force
-// ticked; a choice rebuilds the board and is kept under "board/model"); other features add
-// their entries below with addEntry. "ヘルプ" (also F1 on the board) ends it and opens the
-// user's guide.
+// one in force ticked, those too large for the board's screen greyed; a choice is kept in
+// the side settings under "board/scale") and the submenu "盤の型" of the board models
+// (built-in ones, then the user's; the one in force ticked; a choice rebuilds the board and
+// is kept under "board/model"); other features add their entries below with addEntry.
+// "ヘルプ" (also F1 on the board) ends it and opens the user's guide.
 class BoardMenu : public QMenu
 {
     Q_OBJECT

@@ -397,8 +397,6 @@ void frmCtl::setUpKeyboard()
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
 
-    // One ring around the control that has the focus, drawn outside it: the keys show only
-    // their rounded inside, which leaves no room for a focus mark of their own.
     // F1 opens the user's guide, as on the board.
     auto *help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, [this] { Guide::show(this); });
@@ -411,6 +409,8 @@ void frmCtl::setUpKeyboard()
             m_list2[0]->setFocus(Qt::ShortcutFocusReason);
     });
 
+    // One ring around the control that has the focus, drawn outside it: the keys show only
+    // their rounded inside, which leaves no room for a focus mark of their own.
     m_focusFrame = new QFocusFrame(this);
     QPalette ring = m_focusFrame->palette();
     ring.setColor(QPalette::WindowText, ring.color(QPalette::Highlight));

@@ -78,7 +78,7 @@ DotFont::DotFont(const DotFontFiles &files) : m_faces(std::make_unique<Faces>())
             continue; // a face the files do not offer (a bold one is then thickened)
         FT_Face face = nullptr;
         const bool outline = s == OutlineGothic || s == OutlineMincho;
-        const bool present = !path.isEmpty() && QFile::exists(path);
+        const bool present = QFile::exists(path);
         bool ok = false;
         if (present && outline) {
             // Outline files are plain and large: FreeType maps them itself.

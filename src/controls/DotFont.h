@@ -14,7 +14,8 @@ class QWidget;
 enum class DotFace { Gothic, Mincho };
 
 // Font files of the strip's 16-dot faces. The bitmap faces (Shinonome's Gothic and
-// half-width faces, the JIS X 0208 Mincho) give every dot as drawn by hand; the IPA outline faces cover the characters they lack (CP932 extensions such as ①).
+// half-width faces, the JIS X 0208 Mincho) give every dot as drawn by hand; the IPA
+// outline faces cover the characters they lack (CP932 extensions such as ①).
 struct DotFontFiles
 {
     QString gothic, gothicBold;         // JIS X 0208, 16 x 16

@@ -20,7 +20,7 @@ QString firstPage(const QString &programFolder)
 void show(QWidget *owner)
 {
     const QString page = firstPage(host().programFolder());
-    const QString place = QStringLiteral("\nファイル：") + QDir::toNativeSeparators(page);
+    const QString place = QStringLiteral("\r\nファイル：") + QDir::toNativeSeparators(page);
     if (!QFileInfo(page).isFile())
         host().messageBox(owner, QStringLiteral("ユーザーズガイドがありません。") + place,
                           Host::Buttons::Ok, Host::Icon::Warning);

@@ -192,11 +192,11 @@ void TestBoardMenu::helpOpensTheGuide_data()
     QTest::newRow("build") << "build" << "build/doc/guide/README.html" << true
                            << "build/doc/guide/README.html" << "";
     QTest::newRow("missing") << "usr/bin" << "" << true << ""
-                             << "ユーザーズガイドがありません。\nファイル：{}/usr/" + installed;
+                             << "ユーザーズガイドがありません。\r\nファイル：{}/usr/" + installed;
     QTest::newRow("no browser") << "build" << "build/doc/guide/README.html" << false
                                 << "build/doc/guide/README.html"
                                 << "ユーザーズガイドをブラウザーで開けませんでした。次のファイルを開いてください。"
-                                   "\nファイル：{}/build/doc/guide/README.html";
+                                   "\r\nファイル：{}/build/doc/guide/README.html";
 }
 
 void TestBoardMenu::helpOpensTheGuide()

@@ -189,6 +189,12 @@ struct Console
     }
 };
 
+// The demo's ticket plug-in with a barcode.
+QString samplePlugIn()
+{
+    return qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json");
+}
+
 // Types `keys` into the widget with the focus (or the active window), one character a key:
 // digits, "/", "*", "\n" Enter, ">" Right, "<" Left, "v" Down, "]" Page Down, "[" Page Up,
 // "!" F2; "^" holds Ctrl for the next key.
@@ -944,7 +950,7 @@ void TestFrmCtl::dispDataUsesConsoleState()
     SettingsStore &s = c.forms.settings();
     s.setNumber(Setting::UseSeiriPrev, 1);
     s.setText(Setting::SeiriPlgPath,
-              qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json"));
+              samplePlugIn());
     c.press(c.ctl.Command2(1));
 
     QCOMPARE(c.cell(1).toInt(), 2 * fare(2, 1));
@@ -977,7 +983,7 @@ void TestFrmCtl::previewDrawnWhenTurnedOn()
         c.setRoute(2);
     SettingsStore &s = c.forms.settings();
     s.setText(Setting::SeiriPlgPath,
-              qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json"));
+              samplePlugIn());
     // The user ticks 「整理券プレビュー機能を使用する」 in the options and closes them.
     c.ctl.setOptionsDialog([&](QWidget *) { s.setNumber(Setting::UseSeiriPrev, 1); });
     c.press(c.ctl.Command4());
@@ -1106,7 +1112,7 @@ void TestFrmCtl::stepDuringRefreshShowsOneStop()
     SettingsStore &s = c.forms.settings();
     s.setNumber(Setting::UseSeiriPrev, 1);
     s.setText(Setting::SeiriPlgPath,
-              qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json"));
+              samplePlugIn());
     int clicks = 0;
     c.host.onDoEvents = [&] {
         if (clicks++ == 0)
