@@ -6,7 +6,7 @@
 #include "console/Backlight.h"
 #include "console/BoardRefresh.h"
 #include "console/ConsoleLayout.h"
-#include "announce/TapeFile.h"
+#include "fare/TapeFile.h"
 #include "console/RouteSet.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/LiveName.h"
