@@ -34,6 +34,7 @@ expected=(
     share/icons/hicolor/128x128/apps/$id.png
     share/icons/hicolor/256x256/apps/$id.png
     share/man/man1/FB-207.1.gz share/man/man1/hy3tool.1.gz share/man/man1/tapeconv.1.gz
+    share/man/ja/man1/FB-207.1.gz share/man/ja/man1/hy3tool.1.gz share/man/ja/man1/tapeconv.1.gz
     share/fb-207/demo/12.hy3 share/fb-207/demo/12tp.csv share/fb-207/demo/77.hy3
     share/fb-207/demo/310.hy3 share/fb-207/demo/310tp.csv share/fb-207/demo/310-ATTRIBUTION.md
     share/fb-207/demo/seiriken-barcode.4SP share/fb-207/demo/seiriken-plain.4SP
@@ -101,6 +102,9 @@ for page in FB-207 hy3tool tapeconv; do
     text=$(zcat "$prefix/share/man/man1/$page.1.gz")
     grep -q "^\.TH ${page^^} 1 " <<<"$text" || fail "man page $page(1) has no title line for ${page^^}(1)"
     grep -q '^\.SH SYNOPSIS' <<<"$text" || fail "man page $page(1) has no synopsis"
+    text=$(zcat "$prefix/share/man/ja/man1/$page.1.gz")
+    grep -q "^\.TH ${page^^} 1 " <<<"$text" || fail "the Japanese man page $page(1) has no title line"
+    grep -q '^\.SH 書式' <<<"$text" || fail "the Japanese man page $page(1) has no synopsis (書式)"
 done
 
 # ---- the installed programs answer on the command line ----
