@@ -1,9 +1,9 @@
 #include "CommandLine.h"
 
 #include "boardmodel/BoardModel.h"
+#include "platform/CommandLineOptions.h"
 #include "platform/Host.h"
 
-#include <QCommandLineParser>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -11,32 +11,34 @@
 
 namespace {
 
+using CommandLineOptions::dashed;
+
 // The options of the command line, one line each: the names, the value's name (none for a
 // switch) and the modes that accept them.
 enum Accepts { None = 0, Record = 1, Snapshot = 2, Both = 3 };
 struct OptionEntry
 {
-    QStringList names;
-    const char *value;
+    CommandLineOptions::Spec spec;
     int accepts;
+    const QString &name() const { return spec.names.first(); }
 };
 const OptionEntry kOptions[] = {
-    {{QStringLiteral("help"), QStringLiteral("h")}, nullptr, None},
-    {{QStringLiteral("version")}, nullptr, None},
-    {{QStringLiteral("list-models")}, nullptr, None},
-    {{QStringLiteral("record")}, "OUT", None},
-    {{QStringLiteral("snapshot")}, "OUT.png", None},
-    {{QStringLiteral("route")}, "N", Both},
-    {{QStringLiteral("section")}, "S", Both},
-    {{QStringLiteral("from")}, "N", Record},
-    {{QStringLiteral("to")}, "M", Record},
-    {{QStringLiteral("interval")}, "SECONDS", Record},
-    {{QStringLiteral("scale")}, "1|2|3", Both},
-    {{QStringLiteral("settings")}, "FILE", Both},
-    {{QStringLiteral("stop")}, "N", Snapshot},
-    {{QStringLiteral("at")}, "SECONDS", Snapshot},
-    {{QStringLiteral("model")}, "ID", Both},
-    {{QStringLiteral("page")}, "N", Snapshot},
+    {{{QStringLiteral("help"), QStringLiteral("h")}}, None},
+    {{{QStringLiteral("version")}}, None},
+    {{{QStringLiteral("list-models")}}, None},
+    {{{QStringLiteral("record")}, "OUT"}, None},
+    {{{QStringLiteral("snapshot")}, "OUT.png"}, None},
+    {{{QStringLiteral("route")}, "N"}, Both},
+    {{{QStringLiteral("section")}, "S"}, Both},
+    {{{QStringLiteral("from")}, "N"}, Record},
+    {{{QStringLiteral("to")}, "M"}, Record},
+    {{{QStringLiteral("interval")}, "SECONDS"}, Record},
+    {{{QStringLiteral("scale")}, "1|2|3"}, Both},
+    {{{QStringLiteral("settings")}, "FILE"}, Both},
+    {{{QStringLiteral("stop")}, "N"}, Snapshot},
+    {{{QStringLiteral("at")}, "SECONDS"}, Snapshot},
+    {{{QStringLiteral("model")}, "ID"}, Both},
+    {{{QStringLiteral("page")}, "N"}, Snapshot},
 };
 
 bool positive(const QString &text, int &value, int most = 99999)
@@ -57,12 +59,6 @@ bool seconds(const QString &text, int &ms)
     return true;
 }
 
-// An option's name as typed: "-h", "--route".
-QString dashed(const QString &name)
-{
-    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
-}
-
 CommandLine bad(const QString &why)
 {
     CommandLine line;
@@ -77,8 +73,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
 {
     QCommandLineParser parser;
     for (const OptionEntry &entry : kOptions)
-        parser.addOption(entry.value ? QCommandLineOption(entry.names, QString(), QString::fromLatin1(entry.value))
-                                     : QCommandLineOption(entry.names));
+        parser.addOption(CommandLineOptions::option(entry.spec));
     // --opt VALUE and --opt=VALUE, "--" ending the options, -h as --help.
     if (!parser.parse(QStringList{appTitle()} + arguments)) {
         if (!parser.unknownOptionNames().isEmpty()) {
@@ -90,16 +85,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (last == QLatin1String("--record") || last == QLatin1String("--snapshot"))
             return bad(last + QStringLiteral(" の後にファイル名が要ります / needs a file name"));
         for (const OptionEntry &entry : kOptions)
-            if (entry.value && last == dashed(entry.names.first()))
+            if (entry.spec.value && last == dashed(entry.name()))
                 return bad(last + QStringLiteral(" の後に値が要ります / needs a value"));
         return bad(parser.errorText());
     }
     if (!parser.positionalArguments().isEmpty())
         return bad(QStringLiteral("知らないオプション / unknown option: ") + parser.positionalArguments().first());
-    const QStringList given = parser.optionNames();
-    for (const QString &name : given)
-        if (given.count(name) > 1)
-            return bad(dashed(name) + QStringLiteral(" は一度だけです / given more than once"));
+    if (const QString twice = CommandLineOptions::repeated(parser); !twice.isEmpty())
+        return bad(twice + QStringLiteral(" は一度だけです / given more than once"));
     if (parser.isSet(QStringLiteral("help")))
         return CommandLine{CommandLine::Mode::Help, {}, {}};
     if (parser.isSet(QStringLiteral("version")))
@@ -119,8 +112,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     // The values of the ride's options by their long names ("--route").
     QHash<QString, QString> values;
     for (const OptionEntry &entry : kOptions)
-        if (entry.accepts != None && parser.isSet(entry.names.first()))
-            values.insert(dashed(entry.names.first()), parser.value(entry.names.first()));
+        if (entry.accepts != None && parser.isSet(entry.name()))
+            values.insert(dashed(entry.name()), parser.value(entry.name()));
     if (line.mode == CommandLine::Mode::Board) {
         if (!values.isEmpty())
             return bad(QStringLiteral("%1 は --record か --snapshot と使います / goes with --record or --snapshot")
@@ -130,8 +123,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
     const int mode = line.mode == CommandLine::Mode::Record ? Record : Snapshot;
     for (const OptionEntry &entry : kOptions)
-        if (entry.accepts != None && !(entry.accepts & mode) && parser.isSet(entry.names.first()))
-            return bad(dashed(entry.names.first()) + QStringLiteral(" はここでは使えません / not valid here"));
+        if (entry.accepts != None && !(entry.accepts & mode) && parser.isSet(entry.name()))
+            return bad(dashed(entry.name()) + QStringLiteral(" はここでは使えません / not valid here"));
 
     RideOptions &o = line.options;
     o.route = values.value(QStringLiteral("--route"));

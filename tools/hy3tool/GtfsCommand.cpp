@@ -8,8 +8,8 @@
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsImport.h"
 #include "platform/AppError.h"
+#include "platform/CommandLineOptions.h"
 
-#include <QCommandLineParser>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -34,29 +34,27 @@ struct Options
 };
 
 // The command's options, one line each: the name and the value's name (none for a switch).
-const std::pair<const char *, const char *> kOptions[] = {
-    {"list", nullptr}, {"strict", nullptr}, {"route", "ROUTE"},   {"trip", "TRIP"},
-    {"pattern", "N"},  {"number", "N"},     {"out", "FOLDER"},
+const CommandLineOptions::Spec kOptions[] = {
+    {{QStringLiteral("list")}},         {{QStringLiteral("strict")}},
+    {{QStringLiteral("route")}, "ROUTE"}, {{QStringLiteral("trip")}, "TRIP"},
+    {{QStringLiteral("pattern")}, "N"},  {{QStringLiteral("number")}, "N"},
+    {{QStringLiteral("out")}, "FOLDER"},
 };
 
 Options parse(const QStringList &args)
 {
     QCommandLineParser parser;
-    for (const auto &[name, value] : kOptions)
-        parser.addOption(value ? QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(value))
-                               : QCommandLineOption(QString::fromLatin1(name)));
+    for (const CommandLineOptions::Spec &spec : kOptions)
+        parser.addOption(CommandLineOptions::option(spec));
     // --opt VALUE and --opt=VALUE, "--" ending the options (so a feed may start with "-").
     if (!parser.parse(QStringList{QStringLiteral("hy3tool gtfs")} + args)) {
-        if (!parser.unknownOptionNames().isEmpty()) {
-            const QString name = parser.unknownOptionNames().first();
-            usageError(QStringLiteral("「%1%2」は分かりません。").arg(name.size() == 1 ? u"-" : u"--", name));
-        }
+        if (!parser.unknownOptionNames().isEmpty())
+            usageError(QStringLiteral("「%1」は分かりません。")
+                           .arg(CommandLineOptions::dashed(parser.unknownOptionNames().first())));
         usageError(QStringLiteral("%1 の後に値がありません。").arg(args.value(args.size() - 1)));
     }
-    const QStringList given = parser.optionNames();
-    for (const QString &name : given)
-        if (given.count(name) > 1)
-            usageError(QStringLiteral("--%1 は一度だけ指定できます。").arg(name));
+    if (const QString twice = CommandLineOptions::repeated(parser); !twice.isEmpty())
+        usageError(QStringLiteral("%1 は一度だけ指定できます。").arg(twice));
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)
         usageError(QStringLiteral("「%1」は分かりません。").arg(positional.at(1)));
