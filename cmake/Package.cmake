@@ -20,7 +20,7 @@ set(FB207_RUNTIME_DATA
     # the window system plug-in of Qt (only a recommendation of Qt's own packages)
     qt6-qpa-plugins
     # faces: seven-segment digits, the 16-dot stop names, the Japanese UI faces
-    fonts-dseg xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho
+    fonts-dseg xfonts-shinonome xfonts-intl-japanese fonts-ipafont-gothic fonts-ipafont-mincho
     # MIDI through FluidSynth with a General MIDI soundfont (/usr/share/sounds/sf2/default-GM.sf2)
     "timgm6mb-soundfont | sf2-soundfont-gm"
     # speech: MeCab's dictionary for kanji readings, eSpeak NG's Japanese voice

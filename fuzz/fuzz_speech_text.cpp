@@ -2,7 +2,7 @@
 // text must give a reading and PCM (or a refusal) without a crash, and in bounded time.
 #include "announce/SpeechReading.h"
 #include "announce/SpeechSynth.h"
-#include "announce/TapeFile.h"
+#include "fare/TapeFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Announcement file reader: any bytes must give a result (rows or an error) without a
 // crash, a hang or a table larger than the file's line count.
-#include "announce/TapeFile.h"
+#include "fare/TapeFile.h"
 
 #include <cstdint>
 #include <cstdlib>

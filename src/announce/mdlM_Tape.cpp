@@ -1,7 +1,7 @@
 #include "announce/mdlM_Tape.h"
 
 #include "announce/SpeechEngine.h"
-#include "announce/TapeFile.h"
+#include "fare/TapeFile.h"
 #include "fare/RouteFiles.h"
 #include "platform/OsInfo.h"
 #include "sound/mdlSndAPI.h"

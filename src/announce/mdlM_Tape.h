@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fare/TapeFile.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -13,12 +15,6 @@ class SpeechEngine;
 struct TapeFileRead;
 
 // One line of an announcement file.
-struct TapeRow
-{
-    QString text;        // the words to speak
-    qint16 fareFlag = 0; // 1: the fare display steps with this line
-    qint16 sndFlag = 0;  // 1..3: the pre-announcement sound to play
-};
 
 // The console's announcement frame as the announcement module drives it.
 class TapeFrame

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "boardmodel/BoardModel.h"
+#include "platform/CommandLineOptions.h"
 #include "platform/Host.h"
 
 #include <QHash>
@@ -10,15 +11,34 @@
 
 namespace {
 
-// The options that take a value, with the modes that accept them.
-enum Accepts { Record = 1, Snapshot = 2, Both = 3 };
-const QHash<QString, int> kValueOptions = {
-    {QStringLiteral("--route"), Both},    {QStringLiteral("--section"), Both},
-    {QStringLiteral("--from"), Record},   {QStringLiteral("--to"), Record},
-    {QStringLiteral("--interval"), Record}, {QStringLiteral("--scale"), Both},
-    {QStringLiteral("--settings"), Both}, {QStringLiteral("--stop"), Snapshot},
-    {QStringLiteral("--at"), Snapshot},   {QStringLiteral("--model"), Both},
-    {QStringLiteral("--page"), Snapshot},
+using CommandLineOptions::dashed;
+
+// The options of the command line, one line each: the names, the value's name (none for a
+// switch) and the modes that accept them.
+enum Accepts { None = 0, Record = 1, Snapshot = 2, Both = 3 };
+struct OptionEntry
+{
+    CommandLineOptions::Spec spec;
+    int accepts;
+    const QString &name() const { return spec.names.first(); }
+};
+const OptionEntry kOptions[] = {
+    {{{QStringLiteral("help"), QStringLiteral("h")}}, None},
+    {{{QStringLiteral("version")}}, None},
+    {{{QStringLiteral("list-models")}}, None},
+    {{{QStringLiteral("record")}, "OUT"}, None},
+    {{{QStringLiteral("snapshot")}, "OUT.png"}, None},
+    {{{QStringLiteral("route")}, "N"}, Both},
+    {{{QStringLiteral("section")}, "S"}, Both},
+    {{{QStringLiteral("from")}, "N"}, Record},
+    {{{QStringLiteral("to")}, "M"}, Record},
+    {{{QStringLiteral("interval")}, "SECONDS"}, Record},
+    {{{QStringLiteral("scale")}, "1|2|3"}, Both},
+    {{{QStringLiteral("settings")}, "FILE"}, Both},
+    {{{QStringLiteral("stop")}, "N"}, Snapshot},
+    {{{QStringLiteral("at")}, "SECONDS"}, Snapshot},
+    {{{QStringLiteral("model")}, "ID"}, Both},
+    {{{QStringLiteral("page")}, "N"}, Snapshot},
 };
 
 bool positive(const QString &text, int &value, int most = 99999)
@@ -51,32 +71,49 @@ CommandLine bad(const QString &why)
 
 CommandLine parseCommandLine(const QStringList &arguments)
 {
-    CommandLine line;
-    QHash<QString, QString> values;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &arg = arguments.at(i);
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
-            return CommandLine{CommandLine::Mode::Help, {}, {}};
-        if (arg == QLatin1String("--version"))
-            return CommandLine{CommandLine::Mode::Version, {}, {}};
-        if (arg == QLatin1String("--list-models"))
-            return CommandLine{CommandLine::Mode::ListModels, {}, {}};
-        const bool record = arg == QLatin1String("--record");
-        if (record || arg == QLatin1String("--snapshot")) {
-            if (line.mode != CommandLine::Mode::Board)
-                return bad(QStringLiteral("--record と --snapshot は一度に一つです / one of --record, --snapshot"));
-            if (i + 1 >= arguments.size())
-                return bad(arg + QStringLiteral(" の後にファイル名が要ります / needs a file name"));
-            line.mode = record ? CommandLine::Mode::Record : CommandLine::Mode::Snapshot;
-            line.options.out = arguments.at(++i);
-            continue;
+    QCommandLineParser parser;
+    for (const OptionEntry &entry : kOptions)
+        parser.addOption(CommandLineOptions::option(entry.spec));
+    // --opt VALUE and --opt=VALUE, "--" ending the options, -h as --help.
+    if (!parser.parse(QStringList{appTitle()} + arguments)) {
+        if (!parser.unknownOptionNames().isEmpty()) {
+            return bad(QStringLiteral("知らないオプション / unknown option: ")
+                       + dashed(parser.unknownOptionNames().first()));
         }
-        if (!kValueOptions.contains(arg))
-            return bad(QStringLiteral("知らないオプション / unknown option: ") + arg);
-        if (i + 1 >= arguments.size())
-            return bad(arg + QStringLiteral(" の後に値が要ります / needs a value"));
-        values.insert(arg, arguments.at(++i));
+        // Otherwise the last option has no value after it, or a switch was given one.
+        const QString last = arguments.last();
+        if (last == QLatin1String("--record") || last == QLatin1String("--snapshot"))
+            return bad(last + QStringLiteral(" の後にファイル名が要ります / needs a file name"));
+        for (const OptionEntry &entry : kOptions)
+            if (entry.spec.value && last == dashed(entry.name()))
+                return bad(last + QStringLiteral(" の後に値が要ります / needs a value"));
+        return bad(parser.errorText());
     }
+    if (!parser.positionalArguments().isEmpty())
+        return bad(QStringLiteral("知らないオプション / unknown option: ") + parser.positionalArguments().first());
+    if (const QString twice = CommandLineOptions::repeated(parser); !twice.isEmpty())
+        return bad(twice + QStringLiteral(" は一度だけです / given more than once"));
+    if (parser.isSet(QStringLiteral("help")))
+        return CommandLine{CommandLine::Mode::Help, {}, {}};
+    if (parser.isSet(QStringLiteral("version")))
+        return CommandLine{CommandLine::Mode::Version, {}, {}};
+    if (parser.isSet(QStringLiteral("list-models")))
+        return CommandLine{CommandLine::Mode::ListModels, {}, {}};
+
+    CommandLine line;
+    const bool record = parser.isSet(QStringLiteral("record"));
+    const bool snapshot = parser.isSet(QStringLiteral("snapshot"));
+    if (record && snapshot)
+        return bad(QStringLiteral("--record と --snapshot は一度に一つです / one of --record, --snapshot"));
+    if (record || snapshot) {
+        line.mode = record ? CommandLine::Mode::Record : CommandLine::Mode::Snapshot;
+        line.options.out = parser.value(record ? QStringLiteral("record") : QStringLiteral("snapshot"));
+    }
+    // The values of the ride's options by their long names ("--route").
+    QHash<QString, QString> values;
+    for (const OptionEntry &entry : kOptions)
+        if (entry.accepts != None && parser.isSet(entry.name()))
+            values.insert(dashed(entry.name()), parser.value(entry.name()));
     if (line.mode == CommandLine::Mode::Board) {
         if (!values.isEmpty())
             return bad(QStringLiteral("%1 は --record か --snapshot と使います / goes with --record or --snapshot")
@@ -85,9 +122,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
 
     const int mode = line.mode == CommandLine::Mode::Record ? Record : Snapshot;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        if (!(kValueOptions.value(it.key()) & mode))
-            return bad(QStringLiteral("%1 はここでは使えません / not valid here").arg(it.key()));
+    for (const OptionEntry &entry : kOptions)
+        if (entry.accepts != None && !(entry.accepts & mode) && parser.isSet(entry.name()))
+            return bad(dashed(entry.name()) + QStringLiteral(" はここでは使えません / not valid here"));
 
     RideOptions &o = line.options;
     o.route = values.value(QStringLiteral("--route"));

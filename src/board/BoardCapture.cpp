@@ -8,9 +8,11 @@
 #include "console/frmCtl.h"
 #include "platform/DateText.h"
 #include "platform/Host.h"
+#include "platform/SideSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 using namespace BoardCaptureTexts;
@@ -20,6 +22,20 @@ namespace {
 const QString kPictureFilter = QStringLiteral("PNG (*.png)");
 const QString kVideoFilter =
     QStringLiteral("MP4 (*.mp4);;WebM (*.webm);;GIF (*.gif);;APNG (*.apng)");
+
+// The file to write, chosen by the user: the chooser starts in the folder used last (the
+// home folder at first, or when that folder is gone), which is kept for the next time.
+QString chooseFile(QWidget *owner, const QString &filter, const QString &title, const QString &name)
+{
+    const QString key = QLatin1String(SideSettings::kCaptureFolder);
+    QString folder = SideSettings::value(key).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString path = host().chooseSaveFile(owner, filter, title, QDir(folder).filePath(name));
+    if (!path.isEmpty())
+        SideSettings::setValue(key, QFileInfo(path).absolutePath());
+    return path;
+}
 
 void complain(QWidget *owner, const QString &text)
 {
@@ -47,8 +63,7 @@ BoardCapture::BoardCapture(Form1 &board, Forms &forms, BoardMenu &menu)
 
 void BoardCapture::savePicture()
 {
-    const QString path = host().chooseSaveFile(&m_board, kPictureFilter, kSavePicture,
-                                               QDir::home().filePath(QStringLiteral("board.png")));
+    const QString path = chooseFile(&m_board, kPictureFilter, kSavePicture, QStringLiteral("board.png"));
     if (path.isEmpty())
         return;
     const QImage picture = boardPicture(m_board);
@@ -62,8 +77,7 @@ void BoardCapture::startRecording()
 {
     if (m_recording->isRecording())
         return;
-    const QString path = host().chooseSaveFile(&m_board, kVideoFilter, kStartRecording,
-                                               QDir::home().filePath(QStringLiteral("board.mp4")));
+    const QString path = chooseFile(&m_board, kVideoFilter, kStartRecording, QStringLiteral("board.mp4"));
     if (path.isEmpty())
         return;
     m_consoleTitle = m_forms.ctl().windowTitle();

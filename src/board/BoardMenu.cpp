@@ -2,6 +2,7 @@
 
 #include "board/Form1.h"
 #include "boardmodel/BoardModels.h"
+#include "platform/Guide.h"
 #include "platform/Host.h"
 #include "platform/SideSettings.h"
 
@@ -21,19 +22,46 @@ BoardMenu::BoardMenu(Form1 &board) : QMenu(&board), m_board(board)
             SideSettings::setValue(QLatin1String(SideSettings::kBoardScale), scale);
         });
     }
-    // The tick follows the scale in force, however it was set.
-    connect(this, &QMenu::aboutToShow, this, [this, &board] { scaleEntry(board.scale())->setChecked(true); });
+    // The tick follows the scale in force, however it was set; a scale that would not fit
+    // the board's screen (for the board model in force) is greyed and says why.
+    setToolTipsVisible(true);
+    connect(this, &QMenu::aboutToShow, this, &BoardMenu::offerScales);
 
     m_models = addMenu(QStringLiteral("盤の型"));
     // The user's folder is read each time, so that a model file copied there shows at once.
     connect(m_models, &QMenu::aboutToShow, this, &BoardMenu::fillModels);
     fillModels();
     addSeparator();
+
+    // The guide ends the menu; F1 opens it too, wherever on the board.
+    m_helpSeparator = addSeparator();
+    m_help = addAction(QStringLiteral("ヘルプ"));
+    m_help->setShortcut(QKeySequence::HelpContents);
+    m_help->setShortcutContext(Qt::WindowShortcut);
+    board.addAction(m_help);
+    connect(m_help, &QAction::triggered, this, [&board] { Guide::show(&board); });
+}
+
+void BoardMenu::offerScales()
+{
+    scaleEntry(m_board.scale())->setChecked(true);
+    const QSize board = m_board.size() / m_board.scale();
+    for (int scale = 1; scale <= 3; ++scale) {
+        QAction *entry = scaleEntry(scale);
+        const bool fits = scale == m_board.scale() || m_board.scaleFits(scale);
+        entry->setEnabled(fits);
+        const QSize size = board * scale;
+        entry->setToolTip(fits ? QString()
+                               : QStringLiteral("画面に収まりません（%1×%2 ドット）")
+                                     .arg(size.width())
+                                     .arg(size.height()));
+    }
 }
 
 QAction *BoardMenu::addEntry(const QString &text, std::function<void()> run)
 {
-    QAction *entry = addAction(text);
+    auto *entry = new QAction(text, this);
+    insertAction(m_helpSeparator, entry);
     connect(entry, &QAction::triggered, this, [run = std::move(run)] { run(); });
     return entry;
 }
@@ -73,6 +101,8 @@ void BoardMenu::fillModels()
 void BoardMenu::chooseModel(const BoardModel &model)
 {
     m_board.setModel(model);
+    // A larger board may no longer fit at the scale in force.
+    m_board.setScale(m_board.fittingScale(m_board.scale()));
     if (!SideSettings::setValue(QLatin1String(SideSettings::kBoardModel), model.id))
         host().messageBox(&m_board, QStringLiteral("盤の型の選択を保存できません。\r\nファイル：%1").arg(SideSettings::path()),
                           Host::Buttons::Ok, Host::Icon::Warning);

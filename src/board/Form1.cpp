@@ -330,6 +330,23 @@ void Form1::setPicture(const QImage &picture)
     m_face->setPicture(picture);
 }
 
+bool Form1::scaleFits(int scale) const
+{
+    const QRect area = host().screenArea(geometry());
+    if (area.isEmpty())
+        return true;
+    const QSize size = m_model.boardPixels() * scale;
+    return size.width() <= area.width() && size.height() <= area.height();
+}
+
+int Form1::fittingScale(int wanted) const
+{
+    int scale = wanted == 2 || wanted == 3 ? wanted : 1;
+    while (scale > 1 && !scaleFits(scale))
+        --scale;
+    return scale;
+}
+
 void Form1::setScale(int scale)
 {
     scale = scale == 2 || scale == 3 ? scale : 1;
@@ -434,7 +451,9 @@ void Form1::Form_Load()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         ctl.placeInCorner(screen->availableGeometry());
 
-    setScale(SideSettings::value(QLatin1String(SideSettings::kBoardScale), 1).toInt());
+    // A scale kept from a larger screen gives way to the largest that fits this one; the
+    // choice stays kept for when the larger screen is back.
+    setScale(fittingScale(SideSettings::value(QLatin1String(SideSettings::kBoardScale), 1).toInt()));
     setMask(roundedRegion(rect(), m_scale));
     update();
 

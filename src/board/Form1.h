@@ -77,6 +77,11 @@ public:
     // when it loads.
     int scale() const { return m_scale; }
     void setScale(int scale);
+    // Whether the board at `scale` fits the available area of its screen (the host's
+    // screenArea); every scale fits where there is no screen.
+    bool scaleFits(int scale) const;
+    // The largest of 1-3 no larger than `wanted` that fits; 1 when none does.
+    int fittingScale(int wanted) const;
     // The right-click menu, where features of ours add their entries.
     BoardMenu *menu() const { return m_menu; }
     // The menu's picture and recording entries.

@@ -114,10 +114,11 @@ constexpr QRect kPreviewPicture(5415, 390, 3300, 1395);
 constexpr QRect kCompanyList(5430, 2160, 3000, 300);
 
 // The credit lines that end the version box.
-inline const std::array<QString, 3> kCredits{
+inline const std::array<QString, 4> kCredits{
     QStringLiteral("路線バス運賃表示器シミュレーター"),
     QStringLiteral("Copyright (C) FB-207 開発チーム"),
-    QStringLiteral("DSEG フォント・東雲フォント・IPAフォントを使用しています"),
+    QStringLiteral("GNU GPL 3 以降 (GPL-3.0-or-later) で配布、無保証です"),
+    QStringLiteral("DSEG フォント・東雲フォント・JIS X 0208 16 ドット明朝・IPAフォントを使用しています"),
 };
 
 } // namespace ConsoleLayout

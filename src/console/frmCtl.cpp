@@ -6,7 +6,7 @@
 #include "console/Backlight.h"
 #include "console/BoardRefresh.h"
 #include "console/ConsoleLayout.h"
-#include "announce/TapeFile.h"
+#include "fare/TapeFile.h"
 #include "console/RouteSet.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/LiveName.h"
@@ -14,6 +14,7 @@
 #include "fare/DataIo.h"
 #include "platform/AppError.h"
 #include "platform/Faces.h"
+#include "platform/Guide.h"
 #include "platform/Host.h"
 #include "platform/ResourceLibrary.h"
 #include "settings/SettingsRecord.h"
@@ -38,9 +39,11 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 using namespace ConsoleLayout;
@@ -396,6 +399,18 @@ void frmCtl::setUpKeyboard()
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
 
+    // F1 opens the user's guide, as on the board.
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, [this] { Guide::show(this); });
+    // F2 switches the route-entry panels, as a double-click on the front one's background
+    // does; the lists come to the front with the route's first list ready for a digit.
+    auto *switchPanels = new QShortcut(Qt::Key_F2, this);
+    connect(switchPanels, &QShortcut::activated, this, [this] {
+        Frame1_DblClick(m_panelIndex == 0 ? 1 : 0);
+        if (m_panelIndex == 1)
+            m_list2[0]->setFocus(Qt::ShortcutFocusReason);
+    });
+
     // One ring around the control that has the focus, drawn outside it: the keys show only
     // their rounded inside, which leaves no room for a focus mark of their own.
     m_focusFrame = new QFocusFrame(this);
@@ -431,6 +446,44 @@ QAbstractButton *frmCtl::buttonForKey(const QKeyEvent &event) const
     if (key == Qt::Key_Left || key == Qt::Key_PageUp)
         return m_command2[0];
     return nullptr;
+}
+
+std::array<QListWidget *, 8> frmCtl::digitLists() const
+{
+    return {m_list2[0], m_list2[1], m_list2[2], m_list2[3], m_list2[4], m_list3[0], m_list3[1], m_list3[2]};
+}
+
+bool frmCtl::listPanelKey(const QKeyEvent &event)
+{
+    if (m_panelIndex != 1 || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const auto lists = digitLists();
+    const auto focused = std::find(lists.begin(), lists.end(), focusWidget());
+    const int at = focused == lists.end() ? -1 : int(focused - lists.begin());
+    const int key = event.key();
+    if (key == Qt::Key_Slash || key == Qt::Key_Asterisk) {
+        lists[key == Qt::Key_Slash ? 0 : 5]->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    if ((key == Qt::Key_Left || key == Qt::Key_Right) && at >= 0) {
+        lists[size_t(qBound(0, at + (key == Qt::Key_Right ? 1 : -1), 7))]->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (key < Qt::Key_0 || key > Qt::Key_9)
+        return false;
+    const int index = qMax(at, 0);
+    // A new digit is chosen by its selection; the digit already chosen is chosen again, as
+    // a click on it is.
+    const int before = m_listSelections;
+    lists[size_t(index)]->setCurrentRow(key - Qt::Key_0);
+    if (m_listSelections == before) {
+        if (index < 5)
+            List2_Click(index);
+        else
+            List3_Click(index - 5);
+    }
+    lists[size_t(qMin(index + 1, 7))]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void frmCtl::Form_Load()
@@ -546,13 +599,18 @@ void frmCtl::Command2_Click(int Index)
     DispData(data.CurIndex + 1);
 }
 
+BoardRefresh frmCtl::refreshOf(int Index) const
+{
+    const ConsoleRefreshState console{m_keitoSetDate, m_check2->isChecked(),
+                                      m_combo1->currentIndex()};
+    return computeBoardRefresh(Index, m_forms.form1().cellCount(), m_forms.data(),
+                               m_forms.settings(), console, host().now());
+}
+
 BoardRefresh frmCtl::writeCells(int Index)
 {
     Form1 &board = m_forms.form1();
-    const ConsoleRefreshState console{m_keitoSetDate, m_check2->isChecked(),
-                                      m_combo1->currentIndex()};
-    const BoardRefresh refresh = computeBoardRefresh(Index, board.cellCount(), m_forms.data(),
-                                                     m_forms.settings(), console, host().now());
+    const BoardRefresh refresh = refreshOf(Index);
     for (int k = 1; k <= board.cellCount(); ++k)
         if (const auto &value = refresh.cells[size_t(k - 1)])
             board.Degit(k)->setValue(*value);
@@ -677,6 +735,8 @@ bool frmCtl::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
+        if (listPanelKey(*key))
+            return true;
         // Each key does exactly what a click on its button does, and nothing while the
         // button is disabled.
         if (QAbstractButton *button = buttonForKey(*static_cast<QKeyEvent *>(event))) {
@@ -694,9 +754,17 @@ void frmCtl::Command4_Click()
     Form1 &board = m_forms.form1();
     board.setEnabled(false);
     setEnabled(false);
+    const bool previewBefore = m_forms.settings().isChecked(Setting::UseSeiriPrev);
     m_optionsDialog(this);
     board.setEnabled(true);
     setEnabled(true);
+
+    // A preview just turned on shows the ticket of the stop on the board at once, rather
+    // than an empty picture until the next step; one turned off blanks at the next refresh.
+    const DataIo &data = m_forms.data();
+    if (!previewBefore && m_forms.settings().isChecked(Setting::UseSeiriPrev) && data.DataCount > 0
+        && !m_check1->isChecked())
+        m_picSeirikenPrev->showTicket(refreshOf(data.CurIndex + 1).ticket);
 
     // Restart the strip so that it takes the settings just made.
     board.ChimeiCtl()->SetChimei(QString());

@@ -137,6 +137,8 @@ private:
     // The fares and information digits of row `Index` written into the board's cells,
     // and the board's pages set for the route; the rest of the refresh is returned.
     BoardRefresh writeCells(int Index);
+    // The refresh of row `Index` from the console's state now.
+    BoardRefresh refreshOf(int Index) const;
 
     void buildKeypadPanel();
     void buildListPanel();
@@ -149,6 +151,14 @@ private:
     // The button a key of the keyboard presses: 0-9 the digit keys, "/" 系統, "*" 区間, Enter
     // the front panel's リセット, Right or Page Down データ送り, Left or Page Up データ戻し.
     QAbstractButton *buttonForKey(const QKeyEvent &event) const;
+    // While the list panel is in front, the keys that choose in its lists: a digit picks
+    // itself in the list with the focus (the route's first list when none has it) and moves
+    // on to the next list, "/" goes to the route's lists and "*" to the section's, Left and
+    // Right go from list to list (Up and Down move in a list, as in any list). False for
+    // any other key.
+    bool listPanelKey(const QKeyEvent &event);
+    // The eight digit lists from left to right: the route's, then the section's.
+    std::array<QListWidget *, 8> digitLists() const;
     // The scroll bars and their numbers show the pace the strip runs at.
     void showStripPace();
 

@@ -61,6 +61,12 @@ bool halfWidth(QStringView character)
     return Cp932::encodeChar(character).size() == 1;
 }
 
+// The half-width voiced and semi-voiced sound marks, ﾞ and ﾟ.
+bool soundMark(QStringView character)
+{
+    return character == u"\uFF9E" || character == u"\uFF9F";
+}
+
 // Signed forms of the CP932 code boundaries the face rules use.
 constexpr qint16 kFirstKanji = qint16(0x889F);
 constexpr qint16 kFirstFullWidthAlnum = qint16(0x824F);
@@ -80,15 +86,20 @@ CellLayout cellLayout(int cells, qint16 mode)
 QStringList cellTexts(const QString &name)
 {
     QStringList texts;
+    const auto characterAt = [&name](qsizetype at) {
+        return at < name.size() ? QStringView(name).mid(at, Cp932::codePointLength(name, at)) : QStringView();
+    };
     qsizetype i = 0;
     while (i < name.size() && texts.size() < kMaxCells) {
-        const qsizetype len = Cp932::codePointLength(name, i);
-        const QStringView character = QStringView(name).mid(i, len);
-        i += len;
+        const QStringView character = characterAt(i);
+        i += character.size();
         if (halfWidth(character) && i < name.size()) {
-            const qsizetype nextLen = Cp932::codePointLength(name, i);
-            const QStringView next = QStringView(name).mid(i, nextLen);
-            if (halfWidth(next)) {
+            const QStringView next = characterAt(i);
+            const qsizetype nextLen = next.size();
+            // A kana keeps its sound mark: the character stands alone rather than leave the
+            // next cell beginning with a mark (ｽﾎﾟｰﾂ is ｽ, ﾎﾟ, ｰﾂ).
+            const bool splitsAMark = !soundMark(next) && soundMark(characterAt(i + nextLen));
+            if (halfWidth(next) && !splitsAMark) {
                 texts.append(character.toString() + next.toString());
                 i += nextLen;
                 continue;

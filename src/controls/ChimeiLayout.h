@@ -42,8 +42,10 @@ inline int cellTop(const CellLayout &layout, int i)
 
 // The texts of the cells of `name`, top to bottom: a full-width character is a cell; two
 // half-width characters in a row share one; a half-width character without a half-width
-// neighbour after it has a cell of its own. A character without a CP932 form counts as
-// full-width (it is drawn from the outline face). At most kMaxCells cells.
+// neighbour after it has a cell of its own, and so has one whose neighbour would leave
+// the next cell beginning with a sound mark (ﾞ, ﾟ): a kana and its mark share a cell. A
+// character without a CP932 form counts as full-width (it is drawn from the outline face).
+// At most kMaxCells cells.
 QStringList cellTexts(const QString &name);
 
 // A name cut for the strip.

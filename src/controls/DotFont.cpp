@@ -31,8 +31,10 @@ DotFontFiles DotFontFiles::system()
     DotFontFiles f;
     f.gothic = dir + QStringLiteral("shnmk16.pcf.gz");
     f.gothicBold = dir + QStringLiteral("shnmk16b.pcf.gz");
-    f.mincho = dir + QStringLiteral("shnmk16min.pcf.gz");
-    f.minchoBold = dir + QStringLiteral("shnmk16minb.pcf.gz");
+    // Shinonome's 16-dot Mincho draws most kanji and every full-width letter and digit
+    // with its Gothic glyphs; the JIS X 0208 Mincho of xfonts-intl-japanese is Mincho
+    // throughout. It has no bold file: bold Mincho is thickened.
+    f.mincho = dir + QStringLiteral("j90-16.pcf.gz");
     f.halfWidth = dir + QStringLiteral("shnm8x16r.pcf.gz");
     f.halfWidthBold = dir + QStringLiteral("shnm8x16rb.pcf.gz");
     f.outlineGothic = QStringLiteral("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
@@ -72,9 +74,11 @@ DotFont::DotFont(const DotFontFiles &files) : m_faces(std::make_unique<Faces>())
     }
     for (int s = 0; s < SlotCount; ++s) {
         const QString &path = paths[size_t(s)];
+        if (path.isEmpty())
+            continue; // a face the files do not offer (a bold one is then thickened)
         FT_Face face = nullptr;
         const bool outline = s == OutlineGothic || s == OutlineMincho;
-        const bool present = !path.isEmpty() && QFile::exists(path);
+        const bool present = QFile::exists(path);
         bool ok = false;
         if (present && outline) {
             // Outline files are plain and large: FreeType maps them itself.
@@ -119,8 +123,8 @@ void DotFont::reportMissing(QWidget *owner)
     host().messageBox(owner,
                       QStringLiteral("停留所名の表示に使うフォントが見つかりません。\r\n\r\n")
                           + m_missing.join(QStringLiteral("\r\n"))
-                          + QStringLiteral("\r\n\r\nxfonts-shinonome、fonts-ipafont-gothic、"
-                                           "fonts-ipafont-mincho をインストールしてください。"
+                          + QStringLiteral("\r\n\r\nxfonts-shinonome、xfonts-intl-japanese、"
+                                           "fonts-ipafont-gothic、fonts-ipafont-mincho をインストールしてください。"
                                            "それまでは代わりのフォントで表示します。"),
                       Host::Buttons::Ok, Host::Icon::Warning);
 }

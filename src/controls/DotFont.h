@@ -13,16 +13,18 @@ class QWidget;
 // The two faces of the stop-name strip.
 enum class DotFace { Gothic, Mincho };
 
-// Font files of the strip's 16-dot faces. The Shinonome bitmap faces give every dot as drawn
-// by hand; the IPA outline faces cover the characters they lack (CP932 extensions such as ①).
+// Font files of the strip's 16-dot faces. The bitmap faces (Shinonome's Gothic and
+// half-width faces, the JIS X 0208 Mincho) give every dot as drawn by hand; the IPA
+// outline faces cover the characters they lack (CP932 extensions such as ①).
 struct DotFontFiles
 {
     QString gothic, gothicBold;         // JIS X 0208, 16 x 16
-    QString mincho, minchoBold;
+    QString mincho, minchoBold;         // (an empty file name: no such face)
     QString halfWidth, halfWidthBold;   // JIS X 0201, 8 x 16 (one face serves both styles)
     QString outlineGothic, outlineMincho;
 
-    // The files where Debian's xfonts-shinonome and fonts-ipafont-* install them.
+    // The files where Debian's xfonts-shinonome, xfonts-intl-japanese (the Mincho, which
+    // has no bold file) and fonts-ipafont-* install them.
     static DotFontFiles system();
 };
 

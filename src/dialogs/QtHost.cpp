@@ -12,8 +12,10 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -54,6 +56,22 @@ bool QtHost::openFolder(const QString &path)
     if (path.isEmpty() || !folder.isDir())
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
+}
+
+QRect QtHost::screenArea(const QRect &frame) const
+{
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+bool QtHost::openPage(const QString &path)
+{
+    const QFileInfo page(path);
+    if (path.isEmpty() || !page.isFile())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(page.absoluteFilePath()));
 }
 
 QString QtHost::chooseFile(QWidget *owner, const QString &filter, const QString &title)

@@ -10,6 +10,8 @@ public:
     Answer messageBox(QWidget *owner, const QString &text, Buttons buttons, Icon icon,
                       const QString &title) override;
     bool openFolder(const QString &path) override;
+    bool openPage(const QString &path) override;
+    QRect screenArea(const QRect &frame) const override;
 
     QString chooseFile(QWidget *owner, const QString &filter, const QString &title) override;
     QString chooseFolder(QWidget *owner, const QString &title) override;

@@ -94,6 +94,16 @@ bool CoreHost::openFolder(const QString &)
     return false;
 }
 
+bool CoreHost::openPage(const QString &)
+{
+    return false;
+}
+
+QRect CoreHost::screenArea(const QRect &) const
+{
+    return {};
+}
+
 QString CoreHost::programFolder() const
 {
     return QCoreApplication::applicationDirPath();

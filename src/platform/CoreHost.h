@@ -20,6 +20,8 @@ public:
     QDateTime now() const override;
     qint64 monotonicMs() const override;
     bool openFolder(const QString &path) override;
+    bool openPage(const QString &path) override;
+    QRect screenArea(const QRect &frame) const override;
     QString programFolder() const override;
 
     QString chooseFile(QWidget *owner, const QString &filter, const QString &title) override;

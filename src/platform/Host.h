@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -51,6 +52,12 @@ public:
     virtual qint64 monotonicMs() const = 0;
     // Opens a folder in the desktop's file manager; false when that failed.
     virtual bool openFolder(const QString &path) = 0;
+    // Opens a page of the installed documentation (an HTML file) in the desktop's browser;
+    // false when that failed.
+    virtual bool openPage(const QString &path) = 0;
+    // The available area (without task bars) of the screen that holds most of `frame`, in
+    // pixels; empty where there is no screen to fit (the tools, a recording).
+    virtual QRect screenArea(const QRect &frame) const = 0;
     // The folder of the running program; its settings live there or in the user's folder
     // (SettingsFolder.h).
     virtual QString programFolder() const = 0;

@@ -58,17 +58,35 @@ bool writeDemoSideSettings(const QString &settingsFolder)
     return SideSettings::setValueIn(settingsFolder, QLatin1String(SideSettings::kUnlitDots), true);
 }
 
-void writeInstalledDemoSettings(const QString &settingsFile, const QRect &screen)
+QString programDemoFolder(const QString &programFolder)
 {
-    if (QFileInfo::exists(settingsFile))
+    const QString data = SettingsFolder::installedData(programFolder);
+    const QString demo = data.isEmpty() ? QDir(programFolder).filePath(QStringLiteral("data/demo"))
+                                        : QDir(data).filePath(QStringLiteral("demo"));
+    const QFileInfo folder(demo);
+    return folder.isDir() ? QDir::cleanPath(folder.absoluteFilePath()) : QString();
+}
+
+QString demoFolderAsNamed(const QString &settingsFolder, const QString &demo)
+{
+    const QString absolute = QFileInfo(demo).absoluteFilePath();
+    const QString relative = QDir(settingsFolder).relativeFilePath(absolute);
+    return relative.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relative) ? absolute
+                                                                                      : relative;
+}
+
+void writeFirstStartDemoSettings(const QString &settingsFile, const QRect &screen)
+{
+    if (QFileInfo::exists(settingsFile) || QFileInfo(settingsFile).isSymLink())
         return;
-    const QString data = SettingsFolder::installedData(host().programFolder());
-    const QString demo = QDir(data).filePath(QStringLiteral("demo"));
-    if (data.isEmpty() || !QFileInfo(demo).isDir())
+    const QString demo = programDemoFolder(host().programFolder());
+    if (demo.isEmpty())
         return;
+    const QString settingsFolder = QFileInfo(settingsFile).absolutePath();
+    const QString named = demoFolderAsNamed(settingsFolder, demo);
     try {
-        SettingsFile::save(settingsFile, demoSettings(demo, host().now().date(), screen));
-        writeDemoSideSettings(QFileInfo(settingsFile).absolutePath());
+        SettingsFile::save(settingsFile, demoSettings(named, host().now().date(), screen));
+        writeDemoSideSettings(settingsFolder);
     } catch (const AppError &) {
     }
 }

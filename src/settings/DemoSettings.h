@@ -21,9 +21,17 @@ SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const
 // the strip shows its unlit dots. False when the file could not be written.
 bool writeDemoSideSettings(const QString &settingsFolder);
 
-// The first start of an installed program: when there is no settings file at `settingsFile`
-// and the program has installed demo data, writes the demo settings there, naming the
-// installed demo folder. Does nothing otherwise; a file that cannot be written is left
-// unwritten (the program then starts on its start-up values, and saving at the end reports
-// the folder's fault).
-void writeInstalledDemoSettings(const QString &settingsFile, const QRect &screen);
+// The demo data of the program in `programFolder`: the installed demo (share/fb-207/demo)
+// of an installed program, else the build's data/demo beside the program; empty when
+// there is neither.
+QString programDemoFolder(const QString &programFolder);
+
+// How the settings file in `settingsFolder` names `demo`: relative to that folder when the
+// demo lies inside it (a build or a copy of it moves as a whole), else absolute.
+QString demoFolderAsNamed(const QString &settingsFolder, const QString &demo);
+
+// The first start: when there is no settings file at `settingsFile` and the program has
+// demo data (programDemoFolder), writes the demo settings there, naming that folder. Does
+// nothing otherwise; a file that cannot be written is left unwritten (the program then
+// starts on its start-up values, and saving at the end reports the folder's fault).
+void writeFirstStartDemoSettings(const QString &settingsFile, const QRect &screen);

@@ -2,6 +2,7 @@
 
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "board/ScreenPlace.h"
 #include "console/frmCtl.h"
 #include "controls/M_Degit.h"
 #include "platform/AppError.h"
@@ -180,7 +181,10 @@ frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
 
     m_command4 = new QPushButton(QStringLiteral("OK"), this);
     m_command4->setGeometry(kOkRect);
-    m_command4->setDefault(true);
+    // No default button: Enter in a path box or a number box stays in the box rather than
+    // closing the dialog, and no button takes Enter for itself on gaining the focus.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
 
     bindHomes();
     m_chkUnlitDots->setChecked(SideSettings::value(kUnlitDotsKey, false).toBool());
@@ -666,4 +670,17 @@ void frmOption::Command4_Click()
                                     .arg(error.description()));
     }
     hide();
+}
+
+void frmOption::showEvent(QShowEvent *event)
+{
+    if (m_lastPlace)
+        ScreenPlace::placeInside(this, *m_lastPlace);
+    QDialog::showEvent(event);
+}
+
+void frmOption::hideEvent(QHideEvent *event)
+{
+    m_lastPlace = geometry().topLeft();
+    QDialog::hideEvent(event);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ColourButton;
@@ -159,7 +160,15 @@ public:
     QPushButton *Command7() const { return m_command7; }
     QLabel *Label14() const { return m_label14; }
 
+protected:
+    // Shown again, the dialog opens where it was when it was last hidden: Qt would put it
+    // back by a position that the window manager's frame has shifted.
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
+    std::optional<QPoint> m_lastPlace; // the inside's top-left when the dialog was last hidden
+
     void buildPage0(QGroupBox *page);
     void buildPage1(QGroupBox *page);
     void buildPage2(QGroupBox *page);

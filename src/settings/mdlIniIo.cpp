@@ -319,7 +319,7 @@ void LoadIni(Forms &forms)
 {
     const QString path = SettingsFile::path();
     const QScreen *screen = QGuiApplication::primaryScreen();
-    writeInstalledDemoSettings(path, screen ? screen->geometry() : QRect());
+    writeFirstStartDemoSettings(path, screen ? screen->geometry() : QRect());
     LoadIni(forms, path);
 }
 

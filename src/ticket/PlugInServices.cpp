@@ -95,7 +95,12 @@ int KD4_SetCorpAddList(const QString &path, QComboBox *list)
     const auto plugin = cachedTicketPlugin(path);
     if (!plugin || !list)
         return 0;
+    // Only the user picks a company: filling an empty list chooses none of its entries
+    // (Qt would make the first one current).
+    const bool noneChosen = list->currentIndex() < 0;
     list->addItems(plugin->companies);
+    if (noneChosen)
+        list->setCurrentIndex(-1);
     return 1;
 }
 

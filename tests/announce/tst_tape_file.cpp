@@ -1,4 +1,4 @@
-#include "announce/TapeFile.h"
+#include "fare/TapeFile.h"
 #include "platform/Cp932.h"
 
 #include <QFile>

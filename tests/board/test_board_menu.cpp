@@ -1,5 +1,5 @@
-// The board's right-click menu: the board saved as a picture, and the live board recorded
-// with the program's sound while the console's title shows the time.
+// The board's right-click menu: the board saved as a picture, the live board recorded
+// with the program's sound while the console's title shows the time, and the guide.
 #include "MediaReadBack.h"
 #include "ScriptedHost.h"
 
@@ -16,6 +16,7 @@
 #include "sound/AudioEngine.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -42,8 +43,12 @@ class TestBoardMenu : public QObject
 private Q_SLOTS:
     void savesTheBoardAsShown();
     void cancelledChooserWritesNothing();
+    void choosersStartWhereTheLastOneEnded();
     void recordsTheLiveBoard();
     void unwritableRecordingSaysSo();
+    void helpOpensTheGuide_data();
+    void helpOpensTheGuide();
+    void f1OpensTheGuide();
 };
 
 void TestBoardMenu::savesTheBoardAsShown()
@@ -76,6 +81,31 @@ void TestBoardMenu::cancelledChooserWritesNothing()
     QVERIFY(host.messages.isEmpty());
 }
 
+void TestBoardMenu::choosersStartWhereTheLastOneEnded()
+{
+    QTemporaryDir dir;
+    const QString pictures = dir.filePath(QStringLiteral("pictures"));
+    QVERIFY(QDir().mkpath(pictures));
+    ScriptedHost host;
+    {
+        Forms forms;
+        forms.form1().Form_Load();
+        host.files.enqueue(pictures + QStringLiteral("/stop3.png"));
+        forms.form1().capture()->savePicture();
+        forms.form1().capture()->startRecording(); // cancelled
+    }
+    // The next run too; a folder that has gone since starts at home again.
+    Forms forms;
+    forms.form1().Form_Load();
+    forms.form1().capture()->savePicture();
+    QVERIFY(QDir(pictures).removeRecursively());
+    forms.form1().capture()->startRecording();
+    QCOMPARE(host.suggestedFiles, (QStringList{QDir::home().filePath(QStringLiteral("board.png")),
+                                               pictures + QStringLiteral("/board.mp4"),
+                                               pictures + QStringLiteral("/board.png"),
+                                               QDir::home().filePath(QStringLiteral("board.mp4"))}));
+}
+
 void TestBoardMenu::recordsTheLiveBoard()
 {
     ScriptedHost host;
@@ -94,7 +124,8 @@ void TestBoardMenu::recordsTheLiveBoard()
         const QString title = forms.ctl().windowTitle();
         QCOMPARE(entries(forms.form1()), (QStringList{BoardCaptureTexts::kSavePicture,
                                              BoardCaptureTexts::kStartRecording, ImportWindowTexts::kMenuEntry,
-                                             RouteListTexts::kMenuEntry}));
+                                             RouteListTexts::kMenuEntry,
+                                             QStringLiteral("ヘルプ")}));
 
         host.files.enqueue(path);
         forms.form1().capture()->recordingEntry()->trigger();
@@ -102,7 +133,8 @@ void TestBoardMenu::recordsTheLiveBoard()
         QCOMPARE(forms.ctl().windowTitle(), title + QStringLiteral("（録画中 00:00）"));
         QCOMPARE(entries(forms.form1()), (QStringList{BoardCaptureTexts::kSavePicture,
                                              BoardCaptureTexts::kStopRecording, ImportWindowTexts::kMenuEntry,
-                                             RouteListTexts::kMenuEntry}));
+                                             RouteListTexts::kMenuEntry,
+                                             QStringLiteral("ヘルプ")}));
 
         // Time runs on the host's clock: 1.5 s, with the picture taken on the way. Half a
         // second in, the board is rebuilt for a narrower model of five columns.
@@ -152,6 +184,73 @@ void TestBoardMenu::unwritableRecordingSaysSo()
     QCOMPARE(host.messages.size(), 1);
     QVERIFY(host.messages.first().text.contains(QStringLiteral("書き込めません")));
     QCOMPARE(forms.ctl().windowTitle(), title);
+}
+
+void TestBoardMenu::helpOpensTheGuide_data()
+{
+    QTest::addColumn<QString>("program");  // the program's folder, under the test's
+    QTest::addColumn<QString>("guide");    // where the guide lies, or none
+    QTest::addColumn<bool>("browserOpens");
+    QTest::addColumn<QString>("opened");   // the page the browser is given
+    QTest::addColumn<QString>("says");     // the message, or none
+    const QString installed = QStringLiteral("share/doc/fb-207/guide/README.html");
+    QTest::newRow("installed") << "usr/bin" << "usr/" + installed << true << "usr/" + installed << "";
+    QTest::newRow("build") << "build" << "build/doc/guide/README.html" << true
+                           << "build/doc/guide/README.html" << "";
+    QTest::newRow("missing") << "usr/bin" << "" << true << ""
+                             << "ユーザーズガイドがありません。\r\nファイル：{}/usr/" + installed;
+    QTest::newRow("no browser") << "build" << "build/doc/guide/README.html" << false
+                                << "build/doc/guide/README.html"
+                                << "ユーザーズガイドをブラウザーで開けませんでした。次のファイルを開いてください。"
+                                   "\r\nファイル：{}/build/doc/guide/README.html";
+}
+
+void TestBoardMenu::helpOpensTheGuide()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, guide);
+    QFETCH(bool, browserOpens);
+    QFETCH(QString, opened);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    root.mkpath(program);
+    if (!guide.isEmpty()) {
+        root.mkpath(QFileInfo(guide).path());
+        QFile page(root.filePath(guide));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+    }
+    ScriptedHost host;
+    host.setProgramFolder(root.filePath(program));
+    host.pagesOpen = browserOpens;
+    Forms forms;
+    forms.form1().Form_Load();
+
+    forms.form1().menu()->helpEntry()->trigger();
+    QCOMPARE(host.openedPages, opened.isEmpty() ? QStringList() : QStringList{root.filePath(opened)});
+    QCOMPARE(host.messages.size(), says.isEmpty() ? 0 : 1);
+    if (!says.isEmpty())
+        QCOMPARE(host.messages.at(0).text, QString(says).replace(QStringLiteral("{}"), dir.path()));
+}
+
+void TestBoardMenu::f1OpensTheGuide()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("doc/guide"));
+    QFile page(dir.filePath(QStringLiteral("doc/guide/README.html")));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    ScriptedHost host;
+    host.setProgramFolder(dir.path());
+    Forms forms;
+    forms.form1().Form_Load();
+    for (QWidget *window : {static_cast<QWidget *>(&forms.ctl()), static_cast<QWidget *>(&forms.form1())}) {
+        host.openedPages.clear();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F1);
+        QCOMPARE(host.openedPages, QStringList{page.fileName()});
+    }
 }
 
 QTEST_MAIN(TestBoardMenu)

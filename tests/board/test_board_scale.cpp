@@ -18,6 +18,8 @@ private Q_SLOTS:
     void everyPixelBecomesASquare_data();
     void everyPixelBecomesASquare();
     void menuKeepsTheScale();
+    void onlyScalesThatFit_data();
+    void onlyScalesThatFit();
     void menuTakesMoreEntries();
     void scaledCellsTakeTheirDoubleClick();
 };
@@ -78,6 +80,55 @@ void TestBoardScale::everyPixelBecomesASquare()
     QCOMPARE(enlarged(shown(board), scale), changed);
 }
 
+void TestBoardScale::onlyScalesThatFit_data()
+{
+    QTest::addColumn<QSize>("screen");   // the screen's area without task bars
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("kept");       // the scale kept from the last run
+    QTest::addColumn<QString>("offered"); // the scales offered, from 1 up
+    QTest::addColumn<int>("start");      // the scale the board starts at
+    QTest::newRow("1280×1024") << QSize(1280, 1024) << "standard" << 3 << "1" << 1;
+    QTest::newRow("1366×768") << QSize(1366, 768) << "standard" << 2 << "1" << 1;
+    QTest::newRow("1920×1080") << QSize(1920, 1080) << "standard" << 3 << "12" << 2;
+    QTest::newRow("1920×1080, kept 1") << QSize(1920, 1080) << "standard" << 1 << "12" << 1;
+    QTest::newRow("2560×1400") << QSize(2560, 1400) << "standard" << 3 << "123" << 3;
+    QTest::newRow("no screen") << QSize() << "standard" << 3 << "123" << 3;
+    // The large board is taller: at 2× it fits where the standard board fits, not here.
+    QTest::newRow("standard board, 1400×800") << QSize(1400, 800) << "standard" << 2 << "12" << 2;
+    QTest::newRow("large board, 1400×800") << QSize(1400, 800) << "large" << 2 << "1" << 1;
+}
+
+void TestBoardScale::onlyScalesThatFit()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QString, model);
+    QFETCH(int, kept);
+    QFETCH(QString, offered);
+    QFETCH(int, start);
+    ScriptedHost host;
+    host.screen = QRect(QPoint(0, 0), screen);
+    SideSettings::setValue(QLatin1String(SideSettings::kBoardScale), kept);
+    SideSettings::setValue(QLatin1String(SideSettings::kBoardModel), model);
+    Forms forms;
+    Form1 &board = forms.form1();
+    board.show();
+    QCOMPARE(board.scale(), start);
+    // The kept choice stays for a larger screen.
+    QCOMPARE(SideSettings::value(QLatin1String(SideSettings::kBoardScale)).toInt(), kept);
+
+    BoardMenu *menu = board.menu();
+    menu->offerScales();
+    QString enabled;
+    for (int scale = 1; scale <= 3; ++scale) {
+        const QAction *entry = menu->scaleEntry(scale);
+        if (entry->isEnabled())
+            enabled += QString::number(scale);
+        // A greyed scale says why.
+        QCOMPARE(entry->toolTip().contains(QStringLiteral("画面に収まりません")), !entry->isEnabled());
+    }
+    QCOMPARE(enabled, offered);
+}
+
 void TestBoardScale::menuKeepsTheScale()
 {
     ScriptedHost host;
@@ -115,8 +166,10 @@ void TestBoardScale::menuTakesMoreEntries()
     int ran = 0;
     QAction *entry = board.menu()->addEntry(QStringLiteral("画像として保存..."), [&ran] { ++ran; });
     const QList<QAction *> actions = board.menu()->actions();
-    QCOMPARE(actions.last(), entry);
+    // Below the others, above the guide that ends the menu.
+    QCOMPARE(actions.last(), board.menu()->helpEntry());
     QVERIFY(actions.indexOf(entry) > actions.indexOf(board.menu()->scaleEntry(3)));
+    QVERIFY(actions.indexOf(entry) < actions.indexOf(board.menu()->helpEntry()));
     entry->trigger();
     QCOMPARE(ran, 1);
 }

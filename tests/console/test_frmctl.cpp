@@ -189,6 +189,37 @@ struct Console
     }
 };
 
+// The demo's ticket plug-in with a barcode.
+QString samplePlugIn()
+{
+    return qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json");
+}
+
+// Types `keys` into the widget with the focus (or the active window), one character a key:
+// digits, "/", "*", "\n" Enter, ">" Right, "<" Left, "v" Down, "]" Page Down, "[" Page Up,
+// "!" F2; "^" holds Ctrl for the next key.
+void typeKeys(const QString &keys)
+{
+    Qt::KeyboardModifiers modifiers;
+    for (QChar ch : keys) {
+        const std::pair<char16_t, Qt::Key> named[] = {
+            {u'\n', Qt::Key_Return}, {u'>', Qt::Key_Right},    {u'<', Qt::Key_Left},
+            {u']', Qt::Key_PageDown}, {u'[', Qt::Key_PageUp}, {u'/', Qt::Key_Slash},
+            {u'*', Qt::Key_Asterisk}, {u'v', Qt::Key_Down},   {u'!', Qt::Key_F2}};
+        if (ch == u'^') {
+            modifiers = Qt::ControlModifier;
+            continue;
+        }
+        Qt::Key key = Qt::Key(Qt::Key_0 + ch.digitValue());
+        for (const auto &[c16, k] : named)
+            if (ch == c16)
+                key = k;
+        QWidget *to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QTest::keyClick(to, key, modifiers);
+        modifiers = {};
+    }
+}
+
 } // namespace
 
 class TestFrmCtl : public QObject
@@ -212,6 +243,8 @@ private Q_SLOTS:
     void unfoldingStaysOnScreen();
     void keyboard_data();
     void keyboard();
+    void listPanelKeys_data();
+    void listPanelKeys();
     void focusIsShown();
     void toolTips_data();
     void toolTips();
@@ -223,6 +256,8 @@ private Q_SLOTS:
     void stepSound_data();
     void stepSound();
     void dispDataUsesConsoleState();
+    void previewDrawnWhenTurnedOn_data();
+    void previewDrawnWhenTurnedOn();
     void displayClear_data();
     void displayClear();
     void refusedRouteKeepsTheAnnouncements();
@@ -575,26 +610,52 @@ void TestFrmCtl::keyboard()
     QVERIFY(target->hasFocus());
     const int speed = c.ctl.HScroll1(0)->value();
 
-    Qt::KeyboardModifiers modifiers;
-    for (QChar ch : keys) {
-        const std::pair<char16_t, Qt::Key> named[] = {
-            {u'\n', Qt::Key_Return}, {u'>', Qt::Key_Right},    {u'<', Qt::Key_Left},
-            {u']', Qt::Key_PageDown}, {u'[', Qt::Key_PageUp}, {u'/', Qt::Key_Slash},
-            {u'*', Qt::Key_Asterisk}};
-        if (ch == u'^') {
-            modifiers = Qt::ControlModifier;
-            continue;
-        }
-        Qt::Key key = Qt::Key(Qt::Key_0 + ch.digitValue());
-        for (const auto &[c16, k] : named)
-            if (ch == c16)
-                key = k;
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-        modifiers = {};
-    }
+    typeKeys(keys);
     QCOMPARE(c.ctl.Label2(0)->text() + u'-' + c.ctl.Label2(2)->text() + u':' + c.strip(), shown);
     if (focus == u"HScroll1(0)")
         QCOMPARE(c.ctl.HScroll1(0)->value(), speed + 1);
+}
+
+void TestFrmCtl::listPanelKeys_data()
+{
+    QTest::addColumn<QString>("keys");   // typed into the console, one character a key (typeKeys)
+    QTest::addColumn<bool>("lists");     // the list panel is in front before typing
+    QTest::addColumn<QString>("chosen"); // the route lists' digits / the section's ("-": none) : strip
+
+    QTest::newRow("digits fill the lists in turn") << "00012001\n" << true << "00012/001:停留所1";
+    QTest::newRow("/ and * go to their lists") << "*003/00012\n" << true << "00012/003:停留所3";
+    QTest::newRow("Left and Right go from list to list") << "0>2<<1" << true << "012--/---:";
+    QTest::newRow("Down moves in a list") << "/vv" << true << "1----/---:";
+    QTest::newRow("a digit chosen again stays") << "7<7" << true << "7----/---:";
+    QTest::newRow("F2 brings the lists") << "!00012002\n" << false << "00012/002:停留所2";
+    QTest::newRow("F2 brings the keypad back") << "!/12*2\n" << true << "-----/---:停留所2";
+}
+
+void TestFrmCtl::listPanelKeys()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, lists);
+    QFETCH(QString, chosen);
+    Console c;
+    // As at a start that brings a saved list panel back: nothing has the focus yet.
+    if (lists)
+        c.ctl.Frame1_DblClick(1);
+    c.ctl.show();
+    c.ctl.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c.ctl));
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    typeKeys(keys);
+
+    auto digits = [](const auto &listsOf) {
+        QString text;
+        for (const QListWidget *list : listsOf)
+            text += list->selectedItems().isEmpty() ? QStringLiteral("-") : list->selectedItems().at(0)->text();
+        return text;
+    };
+    const QList<QListWidget *> route{c.ctl.List2(0), c.ctl.List2(1), c.ctl.List2(2), c.ctl.List2(3), c.ctl.List2(4)};
+    const QList<QListWidget *> section{c.ctl.List3(0), c.ctl.List3(1), c.ctl.List3(2)};
+    QCOMPARE(digits(route) + u'/' + digits(section) + u':' + c.strip(), chosen);
 }
 
 void TestFrmCtl::focusIsShown()
@@ -891,7 +952,7 @@ void TestFrmCtl::dispDataUsesConsoleState()
     SettingsStore &s = c.forms.settings();
     s.setNumber(Setting::UseSeiriPrev, 1);
     s.setText(Setting::SeiriPlgPath,
-              qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json"));
+              samplePlugIn());
     c.press(c.ctl.Command2(1));
 
     QCOMPARE(c.cell(1).toInt(), 2 * fare(2, 1));
@@ -905,6 +966,36 @@ void TestFrmCtl::dispDataUsesConsoleState()
     c.press(c.ctl.Command2(1));
     const QImage cleared = c.ctl.picSeirikenPrev()->image();
     QCOMPARE(cleared, blankPreview(cleared));
+}
+
+void TestFrmCtl::previewDrawnWhenTurnedOn_data()
+{
+    QTest::addColumn<bool>("routeSet");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("mid-route") << true << true;
+    QTest::newRow("no route yet") << false << false;
+}
+
+void TestFrmCtl::previewDrawnWhenTurnedOn()
+{
+    QFETCH(bool, routeSet);
+    QFETCH(bool, drawn);
+    Console c;
+    if (routeSet)
+        c.setRoute(2);
+    SettingsStore &s = c.forms.settings();
+    s.setText(Setting::SeiriPlgPath,
+              samplePlugIn());
+    // The user ticks 「整理券プレビュー機能を使用する」 in the options and closes them.
+    c.ctl.setOptionsDialog([&](QWidget *) { s.setNumber(Setting::UseSeiriPrev, 1); });
+    c.press(c.ctl.Command4());
+    const QImage shown = c.ctl.picSeirikenPrev()->image();
+    QCOMPARE(shown != blankPreview(shown), drawn);
+
+    // Turned off, the picture keeps its ticket until the next refresh.
+    c.ctl.setOptionsDialog([&](QWidget *) { s.setNumber(Setting::UseSeiriPrev, 0); });
+    c.press(c.ctl.Command4());
+    QCOMPARE(c.ctl.picSeirikenPrev()->image(), shown);
 }
 
 void TestFrmCtl::displayClear_data()
@@ -1023,7 +1114,7 @@ void TestFrmCtl::stepDuringRefreshShowsOneStop()
     SettingsStore &s = c.forms.settings();
     s.setNumber(Setting::UseSeiriPrev, 1);
     s.setText(Setting::SeiriPlgPath,
-              qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/demo/plugins/seiriken-barcode.json"));
+              samplePlugIn());
     int clicks = 0;
     c.host.onDoEvents = [&] {
         if (clicks++ == 0)
@@ -1225,6 +1316,8 @@ void TestFrmCtl::versionBox()
     const AboutDialog box(text);
     QVERIFY(box.shownText().startsWith(QStringLiteral("型番：FB-207\nバージョン：")));
     QVERIFY(box.shownText().endsWith(ConsoleLayout::kCredits.back()));
+    // The licence the program is given under.
+    QVERIFY(box.shownText().contains(QStringLiteral("GPL-3.0-or-later")));
 }
 
 void TestFrmCtl::close_data()

@@ -55,7 +55,7 @@ void TestChimeiLayout::plan_data()
     // Half-width characters: two in a row share a cell, one without a partner has its own.
     row("single digit", u"高砂4丁目"_s, 2, u"高/砂/4/丁/目"_s, 4, 38, 192, false);
     row("letters before kanji", u"NHK前"_s, 2, u"NH/K/前"_s, 16, 64, 192, false);
-    row("half-width kana", u"ｽﾎﾟｰﾂ公園入口"_s, 2, u"ｽﾎ/ﾟｰ/ﾂ/公/園/入/口"_s, 0, 32, 224, true);
+    row("half-width kana", u"ｽﾎﾟｰﾂ公園入口"_s, 2, u"ｽ/ﾎﾟ/ｰﾂ/公/園/入/口"_s, 0, 32, 224, true);
     row("full-width letters", u"ＪＲ北駅"_s, 2, u"Ｊ/Ｒ/北/駅"_s, 8, 48, 192, false);
     row("letter pair", u"JR北駅"_s, 2, u"JR/北/駅"_s, 16, 64, 192, false);
     row("odd half-width run", u"ﾊﾞｽ"_s, 2, u"ﾊﾞ/ｽ"_s, 48, 64, 192, false);

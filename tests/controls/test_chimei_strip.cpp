@@ -84,6 +84,8 @@ private Q_SLOTS:
     void characterForms_data();
     void characterForms();
     void gothicNudge();
+    void minchoIsItsOwnFace_data();
+    void minchoIsItsOwnFace();
     void mixedFaces_data();
     void mixedFaces();
     void boldThickens();
@@ -257,19 +259,45 @@ void TestChimeiStrip::characterForms()
 
 void TestChimeiStrip::gothicNudge()
 {
-    // 申 sits one dot column further right with the Gothic rule than with Mincho: its frame's
-    // left edge and its long middle stroke (the fullest column) both move by one.
-    auto columns = [this](int fontMode) {
-        const QList<Dot> dots = cellDots(stripOf(QStringLiteral("申"), fontMode), 80);
+    // 申 sits one dot column further right with the Gothic rule than the Gothic face draws
+    // it: its frame's left edge and its long middle stroke (the fullest column) both move
+    // by one.
+    auto columns = [](const QList<Dot> &dots) {
         QList<int> perColumn(16);
         for (const Dot &d : dots)
             ++perColumn[d.a];
         const auto fullest = std::max_element(perColumn.begin(), perColumn.end());
         return QPoint(bounds(dots).left(), int(fullest - perColumn.begin()));
     };
-    const QPoint gothic = columns(0);
-    const QPoint mincho = columns(1);
-    QCOMPARE(gothic, mincho + QPoint(1, 1));
+    const QPoint nudged = columns(cellDots(stripOf(QStringLiteral("申"), 0), 80));
+    const QPoint asDrawn = columns(glyphDots(QStringLiteral("申"), 0));
+    QCOMPARE(nudged, asDrawn + QPoint(1, 1));
+}
+
+void TestChimeiStrip::minchoIsItsOwnFace_data()
+{
+    // FontMode 4 draws full-width letters and digits Gothic, everything else Mincho: its
+    // letters and digits differ from mode 1 only when the Mincho face draws them its own way.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("gothicMode"); // a mode that draws the name Gothic
+    QTest::newRow("kanji 漢") << QStringLiteral("漢") << 0;
+    QTest::newRow("kanji 駅") << QStringLiteral("駅") << 0;
+    QTest::newRow("kana あ") << QStringLiteral("あ") << 0;
+    QTest::newRow("full-width letter Ａ") << QStringLiteral("Ａ") << 4;
+    QTest::newRow("full-width digit １") << QStringLiteral("１") << 4;
+}
+
+void TestChimeiStrip::minchoIsItsOwnFace()
+{
+    QFETCH(QString, name);
+    QFETCH(int, gothicMode);
+    const QList<Dot> mincho = cellDots(stripOf(name, 1), 80);
+    const QList<Dot> gothic = cellDots(stripOf(name, gothicMode), 80);
+    QVERIFY(!mincho.isEmpty());
+    QVERIFY(mincho != gothic);
+    // Drawn whole in its cell, as tall as the Gothic form give or take a dot or two.
+    QVERIFY2(qAbs(bounds(mincho).height() - bounds(gothic).height()) <= 2,
+             qPrintable(QStringLiteral("%1 / %2").arg(bounds(mincho).height()).arg(bounds(gothic).height())));
 }
 
 void TestChimeiStrip::mixedFaces_data()
@@ -312,7 +340,9 @@ void TestChimeiStrip::namesReadRight_data()
     };
     row(u"高砂4丁目", u"高@0 砂@0 4@4 丁@0 目@0", {4, 42, 80, 118, 156});
     row(u"NHK前", u"NH@0 K@4 前@0", {16, 80, 144});
-    row(u"ｽﾎﾟｰﾂ公園入口", u"ｽﾎ@0 - ﾂ@4 公@0 園@0 入@0 口@0", {0, 32, 64, 96, 128, 160, 192});
+    // A kana and its sound mark share a cell; the kana before them stands alone, centred.
+    row(u"ｽﾎﾟｰﾂ公園入口", u"ｽ@4 ﾎﾟ@0 - 公@0 園@0 入@0 口@0", {0, 32, 64, 96, 128, 160, 192});
+    row(u"ﾊﾟﾊﾞｽ", u"ﾊﾟ@0 ﾊﾞ@0 ｽ@4", {16, 80, 144});
     row(u"ＪＲ北駅", u"Ｊ@0 Ｒ@0 北@0 駅@0", {8, 56, 104, 152});
     row(u"JR北駅", u"JR@0 北@0 駅@0", {16, 80, 144});
     row(u"ﾊﾞｽ", u"ﾊﾞ@0 ｽ@4", {48, 112});
@@ -587,7 +617,8 @@ void TestChimeiStrip::savedState()
 
 void TestChimeiStrip::missingFontsAreReported()
 {
-    DotFont font(DotFontFiles{});
+    const QString none = QStringLiteral("/no/such/font.pcf.gz");
+    DotFont font(DotFontFiles{none, none, none, none, none, none, none, none});
     QCOMPARE(font.missingFiles().size(), 8);
     font.reportMissing(nullptr);
     font.reportMissing(nullptr);

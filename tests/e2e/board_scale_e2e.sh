@@ -57,10 +57,11 @@ wait_until 5 unscaled || fail "1× in the menu left the board at $(extent "$boar
 grep -q '^scale=1$' "$work/bin/FB-207.ext.ini" || fail "the side settings do not keep scale 1"
 
 # The menu's 盤の型, its third model: the large board, rebuilt at its own size in place and
-# kept in the side settings; at 2× it is twice that size.
+# kept in the side settings; at 2× it is twice that size. 3× (2070 wide) does not fit this
+# screen and is greyed, so the arrow keys pass over it.
 xdotool mousemove $((bx + 20)) $((by + 300)) click 3
 sleep 0.5
-xdotool key Down Down Down Down Right Down Down Return
+xdotool key Down Down Down Right Down Down Return
 large() { [[ $(extent "$board") == 690x429 ]]; }
 wait_until 5 large || fail "the large model left the board at $(extent "$board")"
 keeps_large() { grep -q '^model=large$' "$work/bin/FB-207.ext.ini"; }

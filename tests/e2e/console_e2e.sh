@@ -153,6 +153,23 @@ wait_until 5 settled || fail "the board did not settle after stepping"
 mkdir -p "$artefacts"
 cp "$work/final.png" "$artefacts/console-e2e.png"
 
+# ---- the options dialog opens where it was the last time ----
+options_at() {
+    read -r cx cy _ _ < <(origin "$console")
+    xdotool mousemove $((cx + 158)) $((cy + 72)) click 1
+    wait_until 5 shown オプション || fail "設定... opened no options dialog"
+    sleep 0.5
+    origin "$(window オプション)"
+    xdotool windowactivate --sync "$(window オプション)" key Escape
+    wait_until 5 gone オプション || fail "the options dialog did not close"
+    sleep 0.3
+}
+read -r ox oy _ _ < <(options_at)
+for again in 2 3; do
+    read -r x y _ _ < <(options_at)
+    [[ "$x $y" == "$ox $oy" ]] || fail "the options dialog opened at $x $y the $again. time, not at $ox $oy"
+done
+
 # ---- the user puts the console elsewhere ----
 xdotool windowmove "$console" 150 120
 moved() { read -r x y _ _ < <(origin "$console"); [[ "$x $y" != "$cx $cy" ]]; }

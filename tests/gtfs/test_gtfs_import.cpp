@@ -1,6 +1,6 @@
 // hy3tool gtfs on a real GTFS-JP route: the fare data and announcement file it writes,
 // its listing of a folder and a zip, and its refusals.
-#include "announce/TapeFile.h"
+#include "fare/TapeFile.h"
 #include "fare/Hy3File.h"
 #include "platform/Cp932.h"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the tree as a desktop would meet it:
 # exactly the expected files, a valid desktop entry and AppStream metainfo that point at each
-# other and at the icon, man pages, FB-207 --version and hy3tool --help, and the first start of the
+# other and at the icon, the licence, the guide as HTML with what it links to, man pages,
+# FB-207 --version and hy3tool --help, and the first start of the
 # installed program writing the demo settings into the user's folder (not into bin/).
 #   install_tree.sh <build folder> <source folder>
 set -uo pipefail
@@ -33,6 +34,7 @@ expected=(
     share/icons/hicolor/128x128/apps/$id.png
     share/icons/hicolor/256x256/apps/$id.png
     share/man/man1/FB-207.1.gz share/man/man1/hy3tool.1.gz share/man/man1/tapeconv.1.gz
+    share/man/ja/man1/FB-207.1.gz share/man/ja/man1/hy3tool.1.gz share/man/ja/man1/tapeconv.1.gz
     share/fb-207/demo/12.hy3 share/fb-207/demo/12tp.csv share/fb-207/demo/77.hy3
     share/fb-207/demo/310.hy3 share/fb-207/demo/310tp.csv share/fb-207/demo/310-ATTRIBUTION.md
     share/fb-207/demo/seiriken-barcode.4SP share/fb-207/demo/seiriken-plain.4SP
@@ -40,12 +42,15 @@ expected=(
     share/fb-207/demo/sounds/step.wav share/fb-207/demo/sounds/pre_announce.mp3
     share/fb-207/demo/sounds/step_melody.mid
     share/fb-207/models/standard.json share/fb-207/models/paged.json share/fb-207/models/large.json
+    share/doc/fb-207/copyright
 )
+# The guide and the file formats it links to, as HTML with their pictures.
 for page in $(cd "$source" && ls docs/guide/*.md docs/guide/images/*.png) docs/fare-data.md \
     docs/strip-cells.png docs/gtfs-import.md docs/ticket-plugins.md docs/announcements.md \
     docs/settings.md docs/recording.md docs/recording-still.png docs/board-models.md \
     docs/board-model-standard.png docs/board-model-paged.png docs/board-model-large.png; do
-    expected+=("share/doc/fb-207/${page#docs/}")
+    page=${page#docs/}
+    expected+=("share/doc/fb-207/${page%.md}$([[ $page == *.md ]] && echo .html)")
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) \
     >"$work/tree.diff" || { cat "$work/tree.diff" >&2; fail "the installed tree differs (< expected, > installed)"; }
@@ -76,12 +81,30 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
     || fail "the metainfo does not launch the desktop entry"
 version=$(sed -n 's/^project(FB207 VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo's release is not $version"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "the metainfo names no licence"
+
+# ---- the licence ----
+copyright="$prefix/share/doc/fb-207/copyright"
+grep -q '^License: GPL-3.0-or-later$' "$copyright" || fail "the copyright file does not license the program"
+grep -q '310-ATTRIBUTION.md' "$copyright" || fail "the copyright file does not attribute the GTFS-JP data"
+
+# ---- the guide: every page and picture it links to is installed beside it ----
+guide="$prefix/share/doc/fb-207/guide/README.html"
+grep -q '<meta charset="utf-8">' "$guide" || fail "the guide is not an HTML page in UTF-8"
+for html in $(find "$prefix/share/doc/fb-207" -name '*.html'); do
+    for target in $(grep -o '\(href\|src\)="[^":#]*' "$html" | sed 's/^[a-z]*="//' | sort -u); do
+        [[ -f "$(dirname "$html")/$target" ]] || fail "${html#$prefix/} links to $target, which is not installed"
+    done
+done
 
 # ---- the man pages ----
 for page in FB-207 hy3tool tapeconv; do
     text=$(zcat "$prefix/share/man/man1/$page.1.gz")
     grep -q "^\.TH ${page^^} 1 " <<<"$text" || fail "man page $page(1) has no title line for ${page^^}(1)"
     grep -q '^\.SH SYNOPSIS' <<<"$text" || fail "man page $page(1) has no synopsis"
+    text=$(zcat "$prefix/share/man/ja/man1/$page.1.gz")
+    grep -q "^\.TH ${page^^} 1 " <<<"$text" || fail "the Japanese man page $page(1) has no title line"
+    grep -q '^\.SH 書式' <<<"$text" || fail "the Japanese man page $page(1) has no synopsis (書式)"
 done
 
 # ---- the installed programs answer on the command line ----

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void otherModels_data();
     void otherModels();
     void listsTheModels();
+    void copyOfTheBuildStartsOnTheDemo();
     void refusals_data();
     void refusals();
     void interruptedRecordingLeavesNoFile();
@@ -341,6 +342,31 @@ void TestRecord::listsTheModels()
         QVERIFY(!fields[1].isEmpty());
         QCOMPARE(fields[2], expected[i].second);
     }
+}
+
+void TestRecord::copyOfTheBuildStartsOnTheDemo()
+{
+    // The program with the demo beside it, as a build has them, and no settings file;
+    // started headless from another folder.
+    QTemporaryDir copy;
+    QTemporaryDir elsewhere;
+    QVERIFY(QFile::copy(QStringLiteral(FB207_PATH), copy.filePath(QStringLiteral("FB-207"))));
+    const QDir demo(QStringLiteral(FB207_DEMO_DIR));
+    for (const QString &folder : {QString(), QStringLiteral("sounds/")}) {
+        QVERIFY(QDir(copy.path()).mkpath(QStringLiteral("data/demo/") + folder));
+        for (const QString &name : QDir(demo.filePath(folder)).entryList(QDir::Files))
+            QVERIFY(QFile::copy(demo.filePath(folder + name), copy.filePath(QStringLiteral("data/demo/") + folder + name)));
+    }
+    QProcess program;
+    program.setWorkingDirectory(elsewhere.path());
+    program.start(copy.filePath(QStringLiteral("FB-207")),
+                  {QStringLiteral("--snapshot"), QStringLiteral("stop3.png"), QStringLiteral("--route"),
+                   QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("3")});
+    QVERIFY(program.waitForFinished(60000));
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+    // Route 12 at stop 3 in the demo's orange: the demo settings, written beside the copy.
+    QCOMPARE(litCells(QImage(elsewhere.filePath(QStringLiteral("stop3.png"))), 1), range(1, 2));
+    QVERIFY(QFileInfo::exists(copy.filePath(QStringLiteral("FB-207.in4"))));
 }
 
 void TestRecord::refusals_data()

@@ -12,8 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// The first start of an installed program opens on the installed demo route; a build or a
-// portable copy starts on its start-up values, as it always has.
+// The first start of an installed program opens on the installed demo route, and so does a
+// build or a copy of it with the demo data beside it; a program without demo data starts on
+// its start-up values.
 class TestFirstStart : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void installedProgramGetsTheDemo();
     void existingSettingsAreKept();
     void buildFolderGetsNothing();
+    void buildBesideItsDemoGetsTheDemo();
 
 private:
     QString m_user;
@@ -89,6 +91,29 @@ void TestFirstStart::buildFolderGetsNothing()
     QCOMPARE(forms.settings().text(Setting::FareDataDir), QString());
     QVERIFY(QDir(host.programFolder()).isEmpty());
     QVERIFY(!QFileInfo::exists(m_user));
+}
+
+void TestFirstStart::buildBesideItsDemoGetsTheDemo()
+{
+    QTemporaryDir build;
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir(build.path()).mkpath(QStringLiteral("data/demo/sounds")));
+    // Started from another folder, as a user does who types the build's path.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    ScriptedHost host;
+    host.setProgramFolder(build.path());
+    Forms forms;
+    LoadIni(forms);
+    QDir::setCurrent(before);
+
+    QVERIFY(QFileInfo::exists(build.filePath(QStringLiteral("FB-207.in4"))));
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+    // Named from the settings file's folder, so that the build can move as a whole.
+    QCOMPARE(forms.settings().text(Setting::FareDataDir), QStringLiteral("data/demo"));
+    QCOMPARE(forms.settings().text(Setting::SndKeitoFile), QStringLiteral("data/demo/sounds/route_set.wav"));
+    QCOMPARE(SettingsFile::resolve(forms.settings().text(Setting::FareDataDir)),
+             build.filePath(QStringLiteral("data/demo")));
 }
 
 QTEST_MAIN(TestFirstStart)

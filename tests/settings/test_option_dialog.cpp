@@ -62,6 +62,7 @@ private Q_SLOTS:
     void longListsOpenFifteenRows();
     void plugInBoxesShowWholeLines();
     void closingAppliesLikeOk();
+    void enterInABoxKeepsTheDialog();
     void ticketPage();
 
 private:
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<ScriptedHost> m_host;
     std::unique_ptr<Forms> m_forms;
     frmOption *m_dialog = nullptr;
+    bool m_stillOpen = false;
 };
 
 void TestOptionDialog::init()
@@ -469,6 +471,22 @@ void TestOptionDialog::closingAppliesLikeOk()
     QCOMPARE(board.Degit(60)->DegitForeColor(), 0x0000FFu);
 }
 
+void TestOptionDialog::enterInABoxKeepsTheDialog()
+{
+    // The user types a folder and presses Enter, as after typing in any box.
+    QTimer::singleShot(0, m_dialog, [this] {
+        m_dialog->Text2(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(m_dialog->Text2(0), QStringLiteral("/routes"));
+        QTest::keyClick(m_dialog->Text2(0), Qt::Key_Return);
+        QTest::keyClick(m_dialog->Text2(0), Qt::Key_Enter);
+        m_stillOpen = m_dialog->isVisible();
+        m_dialog->close();
+    });
+    m_dialog->exec();
+    QVERIFY(m_stillOpen);
+    QCOMPARE(m_dialog->Text2(0)->text(), QStringLiteral("/routes"));
+}
+
 void TestOptionDialog::longListsOpenFifteenRows_data()
 {
     QTest::addColumn<int>("list"); // Combo4(list), or Combo1 for -1
@@ -553,6 +571,8 @@ void TestOptionDialog::ticketPage()
     QCOMPARE(d.List1()->count(), 10);
     QVERIFY(!d.txtPlginComment()->toPlainText().isEmpty());
     QCOMPARE(m_forms->ctl().Combo1()->count(), 3);
+    // No company is chosen until the user picks one.
+    QCOMPARE(m_forms->ctl().Combo1()->currentIndex(), -1);
 
     // The cross forgets it.
     d.Command11()->click();

@@ -33,11 +33,6 @@ Decoded decodeAll(SoundSource &source)
     return d;
 }
 
-QByteArray bytes(const std::vector<std::uint8_t> &v)
-{
-    return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size()));
-}
-
 // A one-track MIDI file around the given track body.
 QByteArray midi(const QByteArray &track, quint16 division = 480)
 {

@@ -53,6 +53,12 @@ bool ScriptedHost::openFolder(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+bool ScriptedHost::openPage(const QString &path)
+{
+    openedPages.append(path);
+    return pagesOpen;
+}
+
 QString ScriptedHost::chooseFile(QWidget *, const QString &filter, const QString &title)
 {
     dialogTitles.append(title);
@@ -61,8 +67,9 @@ QString ScriptedHost::chooseFile(QWidget *, const QString &filter, const QString
 }
 
 QString ScriptedHost::chooseSaveFile(QWidget *, const QString &filter, const QString &title,
-                                     const QString &)
+                                     const QString &suggested)
 {
+    suggestedFiles.append(suggested);
     dialogTitles.append(title);
     dialogFilters.append(filter);
     return files.isEmpty() ? QString() : files.dequeue();

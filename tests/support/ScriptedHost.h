@@ -33,6 +33,10 @@ public:
     QDateTime now() const override { return m_now; }
     qint64 monotonicMs() const override { return m_monotonic; }
     bool openFolder(const QString &path) override;
+    // Records the page; answers `pagesOpen`.
+    bool openPage(const QString &path) override;
+    // `screen`: a test's screen, or none (every size fits).
+    QRect screenArea(const QRect &) const override { return screen; }
     // A fresh empty folder of this host's own, so that no test finds or leaves a settings file
     // beside the test program; or the folder a test puts the program in.
     QString programFolder() const override
@@ -61,9 +65,13 @@ public:
     QList<int> sleeps;               // each sleep's milliseconds
     int doEventsCalls = 0;
     QStringList openedFolders;
+    QStringList openedPages;
+    bool pagesOpen = true;
+    QRect screen;
     QStringList aboutTexts;
     QStringList dialogTitles;        // titles of file and folder choosers, in order
     QStringList dialogFilters;       // filter lists of the file choosers, in order
+    QStringList suggestedFiles;      // where each chooser of a file to write started
     QList<CustomColours> customTables; // the custom colours each colour chooser was shown
 
     // Scripted answers; an empty queue answers "cancelled" (or Yes/Ok for message boxes).

@@ -37,7 +37,7 @@ struct Page
     TicketPreview *picture = new TicketPreview(&console);
     QComboBox *companies = new QComboBox(&console);
     PlugInPage page{{&dialog, path, list, comment, usePreview, frame10, frame7, label10,
-                     [this] { return picture; }, [this] { return companies; }}};
+                     [this] { return picture; }, [this] { return companies; }, {}}};
 
     QStringList lines() const
     {

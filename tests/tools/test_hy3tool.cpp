@@ -461,6 +461,34 @@ private slots:
         QVERIFY(anyName([](const QString &n) { return n.contains(u'ー'); }));
         QVERIFY(anyName([](const QString &n) { return n.contains(u'（') || n.contains(u'('); }));
     }
+
+    // check-tape answers for an announcement file what the program would do with it, and
+    // why it refuses one, at which line.
+    void checkTape_data()
+    {
+        QTest::addColumn<QString>("text"); // the file, written in Shift_JIS
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("taken") << "ご乗車ありがとうございます,0,0\r\n次は本町です,1,1\r\n,1,0\r\n" << 0
+                               << "t.csv: 行 3、読み上げる行 2、運賃送りの行 2\n";
+        QTest::newRow("a flag that is no number") << "一,0,0\r\n\r\n二,x,0\r\n" << 1
+                                                  << "t.csv: 3 行目: 2 つ目か 3 つ目の欄";
+        QTest::newRow("cut short") << "一,0,0\r\n二,1" << 1 << "t.csv: 2 行目: 3 つの欄";
+        QTest::newRow("too many fields") << "一,0,0,二,0,0\r\n" << 1 << "t.csv: 1 行目: ファイルの行の数より";
+        QTest::newRow("empty") << "" << 1 << "t.csv: 行が 1 つもありません";
+    }
+
+    void checkTape()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        writeFile(dir.filePath("t.csv"), Cp932::encode(text));
+        const Hy3ToolRun run = runHy3tool({"check-tape", "t.csv"}, dir.path());
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2((exitCode == 0 ? run.out : run.err).startsWith(said), qPrintable(run.out + run.err));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHy3Tool)

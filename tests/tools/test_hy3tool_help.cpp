@@ -77,6 +77,12 @@ void TestHy3ToolHelp::wrongCommandLine_data()
     QTest::newRow("gtfs, bad option") << QStringList{"gtfs", "feed", "--bogus"}
                                       << "hy3tool gtfs: 「--bogus」は分かりません。";
     QTest::newRow("gtfs, no route") << QStringList{"gtfs", "feed", "--number", "1"} << "hy3tool help gtfs\n";
+    QTest::newRow("gtfs, an option twice") << QStringList{"gtfs", "feed", "--route", "a", "--route=b", "--number=1", "--out=o"}
+                                           << "hy3tool gtfs: --route は一度だけ指定できます。";
+    QTest::newRow("gtfs, a value after =") << QStringList{"gtfs", "feed", "--list", "--pattern=0"}
+                                           << "hy3tool gtfs: --pattern「0」は 1 以上の番号ではありません。";
+    QTest::newRow("gtfs, no value") << QStringList{"gtfs", "feed", "--out"} << "hy3tool gtfs: --out の後に値がありません。";
+    QTest::newRow("gtfs, two feeds") << QStringList{"gtfs", "a", "b", "--list"} << "hy3tool gtfs: 「b」は分かりません。";
 }
 
 // The mistake and the usage go to standard error; the exit status is 2.

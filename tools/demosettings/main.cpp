@@ -25,9 +25,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir settingsFolder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteDir();
-    const QString demo = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
-    const QString relative = settingsFolder.relativeFilePath(demo);
-    const QString named = relative.startsWith(QLatin1String("..")) ? demo : relative;
+    const QString named = demoFolderAsNamed(settingsFolder.path(), QString::fromLocal8Bit(argv[2]));
 
     const QScreen *screen = QGuiApplication::primaryScreen();
     const SettingsRecord record =

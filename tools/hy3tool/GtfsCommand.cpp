@@ -11,6 +11,7 @@
 #include "gtfs/GtfsImport.h"
 #include "gtfs/RouteNumbers.h"
 #include "platform/AppError.h"
+#include "platform/CommandLineOptions.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -37,48 +38,56 @@ struct Options
     QString out;
 };
 
+// The command's options, one line each: the name and the value's name (none for a switch).
+const CommandLineOptions::Spec kOptions[] = {
+    {{QStringLiteral("list")}},         {{QStringLiteral("strict")}},
+    {{QStringLiteral("all")}},          {{QStringLiteral("first")}, "N"},
+    {{QStringLiteral("route")}, "ROUTE"}, {{QStringLiteral("trip")}, "TRIP"},
+    {{QStringLiteral("pattern")}, "N"},  {{QStringLiteral("number")}, "N"},
+    {{QStringLiteral("out")}, "FOLDER"},
+};
+
 Options parse(const QStringList &args)
 {
-    Options options;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        auto value = [&]() -> QString {
-            if (i + 1 >= args.size())
-                usageError(QStringLiteral("%1 の後に値がありません。").arg(arg));
-            return args[++i];
-        };
-        if (arg == u"--list") {
-            options.list = true;
-        } else if (arg == u"--all") {
-            options.all = true;
-        } else if (arg == u"--first") {
-            const QString text = value();
-            bool ok = false;
-            options.first = text.toInt(&ok);
-            if (!ok || options.first < 1 || options.first > RouteNumbers::kMax)
-                usageError(QStringLiteral("--first「%1」は 1〜%2 の系統番号ではありません。").arg(text).arg(RouteNumbers::kMax));
-        } else if (arg == u"--strict") {
-            options.request.strict = true;
-        } else if (arg == u"--route") {
-            options.request.routeId = value();
-        } else if (arg == u"--trip") {
-            options.request.tripId = value();
-        } else if (arg == u"--pattern") {
-            const QString text = value();
-            bool ok = false;
-            options.request.pattern = text.toInt(&ok);
-            if (!ok || options.request.pattern < 1)
-                usageError(QStringLiteral("--pattern「%1」は 1 以上の番号ではありません。").arg(text));
-        } else if (arg == u"--number") {
-            options.number = value();
-        } else if (arg == u"--out") {
-            options.out = value();
-        } else if (arg.startsWith(u"--") || !options.feed.isEmpty()) {
-            usageError(QStringLiteral("「%1」は分かりません。").arg(arg));
-        } else {
-            options.feed = arg;
-        }
+    QCommandLineParser parser;
+    for (const CommandLineOptions::Spec &spec : kOptions)
+        parser.addOption(CommandLineOptions::option(spec));
+    // --opt VALUE and --opt=VALUE, "--" ending the options (so a feed may start with "-").
+    if (!parser.parse(QStringList{QStringLiteral("hy3tool gtfs")} + args)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            usageError(QStringLiteral("「%1」は分かりません。")
+                           .arg(CommandLineOptions::dashed(parser.unknownOptionNames().first())));
+        usageError(QStringLiteral("%1 の後に値がありません。").arg(args.value(args.size() - 1)));
     }
+    if (const QString twice = CommandLineOptions::repeated(parser); !twice.isEmpty())
+        usageError(QStringLiteral("%1 は一度だけ指定できます。").arg(twice));
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        usageError(QStringLiteral("「%1」は分かりません。").arg(positional.at(1)));
+
+    Options options;
+    options.feed = positional.value(0);
+    options.list = parser.isSet(QStringLiteral("list"));
+    options.all = parser.isSet(QStringLiteral("all"));
+    if (parser.isSet(QStringLiteral("first"))) {
+        const QString text = parser.value(QStringLiteral("first"));
+        bool ok = false;
+        options.first = text.toInt(&ok);
+        if (!ok || options.first < 1 || options.first > RouteNumbers::kMax)
+            usageError(QStringLiteral("--first「%1」は 1〜%2 の系統番号ではありません。").arg(text).arg(RouteNumbers::kMax));
+    }
+    options.request.strict = parser.isSet(QStringLiteral("strict"));
+    options.request.routeId = parser.value(QStringLiteral("route"));
+    options.request.tripId = parser.value(QStringLiteral("trip"));
+    if (parser.isSet(QStringLiteral("pattern"))) {
+        const QString text = parser.value(QStringLiteral("pattern"));
+        bool ok = false;
+        options.request.pattern = text.toInt(&ok);
+        if (!ok || options.request.pattern < 1)
+            usageError(QStringLiteral("--pattern「%1」は 1 以上の番号ではありません。").arg(text));
+    }
+    options.number = parser.value(QStringLiteral("number"));
+    options.out = parser.value(QStringLiteral("out"));
     if (options.feed.isEmpty())
         usageError(QStringLiteral("フィード（フォルダーか .zip）を指定してください。"));
     if (options.list)

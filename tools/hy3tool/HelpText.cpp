@@ -45,6 +45,19 @@ const Command kCommands[] = {
      "\n"
      "  IN.hy3   検査する運賃データ / the fare data file to check\n",
      "hy3tool check 12.hy3"},
+    {"check-tape",
+     "hy3tool check-tape FILE",
+     "放送用データをプログラムと同じに読み、使えないわけを行の番号つきで書く / check an announcement file",
+     "放送用データ（KEITOtp.csv）をプログラムと同じように読みます。使えるときは行の数などを 1 行で、\n"
+     "使えないときは、どの行のどこがいけないかを書きます（終了コード 1）。プログラムは使えない\n"
+     "放送用データについて何も言わず、放送の枠を使えなくするだけなので、そのわけはこれで調べます。\n"
+     "Reads an announcement file (KEITOtp.csv) as the program does: one line of counts when the\n"
+     "program takes it, else what it refuses and at which line (exit status 1). The program only\n"
+     "disables its announcement frame for such a file; this says why.\n"
+     "\n"
+     "  FILE  検査する放送用データ（Shift_JIS、1 行にことば・運賃送り・サウンドの 3 つの欄）\n"
+     "        the announcement file (Shift_JIS; words, fare step, sound on each line)\n",
+     "hy3tool check-tape 12tp.csv"},
     {"gtfs",
      "hy3tool gtfs FEED --list\n"
      "hy3tool gtfs FEED --route ROUTE_ID [--pattern N | --trip TRIP_ID] --number KEITO\n"
@@ -79,7 +92,7 @@ const Command kCommands[] = {
      "コマンドの説明を書きます。COMMAND がなければ全体の使い方です。\n"
      "Explains a command; without one, prints the usage of all (as --help does).\n"
      "\n"
-     "  COMMAND  pack, unpack, check, gtfs, help\n",
+     "  COMMAND  pack, unpack, check, check-tape, gtfs, help\n",
      "hy3tool help gtfs"},
 };
 // clang-format on

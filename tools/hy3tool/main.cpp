@@ -2,6 +2,7 @@
 #include "FareCommands.h"
 #include "GtfsCommand.h"
 #include "HelpText.h"
+#include "TapeCommand.h"
 #include "ToolIo.h"
 
 #include "platform/AppError.h"
@@ -61,6 +62,8 @@ int run(const QStringList &args)
         return FareCommands::unpack(args[1]);
     if (command == u"check" && args.size() == 2)
         return FareCommands::check(args[1]);
+    if (command == u"check-tape" && args.size() == 2)
+        return TapeCommand::check(args[1]);
     if (command == u"gtfs")
         return GtfsCommand::run(args.mid(1));
     if (HelpText::commands().contains(command))

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "announce/mdlM_Tape.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -9,7 +7,16 @@
 #include <vector>
 
 // Reading an announcement file: CP932 text, one row of three fields (text, fare-step
-// flag, sound flag) after another, fields closed by a comma or a line end.
+// flag, sound flag) after another, fields closed by a comma or a line end. It stands
+// with the fare files, below the announcements that play it, so that hy3tool can check it.
+
+// One row of an announcement file.
+struct TapeRow
+{
+    QString text;        // the words to speak
+    qint16 fareFlag = 0; // 1: the fare display steps with this line
+    qint16 sndFlag = 0;  // 1..3: the pre-announcement sound to play
+};
 
 // Why a load failed. Every failure disables the announcement frame without a message.
 enum class TapeFileError {
@@ -29,6 +36,7 @@ enum class TapeFileError {
 struct TapeFileRead
 {
     TapeFileError error = TapeFileError::None;
+    qsizetype line = 0; // the line (1-based) of the row where reading stopped; 0 without a row
     std::optional<std::vector<TapeRow>> table;
 };
 

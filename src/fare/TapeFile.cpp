@@ -1,4 +1,4 @@
-#include "announce/TapeFile.h"
+#include "fare/TapeFile.h"
 
 #include "platform/BoundedFile.h"
 #include "platform/Cp932.h"
@@ -25,6 +25,8 @@ class FieldWalk
 {
 public:
     explicit FieldWalk(QStringView text) : m_text(text) {}
+
+    qsizetype position() const { return m_pos; }
 
     // True when nothing but blanks and line ends is left.
     bool onlyBlanksLeft() const
@@ -162,8 +164,17 @@ TapeFileRead readTapeFile(const QByteArray &bytes)
         walk.skipBlankLines();
         if (walk.onlyBlanksLeft())
             break;
+        // The row's first line, should the row be refused (counted only then).
+        const qsizetype rowStart = walk.position();
+        const auto stopHere = [&](TapeFileError error) {
+            // The lines before the row's line, which an open line after them would count.
+            const QStringView before = QStringView(text).first(rowStart);
+            const bool atLineStart = before.isEmpty() || isLineEnd(before.back());
+            read.error = error;
+            read.line = countTapeLines(before) + (atLineStart ? 1 : 0);
+        };
         if (filled == rows.size()) {
-            read.error = TapeFileError::TooManyRows;
+            stopHere(TapeFileError::TooManyRows);
             break;
         }
         // Each field lands in the row as soon as it is read, so a row that fails
@@ -171,7 +182,7 @@ TapeFileRead readTapeFile(const QByteArray &bytes)
         TapeRow &row = rows[filled++];
         const std::optional<QString> words = walk.next();
         if (!words) {
-            read.error = TapeFileError::CutShort;
+            stopHere(TapeFileError::CutShort);
             break;
         }
         row.text = *words;
@@ -190,7 +201,7 @@ TapeFileRead readTapeFile(const QByteArray &bytes)
             *flag = *value;
         }
         if (error != TapeFileError::None) {
-            read.error = error;
+            stopHere(error);
             break;
         }
     }
