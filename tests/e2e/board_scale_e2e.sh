@@ -54,7 +54,9 @@ sleep 0.5
 xdotool key Down Return
 unscaled() { [[ $(extent "$board") == 690x317 ]]; }
 wait_until 5 unscaled || fail "1× in the menu left the board at $(extent "$board")"
-grep -q '^scale=1$' "$work/bin/FB-207.ext.ini" || fail "the side settings do not keep scale 1"
+# The choice is written once the board has its new size: wait for it as for the size.
+keeps_scale_1() { grep -q '^scale=1$' "$work/bin/FB-207.ext.ini"; }
+wait_until 5 keeps_scale_1 || fail "the side settings do not keep scale 1"
 
 # The menu's 盤の型, its third model: the large board, rebuilt at its own size in place and
 # kept in the side settings; at 2× it is twice that size. 3× (2070 wide) does not fit this
