@@ -210,7 +210,8 @@ int recordRide(const RideOptions &options)
             AudioEngine::instance().shutdown();
             return 1;
         }
-        const QSize size = board.size() * options.scale;
+        const int scale = options.scale > 0 ? options.scale : trueColourScale(options.out);
+        const QSize size = board.size() * scale;
         if (!encoder.open(options.out, {size.width(), size.height(), kFramesPerSecond, kSampleRate})) {
             say(encoder.error() + u'\n');
             AudioEngine::instance().shutdown();
@@ -232,7 +233,7 @@ int recordRide(const RideOptions &options)
             }
             if (!armed || !encoder.error().isEmpty())
                 return;
-            const QImage picture = boardPicture(board, options.scale);
+            const QImage picture = boardPicture(board, scale);
             encoder.addFrame(picture.constBits(), picture.bytesPerLine());
             recordedMs = host.monotonicMs() - armedAtMs;
             if (progress)
@@ -248,6 +249,11 @@ int recordRide(const RideOptions &options)
                 host.advance(kPollMs);
             host.advance(kAfterSoundsMs);
             host.advance(kLeastIntervalMs - (host.monotonicMs() - start));
+            // A long name is read whole before the ride moves on.
+            const ChimeiCtl_B &strip = *board.ChimeiCtl();
+            while (strip.isScrolling() && strip.passesRead() == 0
+                   && host.monotonicMs() - start < kLongestWaitMs)
+                host.advance(kPollMs);
         };
 
         first = options.from > 0 ? options.from : options.section;
@@ -266,6 +272,11 @@ int recordRide(const RideOptions &options)
                 dwell();
             if (encoder.error().isEmpty())
                 ride.closingLines(dwell);
+            // The video ends with the last name shown to its end, not cut off on its way.
+            const qint64 closedAt = host.monotonicMs();
+            while (options.intervalMs < 0 && board.ChimeiCtl()->isMidPass()
+                   && host.monotonicMs() - closedAt < kLongestWaitMs)
+                host.advance(kPollMs);
             AudioEngine::instance().catchUp();
             recordedMs = host.monotonicMs() - armedAtMs;
             progress->show(ride.stop(), recordedMs, true);
@@ -305,11 +316,19 @@ int snapshotRide(const RideOptions &options)
             && checkStop(options.stop, ride) && checkPage(options.page, board)) {
             while (ride.stop() < options.stop && ride.next(false, {}))
                 ;
-            host.advance(options.atMs);
+            if (options.atMs >= 0)
+                host.advance(options.atMs);
+            // By default, the moment the name is in view: at once for a name that stands,
+            // with the window full of its first cells for one that scrolls.
+            const ChimeiCtl_B &strip = *board.ChimeiCtl();
+            while (options.atMs < 0 && strip.isScrolling() && strip.stripTop() > 0) {
+                host.advance(kPollMs);
+                catchUpBoard(board);
+            }
             catchUpBoard(board);
             if (options.page > 0)
                 board.showPage(options.page - 1);
-            const QImage picture = boardPicture(board, options.scale);
+            const QImage picture = boardPicture(board, std::max(1, options.scale));
             QSaveFile file(options.out);
             if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit())
                 exitCode = 0;

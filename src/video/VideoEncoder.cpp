@@ -69,6 +69,12 @@ bool videoFormatFor(const QString &path, VideoEncoder::Format &format)
     return choice != nullptr;
 }
 
+int trueColourScale(const QString &path)
+{
+    const FormatChoice *choice = choiceFor(path);
+    return choice && choice->pixels == AV_PIX_FMT_YUV420P ? 2 : 1;
+}
+
 struct VideoEncoder::State
 {
     const FormatChoice *choice = nullptr;

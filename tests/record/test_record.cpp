@@ -80,6 +80,26 @@ BoardModel builtIn(const QString &id)
     return BoardModels::find(id, QString()).value();
 }
 
+// The lit dots of the strip's window in rows `rows` of the window (0..191), counted in a
+// picture of the standard board at `scale`.
+int litInStrip(const QImage &board, int scale, int fromRow = 0, int toRow = kBoardStripSize.height() - 1)
+{
+    const QRect window = BoardModels::standard().stripRect();
+    int lit = 0;
+    for (int y = (window.top() + fromRow) * scale; y <= (window.top() + toRow) * scale; ++y)
+        for (int x = window.left() * scale; x <= window.right() * scale; ++x) {
+            const QColor c = board.pixelColor(x, y);
+            lit += c.red() > 150 && c.red() - c.blue() > 80;
+        }
+    return lit;
+}
+
+// Demo route 12's stop 15 has a name of 19 cells; at the strip's pace (1.5 s, then 50
+// pixels a second) it has passed once, its last cell gone over the top, after
+// 1.5 + (19 * 32 + 192) / 50 seconds.
+constexpr int kLongNameStop = 15;
+constexpr double kLongNamePassSeconds = 1.5 + (19 * 32 + 192) / 50.0;
+
 } // namespace
 
 class TestRecord : public QObject
@@ -92,6 +112,10 @@ private Q_SLOTS:
     void recordsThreeStops();
     void laterStartAndTheEnd();
     void snapshotIsTheBoardAsDrawn();
+    void autoReadsLongNamesWhole();
+    void lastNameEndsWhole();
+    void snapshotShowsTheName();
+    void mp4KeepsTheColours();
     void standardBoardAsBefore();
     void otherModels_data();
     void otherModels();
@@ -203,8 +227,8 @@ void TestRecord::laterStartAndTheEnd()
              qPrintable(QString::number(media.videoSeconds)));
     QVERIFY(media.peak(0.0, 0.4) > 0.05f);
     QVERIFY(media.peak(1.0, 1.4) > 0.05f);
-    // Stop 3 lights the fares of tickets 1 and 2.
-    QCOMPARE(litCells(media.frame, 1), (QList<int>{1, 2}));
+    // Stop 3 lights the fares of tickets 1 and 2 (an MP4 is enlarged twice by default).
+    QCOMPARE(litCells(media.frame, 2), (QList<int>{1, 2}));
 
     // At the last stop the ride ends with the closing line: stop 29 one second, the line
     // that steps to 30 and a second, the closing words and a second.
@@ -247,6 +271,83 @@ void TestRecord::snapshotIsTheBoardAsDrawn()
     }
     QDir::setCurrent(here);
     QCOMPARE(QImage(still).convertToFormat(QImage::Format_RGB32), drawn);
+}
+
+void TestRecord::autoReadsLongNamesWhole()
+{
+    const QString out = m_dir.filePath(QStringLiteral("long.mp4"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("12"),
+                               QStringLiteral("--from"), QString::number(kLongNameStop),
+                               QStringLiteral("--to"), QString::number(kLongNameStop)});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const MediaReadBack media = MediaReadBack::read(out, 0);
+    QVERIFY2(media.videoSeconds >= kLongNamePassSeconds - kFrameSeconds,
+             qPrintable(QString::number(media.videoSeconds)));
+}
+
+void TestRecord::lastNameEndsWhole()
+{
+    // Demo route 310 from its last stop, with the closing line: the last pictures show the
+    // end of the last name passing out of the window, which is then empty.
+    const QString out = m_dir.filePath(QStringLiteral("310-end.apng"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("310"),
+                               QStringLiteral("--from"), QStringLiteral("39")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const double end = MediaReadBack::read(out, 0).videoSeconds;
+    QCOMPARE(litInStrip(MediaReadBack::read(out, end - kFrameSeconds).frame, 1), 0);
+    QVERIFY(litInStrip(MediaReadBack::read(out, end - 1.0).frame, 1, 0, 63) > 0);
+}
+
+void TestRecord::snapshotShowsTheName()
+{
+    // Without --at, a long name is pictured with the window full of its first cells.
+    const QString still = m_dir.filePath(QStringLiteral("long-name.png"));
+    const Run snapshot = run({QStringLiteral("--snapshot"), still, QStringLiteral("--route"), QStringLiteral("12"),
+                              QStringLiteral("--stop"), QString::number(kLongNameStop)});
+    QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
+    const QImage picture(still);
+    QVERIFY(litInStrip(picture, 1, 0, 31) > 0);
+    QVERIFY(litInStrip(picture, 1, 160, 191) > 0);
+}
+
+void TestRecord::mp4KeepsTheColours()
+{
+    // By default an MP4 is enlarged twice, so that the codec's colour at half resolution
+    // keeps each dot's own: the strip's lit dots are within 10 levels of the board's.
+    const QString out = m_dir.filePath(QStringLiteral("colours.mp4"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("12"),
+                               QStringLiteral("--from"), QStringLiteral("3"), QStringLiteral("--to"),
+                               QStringLiteral("3"), QStringLiteral("--interval"), QStringLiteral("1")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const MediaReadBack media = MediaReadBack::read(out, 0.5);
+    const QString still = m_dir.filePath(QStringLiteral("colours.png"));
+    const Run snapshot = run({QStringLiteral("--snapshot"), still, QStringLiteral("--route"), QStringLiteral("12"),
+                              QStringLiteral("--stop"), QStringLiteral("3"), QStringLiteral("--scale"),
+                              QStringLiteral("2")});
+    QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
+    const QImage board(still);
+    QCOMPARE(QSize(media.width, media.height), board.size());
+    // The lit dots' colour, averaged over the strip's window, against the board's own.
+    const QRect window = BoardModels::standard().stripRect();
+    QColor lit;
+    double sum[3] = {0, 0, 0};
+    int count = 0;
+    for (int y = window.top() * 2; y <= window.bottom() * 2; ++y)
+        for (int x = window.left() * 2; x <= window.right() * 2; ++x) {
+            if (board.pixelColor(x, y).red() <= 150)
+                continue;
+            lit = board.pixelColor(x, y);
+            const QColor got = media.frame.pixelColor(x, y);
+            sum[0] += got.red();
+            sum[1] += got.green();
+            sum[2] += got.blue();
+            ++count;
+        }
+    QVERIFY(count > 0);
+    const int want[3] = {lit.red(), lit.green(), lit.blue()};
+    for (int channel = 0; channel < 3; ++channel)
+        QVERIFY2(std::abs(sum[channel] / count - want[channel]) <= 10,
+                 qPrintable(QStringLiteral("channel %1: %2 for %3").arg(channel).arg(sum[channel] / count).arg(want[channel])));
 }
 
 void TestRecord::standardBoardAsBefore()
