@@ -10,8 +10,8 @@
 
 namespace {
 
-// The options that take a value, with the modes that accept them.
-enum Accepts { Record = 1, Snapshot = 2, Both = 3 };
+// The options that take a value, with the modes that accept them; a Flag takes none.
+enum Accepts { Record = 1, Snapshot = 2, Both = 3, Flag = 4 };
 const QHash<QString, int> kValueOptions = {
     {QStringLiteral("--route"), Both},    {QStringLiteral("--section"), Both},
     {QStringLiteral("--from"), Record},   {QStringLiteral("--to"), Record},
@@ -19,6 +19,7 @@ const QHash<QString, int> kValueOptions = {
     {QStringLiteral("--settings"), Both}, {QStringLiteral("--stop"), Snapshot},
     {QStringLiteral("--at"), Snapshot},   {QStringLiteral("--model"), Both},
     {QStringLiteral("--page"), Snapshot},
+    {QStringLiteral("--no-title"), Record | Flag}, {QStringLiteral("--no-band"), Record | Flag},
 };
 
 bool positive(const QString &text, int &value, int most = 99999)
@@ -73,6 +74,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
         }
         if (!kValueOptions.contains(arg))
             return bad(QStringLiteral("知らないオプション / unknown option: ") + arg);
+        if (kValueOptions.value(arg) & Flag) {
+            values.insert(arg, QString());
+            continue;
+        }
         if (i + 1 >= arguments.size())
             return bad(arg + QStringLiteral(" の後に値が要ります / needs a value"));
         values.insert(arg, arguments.at(++i));
@@ -121,6 +126,8 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (values.contains(QStringLiteral("--model")) && o.model.isEmpty())
         return bad(QStringLiteral("--model には盤の型の名前が要ります / --model needs a board model's id"));
     o.settingsFile = values.value(QStringLiteral("--settings"));
+    o.title = !values.contains(QStringLiteral("--no-title"));
+    o.band = !values.contains(QStringLiteral("--no-band"));
     return line;
 }
 
@@ -132,6 +139,7 @@ QString usageText()
                "  %1                       運賃表示器を開く / open the fare board\n"
                "  %1 --record OUT --route N [--section S] [--from N] [--to M]\n"
                "        [--interval SECONDS|auto] [--scale 1|2|3] [--model ID] [--settings FILE]\n"
+               "        [--no-title] [--no-band]\n"
                "      画面なしで系統を走らせ、映像と音を OUT に書く (.mp4 .webm .gif .apng)\n"
                "      ride a route without a display and write its video and sound to OUT\n"
                "  %1 --snapshot OUT.png --route N --stop N [--at SECONDS] [--scale 1|2|3]\n"
@@ -148,11 +156,16 @@ QString usageText()
                "  --section S         区間 (既定 1) / section of the route set (default 1)\n"
                "  --from N            映像の最初の停留所 (既定 区間) / first stop of the video (default: the section)\n"
                "  --to M              映像の最後の停留所 (既定 終点) / last stop of the video (default: the last)\n"
-               "  --interval SECONDS  各停留所の秒数、auto は音が終わって 2 秒 (4 秒以上)\n"
-               "                      time at each stop; auto (default): sounds end + 2 s, 4 s at least\n"
+               "  --interval SECONDS  各停留所の秒数、auto は音が終わって 2 秒 (4 秒以上、長い停留所名は流れ終わるまで)\n"
+               "                      time at each stop; auto (default): sounds end + 2 s, 4 s at least,\n"
+               "                      and until a long name has passed once\n"
+               "  --no-title          最初の 3 秒のタイトルを入れない / no title card before the ride\n"
+               "  --no-band           表示器の下の帯を付けない / no band under the board\n"
                "  --stop N            画像にする停留所 / the stop to picture\n"
-               "  --at SECONDS        停留所に着いてからの秒数 (既定 0) / seconds after reaching the stop (default 0)\n"
-               "  --scale 1|2|3       拡大 (ぼかさない) / enlargement, dots kept sharp (default 1)\n"
+               "  --at SECONDS        停留所に着いてからの秒数 (既定 停留所名が見えた時)\n"
+               "                      seconds after reaching the stop (default: when the name is in view)\n"
+               "  --scale 1|2|3       拡大 (ぼかさない、既定 .mp4 .webm は 2、ほかは 1)\n"
+               "                      enlargement, dots kept sharp (default 2 for .mp4 .webm, otherwise 1)\n"
                "  --model ID          盤の型 (既定 盤のメニューで選んだ型) / board model (default: the one chosen on the board)\n"
                "  --page N            ページを切り替える盤の N ページ目 (既定 その時のページ)\n"
                "                      page N of a paged board (default: the page shown at that moment)\n"

@@ -38,3 +38,8 @@ QString findTapeFile(const QString &folder, const QString &routeNumber)
     const QStringList matches = dir.entryList({name}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     return matches.isEmpty() ? exact : folder + matches.first();
 }
+
+QString routeDescriptionFileName(const QString &folder, const QString &routeNumber)
+{
+    return folder + routeNumber + QStringLiteral("route.txt");
+}

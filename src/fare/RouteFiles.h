@@ -21,3 +21,7 @@ QString tapeFileName(const QString &folder, const QString &routeNumber);
 // of its letters ("12Tp.csv", "12TP.CSV"), as on a file system that ignores case. When
 // several names match, the exact lower-case one wins. Without a match, tapeFileName().
 QString findTapeFile(const QString &folder, const QString &routeNumber);
+
+// The route description (fare/RouteDescription.h) beside the fare data file: folder (with
+// its trailing separator, or empty) + route number + "route.txt".
+QString routeDescriptionFileName(const QString &folder, const QString &routeNumber);

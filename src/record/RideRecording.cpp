@@ -4,10 +4,13 @@
 #include "board/Form1.h"
 #include "boardmodel/BoardModels.h"
 #include "controls/ChimeiCtl_B.h"
+#include "platform/Colour.h"
 #include "platform/CoreHost.h"
 #include "platform/DateText.h"
 #include "record/RecordHost.h"
 #include "record/Ride.h"
+#include "record/RideCaption.h"
+#include "record/RideTitle.h"
 #include "record/RideOptions.h"
 #include "sound/AudioEngine.h"
 #include "sound/AudioOutput.h"
@@ -211,7 +214,9 @@ int recordRide(const RideOptions &options)
             return 1;
         }
         const int scale = options.scale > 0 ? options.scale : trueColourScale(options.out);
-        const QSize size = board.size() * scale;
+        RideCaption caption = rideCaption(ride.forms().settings(), options.route, host.now().date());
+        const QColor dots = colourFromBgr(board.ChimeiCtl()->ForeColor());
+        const QSize size = QSize(board.width(), board.height() + (options.band ? kBandHeight : 0)) * scale;
         if (!encoder.open(options.out, {size.width(), size.height(), kFramesPerSecond, kSampleRate})) {
             say(encoder.error() + u'\n');
             AudioEngine::instance().shutdown();
@@ -223,6 +228,27 @@ int recordRide(const RideOptions &options)
         // with the sound from that moment on.
         bool arming = false;
         qint64 armedAtMs = 0;
+        // The title card, shown instead of the board while `titling`, and the band under the
+        // board, drawn again only when what it says changes.
+        bool titling = false;
+        const QImage title = options.title ? titleCard(caption, size / scale, dots)
+                                                 .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                           : QImage();
+        QString bandSays;
+        QImage band;
+        auto picture = [&] {
+            if (titling)
+                return title;
+            if (!options.band)
+                return boardPicture(board, scale);
+            const QString clock = host.now().toString(QStringLiteral("HH:mm:ss"));
+            const QString says = QString::number(ride.stop()) + u' ' + clock;
+            if (says != bandSays) {
+                bandSays = says;
+                band = rideBand(caption, board.width(), ride.stop(), clock, dots);
+            }
+            return boardPicture(board, scale, band);
+        };
         host.onFrame = [&] {
             catchUpBoard(board);
             AudioEngine::instance().catchUp();
@@ -233,8 +259,8 @@ int recordRide(const RideOptions &options)
             }
             if (!armed || !encoder.error().isEmpty())
                 return;
-            const QImage picture = boardPicture(board, scale);
-            encoder.addFrame(picture.constBits(), picture.bytesPerLine());
+            const QImage frame = picture();
+            encoder.addFrame(frame.constBits(), frame.bytesPerLine());
             recordedMs = host.monotonicMs() - armedAtMs;
             if (progress)
                 progress->show(ride.stop(), recordedMs);
@@ -259,9 +285,15 @@ int recordRide(const RideOptions &options)
         first = options.from > 0 ? options.from : options.section;
         // Stops before the first one of the video are ridden unrecorded.
         arming = first <= options.section;
+        if (arming && options.title) {
+            titling = true;
+            host.advance(kTitleMs);
+            titling = false;
+        }
         if (ride.setRoute(options.route, options.section) && checkStop(first, ride)
             && (options.to == 0 || checkStop(options.to, ride))) {
             last = options.to > 0 ? options.to : ride.stopCount();
+            caption.stops = ride.stopCount();
             progress.emplace(first, last);
             while (ride.stop() < first && ride.next(false, {}))
                 ;

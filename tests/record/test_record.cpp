@@ -8,6 +8,7 @@
 #include "board/Forms.h"
 #include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
+#include "record/RideTitle.h"
 #include "settings/DemoSettings.h"
 #include "settings/mdlIniIo.h"
 #include "sound/AudioEngine.h"
@@ -25,7 +26,8 @@ namespace {
 // stop 1, the welcome line, stop 2 with its line, stop 3 with its line.
 const QStringList kThreeStops = {QStringLiteral("--route"), QStringLiteral("12"),
                                  QStringLiteral("--to"), QStringLiteral("3"),
-                                 QStringLiteral("--interval"), QStringLiteral("1")};
+                                 QStringLiteral("--interval"), QStringLiteral("1"),
+                                 QStringLiteral("--no-title"), QStringLiteral("--no-band")};
 constexpr double kThreeStopsSeconds = 3.0 + 4 * 1.0;
 constexpr double kStop2At = 5.0;
 constexpr double kFrameSeconds = 1.0 / 30;
@@ -116,6 +118,7 @@ private Q_SLOTS:
     void lastNameEndsWhole();
     void snapshotShowsTheName();
     void mp4KeepsTheColours();
+    void titleAndBand();
     void standardBoardAsBefore();
     void otherModels_data();
     void otherModels();
@@ -317,7 +320,8 @@ void TestRecord::mp4KeepsTheColours()
     const QString out = m_dir.filePath(QStringLiteral("colours.mp4"));
     const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("12"),
                                QStringLiteral("--from"), QStringLiteral("3"), QStringLiteral("--to"),
-                               QStringLiteral("3"), QStringLiteral("--interval"), QStringLiteral("1")});
+                               QStringLiteral("3"), QStringLiteral("--interval"), QStringLiteral("1"),
+                               QStringLiteral("--no-band")});
     QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
     const MediaReadBack media = MediaReadBack::read(out, 0.5);
     const QString still = m_dir.filePath(QStringLiteral("colours.png"));
@@ -348,6 +352,38 @@ void TestRecord::mp4KeepsTheColours()
     for (int channel = 0; channel < 3; ++channel)
         QVERIFY2(std::abs(sum[channel] / count - want[channel]) <= 10,
                  qPrintable(QStringLiteral("channel %1: %2 for %3").arg(channel).arg(sum[channel] / count).arg(want[channel])));
+}
+
+void TestRecord::titleAndBand()
+{
+    // Route 12 to its first stop: the title card for 3 s, the lamp test for 3 s, a second at
+    // stop 1; the band under the board all along.
+    const QString out = m_dir.filePath(QStringLiteral("titled.apng"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("12"),
+                               QStringLiteral("--to"), QStringLiteral("1"), QStringLiteral("--interval"),
+                               QStringLiteral("1")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const MediaReadBack titled = MediaReadBack::read(out, 1.5);
+    const QSize size(boardSize().width(), boardSize().height() + kBandHeight);
+    QCOMPARE(QSize(titled.width, titled.height), size);
+    QVERIFY2(std::abs(titled.videoSeconds - 7.0) <= kFrameSeconds + 1e-6, qPrintable(QString::number(titled.videoSeconds)));
+
+    // The texts of route 12: its fare file has no route description beside it.
+    RideCaption caption;
+    caption.route = QStringLiteral("12");
+    caption.firstStop = QStringLiteral("緑ヶ丘駅（北口）");
+    caption.lastStop = caption.destination = QStringLiteral("奥沢温泉");
+    caption.stops = 30;
+    caption.date = QDate::currentDate();
+    const QColor strip(255, 140, 0);
+    QCOMPARE(titled.frame, titleCard(caption, size, strip));
+
+    // The band at stop 1: the route and destination as the band drawn alone shows them.
+    const QImage band = MediaReadBack::read(out, 6.5).frame.copy(0, boardSize().height(), size.width(), kBandHeight);
+    const QRect routePart(0, 0, size.width() / 2, kBandHeight);
+    const QImage alone = rideBand(caption, size.width(), 1, QStringLiteral("00:00:00"), strip);
+    QCOMPARE(band.copy(routePart), alone.copy(routePart));
+    QVERIFY(band.copy(routePart) != rideBand(RideCaption{}, size.width(), 1, QStringLiteral("00:00:00"), strip).copy(routePart));
 }
 
 void TestRecord::standardBoardAsBefore()
