@@ -241,7 +241,7 @@ int recordRide(const RideOptions &options)
                 return title;
             if (!options.band)
                 return boardPicture(board, scale);
-            const QString clock = host.now().toString(QStringLiteral("HH:mm:ss"));
+            const QString clock = host.now().toString(QStringLiteral("HH:mm"));
             const QString says = QString::number(ride.stop()) + u' ' + clock;
             if (says != bandSays) {
                 bandSays = says;

@@ -73,7 +73,7 @@ QImage rideBand(const RideCaption &caption, int width, int stop, const QString &
     painter.fillRect(0, 0, width, 1, QColor(0x40, 0x40, 0x40));
     const QString position = caption.stops > 0 ? QStringLiteral("%1 / %2").arg(stop).arg(caption.stops)
                                                : QString::number(stop);
-    const QImage right = dotLine(position + QStringLiteral("  ") + clock, 2, width / 2 - kMargin, colour);
+    const QImage right = dotLine(position + u' ' + clock, 2, width / 2 - kMargin, colour);
     const int top = (kBandHeight + 1 - right.height()) / 2;
     painter.drawImage(width - kMargin - right.width(), top, right);
     QString what = caption.route;

@@ -381,9 +381,9 @@ void TestRecord::titleAndBand()
     // The band at stop 1: the route and destination as the band drawn alone shows them.
     const QImage band = MediaReadBack::read(out, 6.5).frame.copy(0, boardSize().height(), size.width(), kBandHeight);
     const QRect routePart(0, 0, size.width() / 2, kBandHeight);
-    const QImage alone = rideBand(caption, size.width(), 1, QStringLiteral("00:00:00"), strip);
+    const QImage alone = rideBand(caption, size.width(), 1, QStringLiteral("00:00"), strip);
     QCOMPARE(band.copy(routePart), alone.copy(routePart));
-    QVERIFY(band.copy(routePart) != rideBand(RideCaption{}, size.width(), 1, QStringLiteral("00:00:00"), strip).copy(routePart));
+    QVERIFY(band.copy(routePart) != rideBand(RideCaption{}, size.width(), 1, QStringLiteral("00:00"), strip).copy(routePart));
 }
 
 void TestRecord::standardBoardAsBefore()
