@@ -8,10 +8,17 @@ namespace {
 
 QString cut(QString text)
 {
-    text = text.trimmed();
-    // A value is one line of text: control characters go.
+    // A value is one line of text: control characters go, then the spaces around it.
     text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    return text.left(RouteDescription::kMaxTextLength);
+    text = text.trimmed();
+    if (text.size() > RouteDescription::kMaxTextLength) {
+        text.truncate(RouteDescription::kMaxTextLength);
+        // Never half a character.
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+        text = text.trimmed();
+    }
+    return text;
 }
 
 QString timeText(int seconds)

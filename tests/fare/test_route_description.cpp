@@ -28,6 +28,8 @@ private Q_SLOTS:
                                              << "C" << "" << QList<int>{};
         QTest::newRow("control characters go") << QByteArray("headsign=a\tb\x01" "c\n") << "" << "abc"
                                                << QList<int>{};
+        QTest::newRow("spaces behind control characters") << QByteArray("operator=\x01 A \x02\n") << "A" << ""
+                                                          << QList<int>{};
         QTest::newRow("not UTF-8") << QByteArray("operator=\xff\xfe\n") << "\uFFFD\uFFFD" << "" << QList<int>{};
         QTest::newRow("nothing") << QByteArray() << "" << "" << QList<int>{};
     }
