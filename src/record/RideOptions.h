@@ -19,4 +19,6 @@ struct RideOptions
     int page = 0;          // snapshot: the page of a paged board, 1..; 0: the page due
     bool title = true;     // a title card before the ride
     bool band = true;      // a band under the board: the route, the stop, the clock
+    bool timetable = false; // step at the trip's scheduled times, from the route description
+    double speedup = 0;    // the timetable compressed this many times; 0: longest gap about 20 s
 };

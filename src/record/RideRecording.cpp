@@ -10,8 +10,9 @@
 #include "record/RecordHost.h"
 #include "record/Ride.h"
 #include "record/RideCaption.h"
-#include "record/RideTitle.h"
 #include "record/RideOptions.h"
+#include "record/RidePace.h"
+#include "record/RideTitle.h"
 #include "sound/AudioEngine.h"
 #include "sound/AudioOutput.h"
 #include "video/VideoEncoder.h"
@@ -21,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTime>
 
 #include <csignal>
 #include <cstdio>
@@ -216,6 +218,12 @@ int recordRide(const RideOptions &options)
         const int scale = options.scale > 0 ? options.scale : trueColourScale(options.out);
         RideCaption caption = rideCaption(ride.forms().settings(), options.route, host.now().date());
         const QColor dots = colourFromBgr(board.ChimeiCtl()->ForeColor());
+        std::optional<TimetablePace> pace;
+        if (options.timetable && !(pace = TimetablePace::of(caption.description.stopSeconds, options.speedup))) {
+            say(QStringLiteral("系統の説明に停留所の時刻がありません / the route description gives no stop times\n"));
+            AudioEngine::instance().shutdown();
+            return 1;
+        }
         const QSize size = QSize(board.width(), board.height() + (options.band ? kBandHeight : 0)) * scale;
         if (!encoder.open(options.out, {size.width(), size.height(), kFramesPerSecond, kSampleRate})) {
             say(encoder.error() + u'\n');
@@ -241,7 +249,11 @@ int recordRide(const RideOptions &options)
                 return title;
             if (!options.band)
                 return boardPicture(board, scale);
-            const QString clock = host.now().toString(QStringLiteral("HH:mm"));
+            // The scheduled time at the stop with the timetable's pace, the ride's clock otherwise.
+            const int scheduled = pace ? pace->secondsAt(ride.stop()) : -1;
+            const QString clock = !pace ? host.now().toString(QStringLiteral("HH:mm"))
+                : scheduled < 0         ? QStringLiteral("--:--")
+                                        : QTime(0, 0).addSecs(scheduled).toString(QStringLiteral("HH:mm"));
             const QString says = QString::number(ride.stop()) + u' ' + clock;
             if (says != bandSays) {
                 bandSays = says;
@@ -299,9 +311,17 @@ int recordRide(const RideOptions &options)
                 ;
             ride.alignAnnouncements();
             arming = !armed;
-            dwell();
-            while (ride.stop() < last && encoder.error().isEmpty() && ride.next(true, dwell))
+            // The time at a stop, counted from the moment it was reached: the dwell, and with
+            // the timetable's pace until the scheduled gap to the next stop is over.
+            auto atStop = [&] {
+                const qint64 reachedAt = host.monotonicMs();
                 dwell();
+                if (pace && ride.stop() < last && pace->gapMs(ride.stop()) >= 0)
+                    host.advance(reachedAt + pace->gapMs(ride.stop()) - host.monotonicMs());
+            };
+            atStop();
+            while (ride.stop() < last && encoder.error().isEmpty() && ride.next(true, dwell))
+                atStop();
             if (encoder.error().isEmpty())
                 ride.closingLines(dwell);
             // The video ends with the last name shown to its end, not cut off on its way.

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void snapshotShowsTheName();
     void mp4KeepsTheColours();
     void titleAndBand();
+    void timetablePace();
     void standardBoardAsBefore();
     void otherModels_data();
     void otherModels();
@@ -386,6 +387,31 @@ void TestRecord::titleAndBand()
     QVERIFY(band.copy(routePart) != rideBand(RideCaption{}, size.width(), 1, QStringLiteral("00:00"), strip).copy(routePart));
 }
 
+void TestRecord::timetablePace()
+{
+    // Route 310 from stop 8 to 11: its trip is scheduled 3, 2 and 1 minutes apart there, so
+    // compressed 4 times the steps come 45, 30 and 15 s apart. A step is heard where the
+    // sound starts again after the silence that ends the stop before.
+    const QString out = m_dir.filePath(QStringLiteral("timetable.mp4"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("310"),
+                               QStringLiteral("--from"), QStringLiteral("8"), QStringLiteral("--to"),
+                               QStringLiteral("11"), QStringLiteral("--pace"), QStringLiteral("timetable"),
+                               QStringLiteral("--speedup"), QStringLiteral("4"), QStringLiteral("--scale"),
+                               QStringLiteral("1"), QStringLiteral("--no-band")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const MediaReadBack media = MediaReadBack::read(out, 0);
+    const std::vector<float> &peaks = media.peakPer100Ms;
+    QList<double> steps{0.0};
+    for (size_t i = 10; i < peaks.size(); ++i)
+        if (peaks[i] > 0.05f && *std::max_element(peaks.begin() + qsizetype(i) - 10, peaks.begin() + qsizetype(i)) < 0.003f)
+            steps << double(i) / 10;
+    QCOMPARE(steps.size(), 4);
+    const QList<double> gaps{45.0, 30.0, 15.0};
+    for (qsizetype k = 0; k < gaps.size(); ++k)
+        QVERIFY2(std::abs(steps[k + 1] - steps[k] - gaps[k]) <= 0.3,
+                 qPrintable(QStringLiteral("step %1 after %2 s").arg(k + 1).arg(steps[k + 1] - steps[k])));
+}
+
 void TestRecord::standardBoardAsBefore()
 {
     // The picture of route 12 at stop 3 that the board drew before it was described by a
@@ -471,6 +497,10 @@ void TestRecord::refusals_data()
     QTest::newRow("page beyond the route") << QStringList{"--snapshot", "x.png", "--route", "77", "--stop", "2",
                                                           "--model", "paged", "--page", "3"}
                                            << 1 << "1 から 2";
+    QTest::newRow("timetable without times") << QStringList{"--record", out, "--route", "12", "--pace", "timetable"}
+                                             << 1 << "時刻がありません";
+    QTest::newRow("unknown pace") << QStringList{"--record", out, "--route", "12", "--pace", "fast"} << 2
+                                  << "--pace";
     QTest::newRow("page of a recording") << QStringList{"--record", out, "--route", "12", "--page", "1"} << 2
                                          << "--page";
 }
@@ -520,7 +550,7 @@ void TestRecord::helpListsEveryOption()
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
     for (const char *option : {"--record", "--snapshot", "--route", "--section", "--from", "--to",
                                "--interval", "--stop", "--at", "--scale", "--settings", "--help",
-                               "--version"})
+                               "--version", "--no-title", "--no-band"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(help.contains(QStringLiteral("使い方")));
     QVERIFY(help.contains(QStringLiteral("usage")));
