@@ -1,6 +1,6 @@
 #include "fare/RouteDescription.h"
 
-#include "platform/BoundedFile.h"
+#include "platform/JsonRules.h"
 
 #include <QDir>
 
@@ -80,25 +80,14 @@ RouteDescription parseRouteDescription(const QByteArray &bytes)
 
 RouteDescription readRouteDescription(const QString &path, QString *error)
 {
-    const BoundedFile file = readBoundedFile(path, RouteDescription::kMaxFileBytes);
-    if (file.status == BoundedFile::Status::Ok)
-        return parseRouteDescription(file.bytes);
-    if (error) {
-        const QString name = QDir::toNativeSeparators(path);
-        switch (file.status) {
-        case BoundedFile::Status::TooLarge:
-            *error = QStringLiteral("系統の説明「%1」が大きすぎます / route description too large: %1").arg(name);
-            break;
-        case BoundedFile::Status::NotAFile:
-            *error = QStringLiteral("系統の説明「%1」がありません / no route description: %1").arg(name);
-            break;
-        default:
-            *error = QStringLiteral("系統の説明「%1」を読めません / cannot read the route description %1: %2")
-                         .arg(name, file.errorString);
-        }
-    }
-    // What was read before a read error is what is known.
-    return parseRouteDescription(file.bytes);
+    QString reason;
+    const std::optional<QByteArray> bytes = JsonRules::fileBytes(path, RouteDescription::kMaxFileBytes, &reason);
+    if (bytes)
+        return parseRouteDescription(*bytes);
+    if (error)
+        *error = QStringLiteral("系統の説明「%1」を読めません / cannot read the route description %1: %2")
+                     .arg(QDir::toNativeSeparators(path), reason);
+    return {};
 }
 
 QByteArray routeDescriptionText(const RouteDescription &d)
