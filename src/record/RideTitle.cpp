@@ -14,9 +14,11 @@ constexpr int kMargin = 8;
 // line within `width` is taken; a line too wide even then is cut at the right.
 QImage dotLine(const QString &text, int pitch, int width, QColor colour)
 {
-    QImage canvas(kEm * int(text.size()) + 1, kEm, QImage::Format_RGB32);
+    // No more characters than fit at the smallest dots, however long a name a file holds.
+    const QString shown = text.left(std::max(1, width) / (kEm / 2) + 1);
+    QImage canvas(kEm * int(shown.size()) + 1, kEm, QImage::Format_RGB32);
     canvas.fill(Qt::white);
-    DotFont::shared().draw(canvas, text, DotFace::Gothic, false, 0, 0);
+    DotFont::shared().draw(canvas, shown, DotFace::Gothic, false, 0, 0);
     int used = 0;
     for (int y = 0; y < canvas.height(); ++y)
         for (int x = 0; x < canvas.width(); ++x)
