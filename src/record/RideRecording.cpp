@@ -15,6 +15,7 @@
 #include "record/RideTitle.h"
 #include "sound/AudioEngine.h"
 #include "sound/AudioOutput.h"
+#include "video/EncoderThread.h"
 #include "video/VideoEncoder.h"
 
 #include <QCoreApplication>
@@ -197,7 +198,7 @@ int recordRide(const RideOptions &options)
         return 1;
     RecordHost host(*folder, kFramesPerSecond);
     NullOutput &capture = AudioEngine::instance().startNullOutput(kSampleRate);
-    VideoEncoder encoder;
+    EncoderThread encoder;
     bool armed = false;
     capture.setSink([&](const float *stereo, int frames) {
         if (armed)
