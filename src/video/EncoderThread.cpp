@@ -11,6 +11,7 @@ bool EncoderThread::open(const QString &target, const VideoEncoder::Options &opt
 {
     abort();
     m_options = options;
+    m_lastPicture.reset();
     const bool opened = m_encoder.open(target, options);
     m_part = m_encoder.partPath();
     m_error = m_encoder.error();
@@ -22,15 +23,22 @@ bool EncoderThread::open(const QString &target, const VideoEncoder::Options &opt
 
 void EncoderThread::addFrame(const uchar *bgra, qsizetype stride)
 {
+    // A board that did not change is queued without a copy of its own.
     const size_t row = size_t(m_options.width) * 4;
-    std::vector<uchar> picture(row * size_t(m_options.height));
-    for (int y = 0; y < m_options.height; ++y)
-        std::memcpy(picture.data() + size_t(y) * row, bgra + y * stride, row);
+    bool same = m_lastPicture != nullptr;
+    for (int y = 0; same && y < m_options.height; ++y)
+        same = std::memcmp(m_lastPicture->data() + size_t(y) * row, bgra + y * stride, row) == 0;
+    if (!same) {
+        auto picture = std::make_shared<std::vector<uchar>>(row * size_t(m_options.height));
+        for (int y = 0; y < m_options.height; ++y)
+            std::memcpy(picture->data() + size_t(y) * row, bgra + y * stride, row);
+        m_lastPicture = std::move(picture);
+    }
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_pictures < kQueuedPictures || !m_error.isEmpty(); });
     if (!m_thread.joinable() || !m_error.isEmpty())
         return;
-    m_queue.push_back({std::move(picture), {}});
+    m_queue.push_back({m_lastPicture, {}});
     ++m_pictures;
     m_changed.notify_all();
 }
@@ -57,12 +65,12 @@ void EncoderThread::run()
                 break;
             item = std::move(m_queue.front());
             m_queue.pop_front();
-            if (!item.picture.empty())
+            if (item.picture)
                 --m_pictures;
             m_changed.notify_all();
         }
-        if (!item.picture.empty())
-            m_encoder.addFrame(item.picture.data(), qsizetype(m_options.width) * 4);
+        if (item.picture)
+            m_encoder.addFrame(item.picture->data(), qsizetype(m_options.width) * 4);
         else
             m_encoder.addAudio(item.sound.data(), int(item.sound.size() / 2));
         const QString error = m_encoder.error();
@@ -97,6 +105,7 @@ void EncoderThread::stopThread(bool finishing)
     m_thread.join();
     m_queue.clear();
     m_pictures = 0;
+    m_lastPicture.reset();
 }
 
 bool EncoderThread::finish()

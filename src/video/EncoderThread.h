@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -44,8 +45,10 @@ public:
 private:
     struct Item
     {
-        std::vector<uchar> picture; // the rows of a picture, back to back, or
-        std::vector<float> sound;   // sound, when there is no picture
+        // The rows of a picture, back to back (a picture like the one before shares its
+        // rows), or sound, when there is no picture.
+        std::shared_ptr<const std::vector<uchar>> picture;
+        std::vector<float> sound;
     };
     void run();
     void stopThread(bool finishing);
@@ -57,6 +60,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Item> m_queue;
+    std::shared_ptr<const std::vector<uchar>> m_lastPicture; // the caller's, last queued
     int m_pictures = 0;
     bool m_ending = false;   // no more items come: finish (or drop, with m_dropping)
     bool m_dropping = false;
