@@ -39,6 +39,10 @@ const OptionEntry kOptions[] = {
     {{{QStringLiteral("at")}, "SECONDS"}, Snapshot},
     {{{QStringLiteral("model")}, "ID"}, Both},
     {{{QStringLiteral("page")}, "N"}, Snapshot},
+    {{{QStringLiteral("no-title")}}, Record},
+    {{{QStringLiteral("no-band")}}, Record},
+    {{{QStringLiteral("pace")}, "auto|timetable"}, Record},
+    {{{QStringLiteral("speedup")}, "K"}, Record},
 };
 
 bool positive(const QString &text, int &value, int most = 99999)
@@ -158,6 +162,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (values.contains(QStringLiteral("--model")) && o.model.isEmpty())
         return bad(QStringLiteral("--model には盤の型の名前が要ります / --model needs a board model's id"));
     o.settingsFile = values.value(QStringLiteral("--settings"));
+    const QString pace = values.value(QStringLiteral("--pace"), QStringLiteral("auto"));
+    if (pace != QLatin1String("auto") && pace != QLatin1String("timetable"))
+        return bad(QStringLiteral("--pace は auto か timetable です / --pace is auto or timetable"));
+    o.timetable = pace == QLatin1String("timetable");
+    if (values.contains(QStringLiteral("--speedup"))) {
+        bool ok = false;
+        o.speedup = values.value(QStringLiteral("--speedup")).toDouble(&ok);
+        if (!ok || !std::isfinite(o.speedup) || o.speedup <= 0 || o.speedup > 3600)
+            return bad(QStringLiteral("--speedup は 0 より大きい倍率です / --speedup is a factor above 0"));
+    }
+    o.title = !values.contains(QStringLiteral("--no-title"));
+    o.band = !values.contains(QStringLiteral("--no-band"));
     return line;
 }
 
@@ -169,6 +185,7 @@ QString usageText()
                "  %1                       運賃表示器を開く / open the fare board\n"
                "  %1 --record OUT --route N [--section S] [--from N] [--to M]\n"
                "        [--interval SECONDS|auto] [--scale 1|2|3] [--model ID] [--settings FILE]\n"
+               "        [--no-title] [--no-band] [--pace auto|timetable] [--speedup K]\n"
                "      画面なしで系統を走らせ、映像と音を OUT に書く (.mp4 .webm .gif .apng)\n"
                "      ride a route without a display and write its video and sound to OUT\n"
                "  %1 --snapshot OUT.png --route N --stop N [--at SECONDS] [--scale 1|2|3]\n"
@@ -185,11 +202,20 @@ QString usageText()
                "  --section S         区間 (既定 1) / section of the route set (default 1)\n"
                "  --from N            映像の最初の停留所 (既定 区間) / first stop of the video (default: the section)\n"
                "  --to M              映像の最後の停留所 (既定 終点) / last stop of the video (default: the last)\n"
-               "  --interval SECONDS  各停留所の秒数、auto は音が終わって 2 秒 (4 秒以上)\n"
-               "                      time at each stop; auto (default): sounds end + 2 s, 4 s at least\n"
+               "  --interval SECONDS  各停留所の秒数、auto は音が終わって 2 秒 (4 秒以上、長い停留所名は流れ終わるまで)\n"
+               "                      time at each stop; auto (default): sounds end + 2 s, 4 s at least,\n"
+               "                      and until a long name has passed once\n"
+               "  --no-title          最初の 3 秒のタイトルを入れない / no title card before the ride\n"
+               "  --no-band           表示器の下の帯を付けない / no band under the board\n"
+               "  --pace timetable    系統の説明の時刻表の間隔で進める (既定 auto)\n"
+               "                      step at the trip's scheduled times (default auto)\n"
+               "  --speedup K         時刻表を K 倍速に縮める (既定 最も長い間隔が約 20 秒)\n"
+               "                      compress the timetable K times (default: longest gap about 20 s)\n"
                "  --stop N            画像にする停留所 / the stop to picture\n"
-               "  --at SECONDS        停留所に着いてからの秒数 (既定 0) / seconds after reaching the stop (default 0)\n"
-               "  --scale 1|2|3       拡大 (ぼかさない) / enlargement, dots kept sharp (default 1)\n"
+               "  --at SECONDS        停留所に着いてからの秒数 (既定 停留所名が見えた時)\n"
+               "                      seconds after reaching the stop (default: when the name is in view)\n"
+               "  --scale 1|2|3       拡大 (ぼかさない、既定 .mp4 .webm は 2、ほかは 1)\n"
+               "                      enlargement, dots kept sharp (default 2 for .mp4 .webm, otherwise 1)\n"
                "  --model ID          盤の型 (既定 盤のメニューで選んだ型) / board model (default: the one chosen on the board)\n"
                "  --page N            ページを切り替える盤の N ページ目 (既定 その時のページ)\n"
                "                      page N of a paged board (default: the page shown at that moment)\n"

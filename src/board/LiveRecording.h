@@ -1,6 +1,6 @@
 #pragma once
 
-#include "video/VideoEncoder.h"
+#include "video/EncoderThread.h"
 
 #include <QImage>
 #include <QObject>
@@ -59,7 +59,7 @@ private:
     void finish();
 
     QWidget &m_board;
-    VideoEncoder m_encoder;
+    EncoderThread m_encoder;
     QTimer *m_timer = nullptr;
     bool m_recording = false;
     qint64 m_startMs = 0;

@@ -98,10 +98,15 @@ QString folderSetting(const SettingsStore &settings, Setting id)
     return withTrailingSeparator(SettingsFile::resolve(text.isEmpty() ? QStringLiteral(".") : text));
 }
 
+QString fareFolder(const SettingsStore &settings)
+{
+    return folderSetting(settings, Setting::FareDataDir);
+}
+
 bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settings,
               RouteSetHooks &hooks)
 {
-    const QString fareFolder = folderSetting(settings, Setting::FareDataDir);
+    const QString fareFolder = ::fareFolder(settings);
     const QString tapeFolder = folderSetting(settings, Setting::TapeDataDir);
 
     hooks.playSnd(settings.text(Setting::SndKeitoFile), QStringLiteral("S1"), false, 0);

@@ -34,6 +34,9 @@ public:
     virtual void dispData(int row) = 0;
 };
 
+// The folder of the fare data files the settings name, with its trailing separator.
+QString fareFolder(const SettingsStore &settings);
+
 // The route number and section as read from one of the two entry panels.
 struct RouteEntry
 {

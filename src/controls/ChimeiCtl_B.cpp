@@ -219,6 +219,7 @@ void ChimeiCtl_B::SetChimei(const QString &text)
     m_text = text;
     // Whatever scrolled before stops here; a long name starts its own scroll below.
     m_phase = Phase::Stopped;
+    m_passesRead = 0;
     m_frameTimer->stop();
 
     if (text.isEmpty()) {
@@ -307,6 +308,7 @@ void ChimeiCtl_B::advanceScroll()
             }
             // Steps count from the end of the pause.
             m_phase = Phase::Moving;
+            m_passRead = false;
             break;
         case Phase::Moving: {
             m_clockUs = qMax(m_clockUs, nowUs - qint64(kMaxCatchUpMs) * 1000);
@@ -316,6 +318,10 @@ void ChimeiCtl_B::advanceScroll()
                 m_clockUs += kStepUs;
                 m_position -= m_speed / 200.0;
                 top = dotTop(m_position);
+                if (!m_passRead && top + m_strip.height() <= 0) {
+                    m_passRead = true;
+                    ++m_passesRead;
+                }
                 // Out over the top with a viewport's height of background after the last
                 // cell: back below the viewport, and pause before the next pass.
                 if (top + m_strip.height() <= -kViewportHeight) {

@@ -88,6 +88,12 @@ public:
     // Top edge of the strip in the viewport (0 at rest; 192 below it).
     int stripTop() const { return m_stripTop; }
     bool isScrolling() const { return m_phase != Phase::Stopped; }
+    // How many times the name set last has passed through the window whole, its last cell
+    // gone over the top (a name that stands still never passes).
+    int passesRead() const { return m_passesRead; }
+    // True while a scrolling name is on its way through the window: the pass has begun and
+    // its last cell has not yet gone over the top.
+    bool isMidPass() const { return m_phase == Phase::Moving && !m_passRead; }
 
     // Runs the scroll steps due by the host's clock. The frame timer calls it; tests call it
     // after moving the virtual clock.
@@ -127,5 +133,7 @@ private:
     Phase m_phase = Phase::Stopped;
     double m_position = 0;
     qint64 m_clockUs = 0;
+    int m_passesRead = 0;
+    bool m_passRead = false; // the pass under way has shown the last cell leave
     QTimer *m_frameTimer = nullptr;
 };

@@ -55,3 +55,8 @@ QList<int> fareFileNumbers(const QString &folder)
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
+
+QString routeDescriptionFileName(const QString &folder, const QString &routeNumber)
+{
+    return folder + routeNumber + QStringLiteral("route.txt");
+}

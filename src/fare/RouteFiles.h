@@ -26,3 +26,7 @@ QString findTapeFile(const QString &folder, const QString &routeNumber);
 // The numbers of the routes whose fare data file is in `folder` (files named as
 // fareFileName() names them: "12.hy3", not "012.hy3"), in order.
 QList<int> fareFileNumbers(const QString &folder);
+
+// The route description (fare/RouteDescription.h) beside the fare data file: folder (with
+// its trailing separator, or empty) + route number + "route.txt".
+QString routeDescriptionFileName(const QString &folder, const QString &routeNumber);

@@ -544,6 +544,7 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const QList<P
     const Pattern &pattern = patterns[chosen];
     result.patternNumber = chosen + 1;
     result.patternCount = int(patterns.size());
+    result.tripId = request.tripId.isEmpty() ? pattern.tripIds.value(0) : request.tripId;
 
     const int n = int(pattern.stopIds.size());
     if (n > kMaxPatternStops)

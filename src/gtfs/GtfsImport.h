@@ -72,6 +72,7 @@ struct Result
     QByteArray announcements;   // the announcement file (CP932, CR LF)
     int patternNumber = 0;
     int patternCount = 0;
+    QString tripId;             // the trip asked for, or the pattern's first
     QStringList warnings;       // pairs without a fare, patterns longer than the board
 };
 

@@ -4,13 +4,18 @@
 #include "board/Form1.h"
 #include "boardmodel/BoardModels.h"
 #include "controls/ChimeiCtl_B.h"
+#include "platform/Colour.h"
 #include "platform/CoreHost.h"
 #include "platform/DateText.h"
 #include "record/RecordHost.h"
 #include "record/Ride.h"
+#include "record/RideCaption.h"
 #include "record/RideOptions.h"
+#include "record/RidePace.h"
+#include "record/RideTitle.h"
 #include "sound/AudioEngine.h"
 #include "sound/AudioOutput.h"
+#include "video/EncoderThread.h"
 #include "video/VideoEncoder.h"
 
 #include <QCoreApplication>
@@ -19,6 +24,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QTime>
 
 #include <csignal>
 #include <cstdio>
@@ -195,7 +201,7 @@ int recordRide(const RideOptions &options)
         return 1;
     RecordHost host(*folder, kFramesPerSecond);
     NullOutput &capture = AudioEngine::instance().startNullOutput(kSampleRate);
-    VideoEncoder encoder;
+    EncoderThread encoder;
     bool armed = false;
     capture.setSink([&](const float *stereo, int frames) {
         if (armed)
@@ -213,7 +219,16 @@ int recordRide(const RideOptions &options)
             AudioEngine::instance().shutdown();
             return 1;
         }
-        const QSize size = board.size() * options.scale;
+        const int scale = options.scale > 0 ? options.scale : trueColourScale(options.out);
+        RideCaption caption = rideCaption(ride.forms().settings(), options.route, host.now().date());
+        const QColor dots = colourFromBgr(board.ChimeiCtl()->ForeColor());
+        std::optional<TimetablePace> pace;
+        if (options.timetable && !(pace = TimetablePace::of(caption.description.stopSeconds, options.speedup))) {
+            say(QStringLiteral("系統の説明に停留所の時刻がありません / the route description gives no stop times\n"));
+            AudioEngine::instance().shutdown();
+            return 1;
+        }
+        const QSize size = QSize(board.width(), board.height() + (options.band ? kBandHeight : 0)) * scale;
         if (!encoder.open(options.out, {size.width(), size.height(), kFramesPerSecond, kSampleRate})) {
             say(encoder.error() + u'\n');
             AudioEngine::instance().shutdown();
@@ -225,6 +240,31 @@ int recordRide(const RideOptions &options)
         // with the sound from that moment on.
         bool arming = false;
         qint64 armedAtMs = 0;
+        // The title card, shown instead of the board while `titling`, and the band under the
+        // board, drawn again only when what it says changes.
+        bool titling = false;
+        const QImage title = options.title ? titleCard(caption, size / scale, dots)
+                                                 .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                           : QImage();
+        QString bandSays;
+        QImage band;
+        auto picture = [&] {
+            if (titling)
+                return title;
+            if (!options.band)
+                return boardPicture(board, scale);
+            // The scheduled time at the stop with the timetable's pace, the ride's clock otherwise.
+            const int scheduled = pace ? pace->secondsAt(ride.stop()) : -1;
+            const QString clock = !pace ? host.now().toString(QStringLiteral("HH:mm"))
+                : scheduled < 0         ? QStringLiteral("--:--")
+                                        : QTime(0, 0).addSecs(scheduled).toString(QStringLiteral("HH:mm"));
+            const QString says = QString::number(ride.stop()) + u' ' + clock;
+            if (says != bandSays) {
+                bandSays = says;
+                band = rideBand(caption, board.width(), ride.stop(), clock, dots);
+            }
+            return boardPicture(board, scale, band);
+        };
         host.onFrame = [&] {
             catchUpBoard(board);
             AudioEngine::instance().catchUp();
@@ -235,8 +275,8 @@ int recordRide(const RideOptions &options)
             }
             if (!armed || !encoder.error().isEmpty())
                 return;
-            const QImage picture = boardPicture(board, options.scale);
-            encoder.addFrame(picture.constBits(), picture.bytesPerLine());
+            const QImage frame = picture();
+            encoder.addFrame(frame.constBits(), frame.bytesPerLine());
             recordedMs = host.monotonicMs() - armedAtMs;
             if (progress)
                 progress->show(ride.stop(), recordedMs);
@@ -251,24 +291,48 @@ int recordRide(const RideOptions &options)
                 host.advance(kPollMs);
             host.advance(kAfterSoundsMs);
             host.advance(kLeastIntervalMs - (host.monotonicMs() - start));
+            // A long name is read whole before the ride moves on.
+            const ChimeiCtl_B &strip = *board.ChimeiCtl();
+            while (strip.isScrolling() && strip.passesRead() == 0
+                   && host.monotonicMs() - start < kLongestWaitMs)
+                host.advance(kPollMs);
         };
 
         first = options.from > 0 ? options.from : options.section;
         // Stops before the first one of the video are ridden unrecorded.
         arming = first <= options.section;
+        if (arming && options.title) {
+            titling = true;
+            host.advance(kTitleMs);
+            titling = false;
+        }
         if (ride.setRoute(options.route, options.section) && checkStop(first, ride)
             && (options.to == 0 || checkStop(options.to, ride))) {
             last = options.to > 0 ? options.to : ride.stopCount();
+            caption.stops = ride.stopCount();
             progress.emplace(first, last);
             while (ride.stop() < first && ride.next(false, {}))
                 ;
             ride.alignAnnouncements();
             arming = !armed;
-            dwell();
-            while (ride.stop() < last && encoder.error().isEmpty() && ride.next(true, dwell))
+            // The time at a stop, counted from the moment it was reached: the dwell, and with
+            // the timetable's pace until the scheduled gap to the next stop is over.
+            auto atStop = [&] {
+                const qint64 reachedAt = host.monotonicMs();
                 dwell();
+                if (pace && ride.stop() < last && pace->gapMs(ride.stop()) >= 0)
+                    host.advance(reachedAt + pace->gapMs(ride.stop()) - host.monotonicMs());
+            };
+            atStop();
+            while (ride.stop() < last && encoder.error().isEmpty() && ride.next(true, dwell))
+                atStop();
             if (encoder.error().isEmpty())
                 ride.closingLines(dwell);
+            // The video ends with the last name shown to its end, not cut off on its way.
+            const qint64 closedAt = host.monotonicMs();
+            while (options.intervalMs < 0 && board.ChimeiCtl()->isMidPass()
+                   && host.monotonicMs() - closedAt < kLongestWaitMs)
+                host.advance(kPollMs);
             AudioEngine::instance().catchUp();
             recordedMs = host.monotonicMs() - armedAtMs;
             progress->show(ride.stop(), recordedMs, true);
@@ -316,11 +380,19 @@ int snapshotRide(const RideOptions &options)
             && checkStop(options.stop, ride) && checkPage(options.page, board)) {
             while (ride.stop() < options.stop && ride.next(false, {}))
                 ;
-            host.advance(options.atMs);
+            if (options.atMs >= 0)
+                host.advance(options.atMs);
+            // By default, the moment the name is in view: at once for a name that stands,
+            // with the window full of its first cells for one that scrolls.
+            const ChimeiCtl_B &strip = *board.ChimeiCtl();
+            while (options.atMs < 0 && strip.isScrolling() && strip.stripTop() > 0) {
+                host.advance(kPollMs);
+                catchUpBoard(board);
+            }
             catchUpBoard(board);
             if (options.page > 0)
                 board.showPage(options.page - 1);
-            const QImage picture = boardPicture(board, options.scale);
+            const QImage picture = boardPicture(board, std::max(1, options.scale));
             QSaveFile file(options.out);
             if (file.open(QIODevice::WriteOnly) && picture.save(&file, format.constData()) && file.commit())
                 exitCode = 0;

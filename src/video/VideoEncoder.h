@@ -63,3 +63,7 @@ private:
 
 // The format of a target file name by its extension (case-insensitive), or none.
 bool videoFormatFor(const QString &path, VideoEncoder::Format &format);
+// The least enlargement at which the format of `path` keeps every pixel's colour: 2 where
+// the codec keeps colour at half the resolution (MP4, WebM), so that each dot is a square
+// of four pixels, 1 otherwise.
+int trueColourScale(const QString &path);

@@ -151,3 +151,13 @@ bool videoFormatFor(const QString &path, VideoEncoder::Format &format)
     const VideoModule *loaded = module().module;
     return loaded && loaded->formatFor(path, format);
 }
+
+int trueColourScale(const QString &path)
+{
+    // H.264 in MP4 and VP9 in WebM keep colour at half the resolution (4:2:0); GIF and APNG
+    // keep every pixel's.
+    VideoEncoder::Format format{};
+    if (!videoFormatFor(path, format))
+        return 1;
+    return format == VideoEncoder::Format::Mp4 || format == VideoEncoder::Format::WebM ? 2 : 1;
+}

@@ -19,22 +19,22 @@ void TestCommandLine::reads_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("read"); // out, route, scale, stop, section of what was read
+    QTest::addColumn<QString>("read"); // out, route, scale (0: the file type's), stop, section of what was read
     const int record = int(CommandLine::Mode::Record), snapshot = int(CommandLine::Mode::Snapshot);
     QTest::newRow("spaces") << QStringList{"--snapshot", "x.png", "--route", "12", "--stop", "3"}
-                            << snapshot << "x.png 12 1 3 1";
+                            << snapshot << "x.png 12 0 3 1";
     QTest::newRow("equals") << QStringList{"--snapshot=x.png", "--route=12", "--stop=3", "--scale=2"}
                             << snapshot << "x.png 12 2 3 1";
     QTest::newRow("mixed") << QStringList{"--record=ride.mp4", "--route", "77", "--section=2"}
-                           << record << "ride.mp4 77 1 1 2";
+                           << record << "ride.mp4 77 0 1 2";
     QTest::newRow("a file name that looks like an option") << QStringList{"--record", "--x.mp4", "--route", "12"}
-                                                          << record << "--x.mp4 12 1 1 1";
-    QTest::newRow("nothing") << QStringList{} << int(CommandLine::Mode::Board) << "  1 1 1";
-    QTest::newRow("help") << QStringList{"-h"} << int(CommandLine::Mode::Help) << "  1 1 1";
+                                                          << record << "--x.mp4 12 0 1 1";
+    QTest::newRow("nothing") << QStringList{} << int(CommandLine::Mode::Board) << "  0 1 1";
+    QTest::newRow("help") << QStringList{"-h"} << int(CommandLine::Mode::Help) << "  0 1 1";
     QTest::newRow("help among others") << QStringList{"--route", "12", "--help"} << int(CommandLine::Mode::Help)
-                                       << "  1 1 1";
-    QTest::newRow("version") << QStringList{"--version"} << int(CommandLine::Mode::Version) << "  1 1 1";
-    QTest::newRow("models") << QStringList{"--list-models"} << int(CommandLine::Mode::ListModels) << "  1 1 1";
+                                       << "  0 1 1";
+    QTest::newRow("version") << QStringList{"--version"} << int(CommandLine::Mode::Version) << "  0 1 1";
+    QTest::newRow("models") << QStringList{"--list-models"} << int(CommandLine::Mode::ListModels) << "  0 1 1";
 }
 
 void TestCommandLine::reads()

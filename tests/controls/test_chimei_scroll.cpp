@@ -33,6 +33,7 @@ private Q_SLOTS:
     void faceChangesWaitForNextName();
     void backColourBlanksMovingStrip();
     void stallDoesNotJump();
+    void passesRead();
 
 private:
     // Lets `ms` of virtual time pass, a frame at a time, as the frame timer would.
@@ -282,6 +283,27 @@ void TestChimeiScroll::stallDoesNotJump()
     m_host->advance(3000);
     m_ctl->advanceScroll();
     QCOMPARE(m_ctl->stripTop(), before - ChimeiCtl_B::kMaxCatchUpMs * kStepsPerMs);
+}
+
+void TestChimeiScroll::passesRead()
+{
+    // At speed 5 (50 pixels a second) the seven cells have passed once, their last cell gone
+    // over the top, after the pause and 192 + 224 pixels: 1.5 + 8.32 s.
+    m_ctl->SetChimei(kSeven);
+    QCOMPARE(m_ctl->passesRead(), 0);
+    QVERIFY(!m_ctl->isMidPass());
+    run(1600);
+    QVERIFY(m_ctl->isMidPass());
+    run(9780 - 1600);
+    QCOMPARE(m_ctl->passesRead(), 0);
+    run(60);
+    QCOMPARE(m_ctl->passesRead(), 1);
+    QVERIFY(!m_ctl->isMidPass());
+    // The second pass counts again; a new name starts from none.
+    run(1500 + 3840 + 9820);
+    QCOMPARE(m_ctl->passesRead(), 2);
+    m_ctl->SetChimei(kSeven);
+    QCOMPARE(m_ctl->passesRead(), 0);
 }
 
 QTEST_MAIN(TestChimeiScroll)

@@ -2,6 +2,7 @@
 // its listing of a folder and a zip, and its refusals.
 #include "fare/TapeFile.h"
 #include "fare/Hy3File.h"
+#include "fare/RouteDescription.h"
 #include "platform/Cp932.h"
 
 #include <QDir>
@@ -143,6 +144,17 @@ private slots:
             QCOMPARE(read.table->at(i).fareFlag, qint16(1));
             QCOMPARE(read.table->at(i).sndFlag, qint16(1));
         }
+
+        // The route description beside them: the operator, the route's name and the trip's
+        // time at each of its 39 stops (the feed gives no headsign).
+        const RouteDescription described = parseRouteDescription(readFile(dir.filePath("out/310route.txt")));
+        QCOMPARE(described.operatorName, QStringLiteral("道南バス株式会社"));
+        QCOMPARE(described.name, QStringLiteral("室蘭港・工大・ろう学校線２　復（鷲別経由）"));
+        QCOMPARE(described.headsign, QString());
+        QCOMPARE(described.stopSeconds.size(), 39);
+        QCOMPARE(described.stopSeconds.first(), 6 * 3600 + 55 * 60);
+        QCOMPARE(described.stopSeconds.last(), 7 * 3600 + 51 * 60);
+        QVERIFY(std::is_sorted(described.stopSeconds.begin(), described.stopSeconds.end()));
     }
 
     void listFolderAndZip()

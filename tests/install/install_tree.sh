@@ -36,7 +36,8 @@ expected=(
     share/man/man1/FB-207.1.gz share/man/man1/hy3tool.1.gz share/man/man1/tapeconv.1.gz
     share/man/ja/man1/FB-207.1.gz share/man/ja/man1/hy3tool.1.gz share/man/ja/man1/tapeconv.1.gz
     share/fb-207/demo/12.hy3 share/fb-207/demo/12tp.csv share/fb-207/demo/77.hy3
-    share/fb-207/demo/310.hy3 share/fb-207/demo/310tp.csv share/fb-207/demo/310-ATTRIBUTION.md
+    share/fb-207/demo/310.hy3 share/fb-207/demo/310tp.csv share/fb-207/demo/310route.txt
+    share/fb-207/demo/310-ATTRIBUTION.md
     share/fb-207/demo/seiriken-barcode.4SP share/fb-207/demo/seiriken-plain.4SP
     share/fb-207/demo/sounds/key_click.wav share/fb-207/demo/sounds/route_set.wav
     share/fb-207/demo/sounds/step.wav share/fb-207/demo/sounds/pre_announce.mp3
@@ -47,7 +48,8 @@ expected=(
 # The guide and the file formats it links to, as HTML with their pictures.
 for page in $(cd "$source" && ls docs/guide/*.md docs/guide/images/*.png) docs/fare-data.md \
     docs/strip-cells.png docs/gtfs-import.md docs/ticket-plugins.md docs/announcements.md \
-    docs/settings.md docs/recording.md docs/recording-still.png docs/board-models.md \
+    docs/settings.md docs/recording.md docs/recording-still.png docs/recording-title.png \
+    docs/recording-band.png docs/board-models.md \
     docs/board-model-standard.png docs/board-model-paged.png docs/board-model-large.png; do
     page=${page#docs/}
     expected+=("share/doc/fb-207/${page%.md}$([[ $page == *.md ]] && echo .html)")

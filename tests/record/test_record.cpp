@@ -8,6 +8,7 @@
 #include "board/Forms.h"
 #include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
+#include "record/RideTitle.h"
 #include "settings/DemoSettings.h"
 #include "settings/mdlIniIo.h"
 #include "sound/AudioEngine.h"
@@ -25,7 +26,8 @@ namespace {
 // stop 1, the welcome line, stop 2 with its line, stop 3 with its line.
 const QStringList kThreeStops = {QStringLiteral("--route"), QStringLiteral("12"),
                                  QStringLiteral("--to"), QStringLiteral("3"),
-                                 QStringLiteral("--interval"), QStringLiteral("1")};
+                                 QStringLiteral("--interval"), QStringLiteral("1"),
+                                 QStringLiteral("--no-title"), QStringLiteral("--no-band")};
 constexpr double kThreeStopsSeconds = 3.0 + 4 * 1.0;
 constexpr double kStop2At = 5.0;
 constexpr double kFrameSeconds = 1.0 / 30;
@@ -86,6 +88,26 @@ BoardModel builtIn(const QString &id)
     return BoardModels::find(id, QString()).value();
 }
 
+// The lit dots of the strip's window in rows `rows` of the window (0..191), counted in a
+// picture of the standard board at `scale`.
+int litInStrip(const QImage &board, int scale, int fromRow = 0, int toRow = kBoardStripSize.height() - 1)
+{
+    const QRect window = BoardModels::standard().stripRect();
+    int lit = 0;
+    for (int y = (window.top() + fromRow) * scale; y <= (window.top() + toRow) * scale; ++y)
+        for (int x = window.left() * scale; x <= window.right() * scale; ++x) {
+            const QColor c = board.pixelColor(x, y);
+            lit += c.red() > 150 && c.red() - c.blue() > 80;
+        }
+    return lit;
+}
+
+// Demo route 12's stop 15 has a name of 19 cells; at the strip's pace (1.5 s, then 50
+// pixels a second) it has passed once, its last cell gone over the top, after
+// 1.5 + (19 * 32 + 192) / 50 seconds.
+constexpr int kLongNameStop = 15;
+constexpr double kLongNamePassSeconds = 1.5 + (19 * 32 + 192) / 50.0;
+
 } // namespace
 
 class TestRecord : public QObject
@@ -100,6 +122,12 @@ private Q_SLOTS:
     void snapshotIsTheBoardAsDrawn();
     void snapshotTakesTheFormatOfItsName_data();
     void snapshotTakesTheFormatOfItsName();
+    void autoReadsLongNamesWhole();
+    void lastNameEndsWhole();
+    void snapshotShowsTheName();
+    void mp4KeepsTheColours();
+    void titleAndBand();
+    void timetablePace();
     void standardBoardAsBefore();
     void otherModels_data();
     void otherModels();
@@ -216,8 +244,8 @@ void TestRecord::laterStartAndTheEnd()
              qPrintable(QString::number(media.videoSeconds)));
     QVERIFY(media.peak(0.0, 0.4) > 0.05f);
     QVERIFY(media.peak(1.0, 1.4) > 0.05f);
-    // Stop 3 lights the fares of tickets 1 and 2.
-    QCOMPARE(litCells(media.frame, 1), (QList<int>{1, 2}));
+    // Stop 3 lights the fares of tickets 1 and 2 (an MP4 is enlarged twice by default).
+    QCOMPARE(litCells(media.frame, 2), (QList<int>{1, 2}));
 
     // At the last stop the ride ends with the closing line: stop 29 one second, the line
     // that steps to 30 and a second, the closing words and a second.
@@ -282,6 +310,141 @@ void TestRecord::snapshotTakesTheFormatOfItsName()
     QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
     QVERIFY(readFile(still).startsWith(starts));
     QCOMPARE(QImage(still).size(), boardSize());
+}
+
+void TestRecord::autoReadsLongNamesWhole()
+{
+    const QString out = m_dir.filePath(QStringLiteral("long.mp4"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("12"),
+                               QStringLiteral("--from"), QString::number(kLongNameStop),
+                               QStringLiteral("--to"), QString::number(kLongNameStop)});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const MediaReadBack media = MediaReadBack::read(out, 0);
+    QVERIFY2(media.videoSeconds >= kLongNamePassSeconds - kFrameSeconds,
+             qPrintable(QString::number(media.videoSeconds)));
+}
+
+void TestRecord::lastNameEndsWhole()
+{
+    // Demo route 310 from its last stop, with the closing line: the last pictures show the
+    // end of the last name passing out of the window, which is then empty.
+    const QString out = m_dir.filePath(QStringLiteral("310-end.apng"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("310"),
+                               QStringLiteral("--from"), QStringLiteral("39")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const double end = MediaReadBack::read(out, 0).videoSeconds;
+    QCOMPARE(litInStrip(MediaReadBack::read(out, end - kFrameSeconds).frame, 1), 0);
+    QVERIFY(litInStrip(MediaReadBack::read(out, end - 1.0).frame, 1, 0, 63) > 0);
+}
+
+void TestRecord::snapshotShowsTheName()
+{
+    // Without --at, a long name is pictured with the window full of its first cells.
+    const QString still = m_dir.filePath(QStringLiteral("long-name.png"));
+    const Run snapshot = run({QStringLiteral("--snapshot"), still, QStringLiteral("--route"), QStringLiteral("12"),
+                              QStringLiteral("--stop"), QString::number(kLongNameStop)});
+    QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
+    const QImage picture(still);
+    QVERIFY(litInStrip(picture, 1, 0, 31) > 0);
+    QVERIFY(litInStrip(picture, 1, 160, 191) > 0);
+}
+
+void TestRecord::mp4KeepsTheColours()
+{
+    // By default an MP4 is enlarged twice, so that the codec's colour at half resolution
+    // keeps each dot's own: the strip's lit dots are within 10 levels of the board's.
+    const QString out = m_dir.filePath(QStringLiteral("colours.mp4"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("12"),
+                               QStringLiteral("--from"), QStringLiteral("3"), QStringLiteral("--to"),
+                               QStringLiteral("3"), QStringLiteral("--interval"), QStringLiteral("1"),
+                               QStringLiteral("--no-band")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const MediaReadBack media = MediaReadBack::read(out, 0.5);
+    const QString still = m_dir.filePath(QStringLiteral("colours.png"));
+    const Run snapshot = run({QStringLiteral("--snapshot"), still, QStringLiteral("--route"), QStringLiteral("12"),
+                              QStringLiteral("--stop"), QStringLiteral("3"), QStringLiteral("--scale"),
+                              QStringLiteral("2")});
+    QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
+    const QImage board(still);
+    QCOMPARE(QSize(media.width, media.height), board.size());
+    // The lit dots' colour, averaged over the strip's window, against the board's own.
+    const QRect window = BoardModels::standard().stripRect();
+    QColor lit;
+    double sum[3] = {0, 0, 0};
+    int count = 0;
+    for (int y = window.top() * 2; y <= window.bottom() * 2; ++y)
+        for (int x = window.left() * 2; x <= window.right() * 2; ++x) {
+            if (board.pixelColor(x, y).red() <= 150)
+                continue;
+            lit = board.pixelColor(x, y);
+            const QColor got = media.frame.pixelColor(x, y);
+            sum[0] += got.red();
+            sum[1] += got.green();
+            sum[2] += got.blue();
+            ++count;
+        }
+    QVERIFY(count > 0);
+    const int want[3] = {lit.red(), lit.green(), lit.blue()};
+    for (int channel = 0; channel < 3; ++channel)
+        QVERIFY2(std::abs(sum[channel] / count - want[channel]) <= 10,
+                 qPrintable(QStringLiteral("channel %1: %2 for %3").arg(channel).arg(sum[channel] / count).arg(want[channel])));
+}
+
+void TestRecord::titleAndBand()
+{
+    // Route 12 to its first stop: the title card for 3 s, the lamp test for 3 s, a second at
+    // stop 1; the band under the board all along.
+    const QString out = m_dir.filePath(QStringLiteral("titled.apng"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("12"),
+                               QStringLiteral("--to"), QStringLiteral("1"), QStringLiteral("--interval"),
+                               QStringLiteral("1")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const MediaReadBack titled = MediaReadBack::read(out, 1.5);
+    const QSize size(boardSize().width(), boardSize().height() + kBandHeight);
+    QCOMPARE(QSize(titled.width, titled.height), size);
+    QVERIFY2(std::abs(titled.videoSeconds - 7.0) <= kFrameSeconds + 1e-6, qPrintable(QString::number(titled.videoSeconds)));
+
+    // The texts of route 12: its fare file has no route description beside it.
+    RideCaption caption;
+    caption.route = QStringLiteral("12");
+    caption.firstStop = QStringLiteral("緑ヶ丘駅（北口）");
+    caption.lastStop = caption.destination = QStringLiteral("奥沢温泉");
+    caption.stops = 30;
+    caption.date = QDate::currentDate();
+    const QColor strip(255, 140, 0);
+    QCOMPARE(titled.frame, titleCard(caption, size, strip));
+
+    // The band at stop 1: the route and destination as the band drawn alone shows them.
+    const QImage band = MediaReadBack::read(out, 6.5).frame.copy(0, boardSize().height(), size.width(), kBandHeight);
+    const QRect routePart(0, 0, size.width() / 2, kBandHeight);
+    const QImage alone = rideBand(caption, size.width(), 1, QStringLiteral("00:00"), strip);
+    QCOMPARE(band.copy(routePart), alone.copy(routePart));
+    QVERIFY(band.copy(routePart) != rideBand(RideCaption{}, size.width(), 1, QStringLiteral("00:00"), strip).copy(routePart));
+}
+
+void TestRecord::timetablePace()
+{
+    // Route 310 from stop 8 to 11: its trip is scheduled 3, 2 and 1 minutes apart there, so
+    // compressed 4 times the steps come 45, 30 and 15 s apart. A step is heard where the
+    // sound starts again after the silence that ends the stop before.
+    const QString out = m_dir.filePath(QStringLiteral("timetable.mp4"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("310"),
+                               QStringLiteral("--from"), QStringLiteral("8"), QStringLiteral("--to"),
+                               QStringLiteral("11"), QStringLiteral("--pace"), QStringLiteral("timetable"),
+                               QStringLiteral("--speedup"), QStringLiteral("4"), QStringLiteral("--scale"),
+                               QStringLiteral("1"), QStringLiteral("--no-band")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const MediaReadBack media = MediaReadBack::read(out, 0);
+    const std::vector<float> &peaks = media.peakPer100Ms;
+    QList<double> steps{0.0};
+    for (size_t i = 10; i < peaks.size(); ++i)
+        if (peaks[i] > 0.05f && *std::max_element(peaks.begin() + qsizetype(i) - 10, peaks.begin() + qsizetype(i)) < 0.003f)
+            steps << double(i) / 10;
+    QCOMPARE(steps.size(), 4);
+    const QList<double> gaps{45.0, 30.0, 15.0};
+    for (qsizetype k = 0; k < gaps.size(); ++k)
+        QVERIFY2(std::abs(steps[k + 1] - steps[k] - gaps[k]) <= 0.3,
+                 qPrintable(QStringLiteral("step %1 after %2 s").arg(k + 1).arg(steps[k + 1] - steps[k])));
 }
 
 void TestRecord::standardBoardAsBefore()
@@ -398,6 +561,10 @@ void TestRecord::refusals_data()
                                                 << 1 << "「x.tga2」の画像の形式が分かりません";
     QTest::newRow("settings not a regular file") << QStringList{"--record", out, "--route", "12", "--settings", "/dev/zero"}
                                                  << 1 << "設定ファイル「/dev/zero」は通常のファイルではありません";
+    QTest::newRow("timetable without times") << QStringList{"--record", out, "--route", "12", "--pace", "timetable"}
+                                             << 1 << "時刻がありません";
+    QTest::newRow("unknown pace") << QStringList{"--record", out, "--route", "12", "--pace", "fast"} << 2
+                                  << "--pace";
     QTest::newRow("page of a recording") << QStringList{"--record", out, "--route", "12", "--page", "1"} << 2
                                          << "--page";
 }
@@ -522,7 +689,7 @@ void TestRecord::helpListsEveryOption()
     const QString help = QString::fromLocal8Bit(program.readAllStandardOutput());
     for (const char *option : {"--record", "--snapshot", "--route", "--section", "--from", "--to",
                                "--interval", "--stop", "--at", "--scale", "--settings", "--help",
-                               "--version"})
+                               "--version", "--no-title", "--no-band"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
     QVERIFY(help.contains(QStringLiteral("使い方")));
     QVERIFY(help.contains(QStringLiteral("usage")));

@@ -9,6 +9,7 @@
 #include "gtfs/FeedRoutes.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsImport.h"
+#include "gtfs/GtfsRouteDescription.h"
 #include "gtfs/RouteNumbers.h"
 #include "platform/AppError.h"
 #include "platform/CommandLineOptions.h"
@@ -195,7 +196,10 @@ int run(const QStringList &args)
         throw AppError(AppError::PathFileAccess, QStringLiteral("%1: フォルダーを作れません。").arg(options.out));
     const QString hy3Path = out.filePath(fareFileName(QString(), number));
     const QString tapePath = out.filePath(tapeFileName(QString(), number));
-    ToolIo::writeFiles({{hy3Path, Hy3File::write(result.stops)}, {tapePath, result.announcements}});
+    const QString describedPath = out.filePath(routeDescriptionFileName(QString(), number));
+    const RouteDescription description = describeGtfsRoute(feed, options.request.routeId, result.tripId);
+    ToolIo::writeFiles({{hy3Path, Hy3File::write(result.stops)}, {tapePath, result.announcements},
+                        {describedPath, routeDescriptionText(description)}});
     ToolIo::printOut(QStringLiteral("%1: 停留所 %2 件（路線 %3 パターン %4）\n%5: 放送 %2 行\n")
                          .arg(hy3Path)
                          .arg(result.stops.size())

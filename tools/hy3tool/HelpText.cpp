@@ -65,9 +65,12 @@ const Command kCommands[] = {
      "hy3tool gtfs FEED --all --out DIR [--first N] [--strict]",
      "GTFS-JP フィードの路線から運賃データと放送用データを作る / import a route of a GTFS-JP feed",
      "GTFS-JP（標準的なバス情報フォーマット）のフィードから、1 つの路線の運賃データ DIR/KEITO.hy3\n"
-     "と放送用データ DIR/KEITOtp.csv を作ります。どちらもすべてそろってから置き換えます。\n"
-     "Makes the fare data file DIR/KEITO.hy3 and the announcement file DIR/KEITOtp.csv of one\n"
-     "route of a GTFS-JP feed; both are put in place only once both are complete.\n"
+     "と放送用データ DIR/KEITOtp.csv、録画のタイトルと帯に使う系統の説明 DIR/KEITOroute.txt（事業者、\n"
+     "行先、便の時刻）を作ります。どれもすべてそろってから置き換えます。\n"
+     "Makes the fare data file DIR/KEITO.hy3, the announcement file DIR/KEITOtp.csv and the\n"
+     "route description DIR/KEITOroute.txt (operator, headsign, the trip's times, for the\n"
+     "recordings' title and band) of one route of a GTFS-JP feed; all are put in place only\n"
+     "once all are complete.\n"
      "\n"
      "  FEED              フィードのフォルダーか .zip / the feed: a folder or a .zip file\n"
      "  --list            路線と停車順（パターン）の一覧を、便の多い順の番号付きで書く\n"
