@@ -28,9 +28,9 @@ BoardMenu::BoardMenu(Form1 &board) : QMenu(&board), m_board(board)
     connect(this, &QMenu::aboutToShow, this, &BoardMenu::offerScales);
 
     m_models = addMenu(QStringLiteral("盤の型"));
-    // The user's folder is read each time, so that a model file copied there shows at once.
+    // Filled as it opens, from the user's folder as it is then: a model file copied there
+    // shows at once, and the board's start reads no model files it does not use.
     connect(m_models, &QMenu::aboutToShow, this, &BoardMenu::fillModels);
-    fillModels();
     addSeparator();
 
     // The guide ends the menu; F1 opens it too, wherever on the board.
