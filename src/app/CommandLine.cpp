@@ -38,6 +38,7 @@ const OptionEntry kOptions[] = {
     {{{QStringLiteral("stop")}, "N"}, Snapshot},
     {{{QStringLiteral("at")}, "SECONDS"}, Snapshot},
     {{{QStringLiteral("model")}, "ID"}, Both},
+    {{{QStringLiteral("led")}, "pixels|glow"}, Both},
     {{{QStringLiteral("page")}, "N"}, Snapshot},
     {{{QStringLiteral("no-title")}}, Record},
     {{{QStringLiteral("no-band")}}, Record},
@@ -161,6 +162,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     o.model = values.value(QStringLiteral("--model"));
     if (values.contains(QStringLiteral("--model")) && o.model.isEmpty())
         return bad(QStringLiteral("--model には盤の型の名前が要ります / --model needs a board model's id"));
+    if (values.contains(QStringLiteral("--led"))) {
+        const QString led = values.value(QStringLiteral("--led"));
+        if (led != QLatin1String("pixels") && led != QLatin1String("glow"))
+            return bad(QStringLiteral("--led は pixels か glow です / --led is pixels or glow"));
+        o.led = led;
+    }
     o.settingsFile = values.value(QStringLiteral("--settings"));
     const QString pace = values.value(QStringLiteral("--pace"), QStringLiteral("auto"));
     if (pace != QLatin1String("auto") && pace != QLatin1String("timetable"))
@@ -184,12 +191,12 @@ QString usageText()
                "使い方 / usage:\n"
                "  %1                       運賃表示器を開く / open the fare board\n"
                "  %1 --record OUT --route N [--section S] [--from N] [--to M]\n"
-               "        [--interval SECONDS|auto] [--scale 1|2|3] [--model ID] [--settings FILE]\n"
-               "        [--no-title] [--no-band] [--pace auto|timetable] [--speedup K]\n"
+               "        [--interval SECONDS|auto] [--scale 1|2|3] [--led pixels|glow] [--model ID]\n"
+               "        [--settings FILE] [--no-title] [--no-band] [--pace auto|timetable] [--speedup K]\n"
                "      画面なしで系統を走らせ、映像と音を OUT に書く (.mp4 .webm .gif .apng)\n"
                "      ride a route without a display and write its video and sound to OUT\n"
                "  %1 --snapshot OUT.png --route N --stop N [--at SECONDS] [--scale 1|2|3]\n"
-               "        [--section S] [--model ID] [--page N] [--settings FILE]\n"
+               "        [--led pixels|glow] [--section S] [--model ID] [--page N] [--settings FILE]\n"
                "      停留所 N の表示器を PNG に書く / write the board at stop N as a PNG\n"
                "  %1 --list-models\n"
                "      盤の型を一覧にする (名前、説明、コマ数) / list the board models (id, name, cells)\n"
@@ -216,6 +223,8 @@ QString usageText()
                "                      seconds after reaching the stop (default: when the name is in view)\n"
                "  --scale 1|2|3       拡大 (ぼかさない、既定 .mp4 .webm は 2、ほかは 1)\n"
                "                      enlargement, dots kept sharp (default 2 for .mp4 .webm, otherwise 1)\n"
+               "  --led pixels|glow   拡大した LED の描き方: 画素のまま / 発光 (既定 盤のメニューで選んだもの)\n"
+               "                      enlarged LEDs as pixels or glowing (default: the board menu's choice)\n"
                "  --model ID          盤の型 (既定 盤のメニューで選んだ型) / board model (default: the one chosen on the board)\n"
                "  --page N            ページを切り替える盤の N ページ目 (既定 その時のページ)\n"
                "                      page N of a paged board (default: the page shown at that moment)\n"

@@ -27,6 +27,23 @@ BoardMenu::BoardMenu(Form1 &board) : QMenu(&board), m_board(board)
     setToolTipsVisible(true);
     connect(this, &QMenu::aboutToShow, this, &BoardMenu::offerScales);
 
+    // How the lights are drawn when the board is scaled.
+    m_drawings = addMenu(QStringLiteral("LED の描き方"));
+    auto *drawings = new QActionGroup(this);
+    for (const auto &[drawing, text] : {std::pair{LedDrawing::Pixels, QStringLiteral("画素のまま")},
+                                        std::pair{LedDrawing::Glow, QStringLiteral("発光")}}) {
+        QAction *entry = m_drawings->addAction(text);
+        entry->setCheckable(true);
+        drawings->addAction(entry);
+        m_drawingEntries[size_t(drawing)] = entry;
+        connect(entry, &QAction::triggered, this, [&board, drawing] {
+            board.setLedDrawing(drawing);
+            SideSettings::setValue(QLatin1String(SideSettings::kLedDrawing), LedLook::key(drawing));
+        });
+    }
+    connect(m_drawings, &QMenu::aboutToShow, this,
+            [this] { drawingEntry(m_board.ledDrawing())->setChecked(true); });
+
     m_models = addMenu(QStringLiteral("盤の型"));
     // Filled as it opens, from the user's folder as it is then: a model file copied there
     // shows at once, and the board's start reads no model files it does not use.

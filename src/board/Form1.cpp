@@ -178,6 +178,7 @@ void Form1::buildCells()
         m_timeDegit[i]->move(fromTwips(model.clock[i]).topLeft());
     m_chimeiCtl->placeWindow(model.stripRect().topLeft());
     m_chimeiCtl->raise();
+    applyLedDrawing();
     m_pageRange->setGeometry(fromTwips(model.pageRange));
     m_pageRange->raise();
     m_pagesInUse = 1;
@@ -241,7 +242,7 @@ void Form1::fitWindow()
     const QSize size = m_model.boardPixels();
     m_face->resize(size);
     if (!m_faceImage.isNull())
-        m_faceImage = QImage(size, QImage::Format_RGB32);
+        allocateFaceImage();
     m_faceDirty = QRegion(QRect(QPoint(0, 0), size));
     setFixedSize(size * m_scale);
     if (m_loaded)
@@ -327,6 +328,16 @@ const QImage &Form1::Picture() const
 
 void Form1::setPicture(const QImage &picture)
 {
+    // A built-in picture is drawn again at the larger size in the glow look; any other is
+    // enlarged smoothly.
+    for (int s = 0; s < int(m_imgRes.size()); ++s) {
+        if (!picture.isNull() && picture.cacheKey() == imgRes(s).cacheKey()) {
+            m_face->setPicture(picture, [model = m_model, s](int scale) {
+                return builtInPanelPicture(model, s, scale);
+            });
+            return;
+        }
+    }
     m_face->setPicture(picture);
 }
 
@@ -369,13 +380,48 @@ void Form1::setScale(int scale)
         m_face->setAttribute(Qt::WA_DontShowOnScreen);
         m_face->resize(size);
         m_face->show();
-        m_faceImage = QImage(size, QImage::Format_RGB32);
     }
+    if (scale > 1)
+        allocateFaceImage();
     m_faceDirty = QRegion(QRect(QPoint(0, 0), size));
     setFixedSize(size * scale);
     if (m_loaded)
         setMask(roundedRegion(rect(), m_scale));
     update();
+}
+
+bool Form1::glowing() const
+{
+    return m_scale > 1 && m_ledDrawing == LedDrawing::Glow;
+}
+
+void Form1::allocateFaceImage()
+{
+    m_faceImage = QImage(m_model.boardPixels() * (glowing() ? m_scale : 1), QImage::Format_RGB32);
+    m_faceImage.fill(Qt::black);
+}
+
+void Form1::setLedDrawing(LedDrawing drawing)
+{
+    if (drawing == m_ledDrawing)
+        return;
+    m_ledDrawing = drawing;
+    applyLedDrawing();
+    if (m_scale > 1) {
+        allocateFaceImage();
+        m_faceDirty = QRegion(QRect(QPoint(0, 0), m_model.boardPixels()));
+        update();
+    }
+}
+
+void Form1::applyLedDrawing()
+{
+    m_face->setLedDrawing(m_ledDrawing);
+    for (M_Degit *cell : m_degit)
+        cell->setLedDrawing(m_ledDrawing);
+    for (M_Degit *clock : m_timeDegit)
+        clock->setLedDrawing(m_ledDrawing);
+    m_chimeiCtl->setLedDrawing(m_ledDrawing);
 }
 
 quint32 Form1::seiriNumColor(int k) const
@@ -438,6 +484,10 @@ void Form1::Form_Load()
         return;
     m_loaded = true;
 
+    // A build's first start writes the demo's settings before anything reads them, so that
+    // this start already shows the demo as the next ones will, the side file's choices too.
+    writeFirstStart();
+
     InitDegits(*this);
     InitPanel(m_forms);
     // The options dialog already exists (InitPanel touched it): from here on its controls
@@ -454,6 +504,7 @@ void Form1::Form_Load()
     // A scale kept from a larger screen gives way to the largest that fits this one; the
     // choice stays kept for when the larger screen is back.
     setScale(fittingScale(SideSettings::value(QLatin1String(SideSettings::kBoardScale), 1).toInt()));
+    setLedDrawing(LedLook::fromKey(SideSettings::value(QLatin1String(SideSettings::kLedDrawing)).toString()));
     setMask(roundedRegion(rect(), m_scale));
     update();
 
@@ -518,12 +569,23 @@ void Form1::paintEvent(QPaintEvent *event)
     }
     if (!m_faceDirty.isEmpty()) {
         m_renderingFace = true;
-        m_face->render(&m_faceImage, m_faceDirty.boundingRect().topLeft(), m_faceDirty);
+        if (glowing()) {
+            // The face drawn at the board's size, its lights in the glow look.
+            QPainter face(&m_faceImage);
+            face.scale(m_scale, m_scale);
+            m_face->render(&face, m_faceDirty.boundingRect().topLeft(), m_faceDirty);
+        } else {
+            m_face->render(&m_faceImage, m_faceDirty.boundingRect().topLeft(), m_faceDirty);
+        }
         m_renderingFace = false;
         m_faceDirty = QRegion();
     }
-    // Whole face pixels, each drawn as a square (no smoothing: nearest pixel).
     const QRect r = event->rect();
+    if (glowing()) {
+        p.drawImage(r, m_faceImage, r);
+        return;
+    }
+    // Whole face pixels, each drawn as a square (no smoothing: nearest pixel).
     const QRect source(QPoint(r.left() / m_scale, r.top() / m_scale),
                        QPoint(r.right() / m_scale, r.bottom() / m_scale));
     p.drawImage(QRect(source.topLeft() * m_scale, source.size() * m_scale), m_faceImage, source);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boardmodel/BoardModel.h"
+#include "controls/LedDrawing.h"
 
 #include <QImage>
 #include <QPoint>
@@ -82,6 +83,10 @@ public:
     bool scaleFits(int scale) const;
     // The largest of 1-3 no larger than `wanted` that fits; 1 when none does.
     int fittingScale(int wanted) const;
+    // How the board's lights are drawn when it is scaled (LedDrawing.h); the board reads it
+    // from the side settings when it loads. At scale 1 both drawings look the same.
+    LedDrawing ledDrawing() const { return m_ledDrawing; }
+    void setLedDrawing(LedDrawing drawing);
     // The right-click menu, where features of ours add their entries.
     BoardMenu *menu() const { return m_menu; }
     // The menu's picture and recording entries.
@@ -127,6 +132,12 @@ private:
     void dropCells();
     // The window's size and mask for the model and the scale.
     void fitWindow();
+    // Scaled in the glow look: the face is drawn at the board's size, not enlarged from its
+    // own; the picture the face is drawn into, at one or the other, made anew.
+    bool glowing() const;
+    void allocateFaceImage();
+    // The drawing in force handed to the face, the cells, the clock and the strip.
+    void applyLedDrawing();
     // A fare cell's tool tip and its name for a screen reader.
     void describeCell(int k, M_Degit *cell);
     // Paging: the time of one page, whether pages take turns, showing a page's cells and
@@ -143,6 +154,7 @@ private:
     BoardMenu *m_menu = nullptr;
     BoardCapture *m_capture = nullptr;
     int m_scale = 1;
+    LedDrawing m_ledDrawing = LedDrawing::Pixels;
     // Scaled: the face as last drawn, the part of it drawn anew since, and whether the face
     // is being drawn into that picture now.
     QImage m_faceImage;

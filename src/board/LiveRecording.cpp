@@ -1,6 +1,7 @@
 #include "board/LiveRecording.h"
 
 #include "board/BoardPicture.h"
+#include "board/Form1.h"
 #include "platform/Host.h"
 #include "sound/AudioEngine.h"
 #include "sound/Mixer.h"
@@ -18,7 +19,7 @@ constexpr int kSoundLagMs = 150;
 
 } // namespace
 
-LiveRecording::LiveRecording(QWidget &board, QObject *parent) : QObject(parent), m_board(board)
+LiveRecording::LiveRecording(Form1 &board, QObject *parent) : QObject(parent), m_board(board)
 {
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);

@@ -12,7 +12,7 @@
 #include <vector>
 
 class QTimer;
-class QWidget;
+class Form1;
 
 // A recording of the board as it is shown and of the program's own sound, in real time,
 // while the user works: 30 pictures a second of the board, the mixer's output as it
@@ -23,7 +23,7 @@ class LiveRecording : public QObject
     Q_OBJECT
 
 public:
-    explicit LiveRecording(QWidget &board, QObject *parent = nullptr);
+    explicit LiveRecording(Form1 &board, QObject *parent = nullptr);
     ~LiveRecording() override;
 
     // Starts writing `path` (its extension chooses the format). False with error().
@@ -58,7 +58,7 @@ private:
     };
     void finish();
 
-    QWidget &m_board;
+    Form1 &m_board;
     EncoderThread m_encoder;
     QTimer *m_timer = nullptr;
     bool m_recording = false;

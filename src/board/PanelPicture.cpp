@@ -29,7 +29,18 @@ void drawVertical(QPainter &p, const QString &text, int centreX, int top, int pi
     }
 }
 
-void drawCells(QPainter &p, const BoardModel &model)
+// The one-pixel outline a pen of one pixel draws around `r` (its right and bottom edges one
+// pixel outside), made of fills so that it stays on whole pixels at any scale.
+void outline(QPainter &p, const QRect &r, const QColor &colour)
+{
+    p.fillRect(QRect(r.left(), r.top(), r.width() + 1, 1), colour);
+    p.fillRect(QRect(r.left(), r.top() + r.height(), r.width() + 1, 1), colour);
+    p.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 1), colour);
+    p.fillRect(QRect(r.left() + r.width(), r.top() + 1, 1, r.height() - 1), colour);
+}
+
+// `glow`: the cells' dim digits in the glow look.
+void drawCells(QPainter &p, const BoardModel &model, bool glow)
 {
     // The dim digits are the unlit 8s of the cells' own face.
     const SegmentFace::Look dim{1, 0, bgrFromColour(kWindow), 0x282828, 0x282828};
@@ -41,10 +52,14 @@ void drawCells(QPainter &p, const BoardModel &model)
         const QRect frame = both.adjusted(-3, -2, 3, 2);
         p.fillRect(frame, kWindow);
         p.fillRect(QRect(frame.left(), frame.top(), frame.width(), label.height() + 2), kBand);
-        p.setPen(kFrame);
-        p.drawRect(frame);
-        for (int i = 0; i < model.digits; ++i)
-            SegmentFace::paintGlyph(p, dim, u' ', digits.topLeft() + QPoint(i * position, 0));
+        outline(p, frame, kFrame);
+        for (int i = 0; i < model.digits; ++i) {
+            const QPoint at = digits.topLeft() + QPoint(i * position, 0);
+            if (glow)
+                SegmentFace::paintGlowingGlyph(p, dim, u' ', at);
+            else
+                SegmentFace::paintGlyph(p, dim, u' ', at);
+        }
     }
 }
 
@@ -54,12 +69,12 @@ QRect stripWindow(const BoardModel &model)
     return model.stripRect().adjusted(-2, -2, 2, 2);
 }
 
-void drawStripWindow(QPainter &p, const BoardModel &model)
+// `glow`: black, as a matrix of LEDs is set in its panel.
+void drawStripWindow(QPainter &p, const BoardModel &model, bool glow)
 {
     const QRect window = stripWindow(model);
-    p.fillRect(window, kStrip);
-    p.setPen(kFrame.lighter(130));
-    p.drawRect(window.adjusted(-1, -1, 0, 0));
+    p.fillRect(window, glow ? kGround : kStrip);
+    outline(p, window.adjusted(-1, -1, 0, 0), glow ? kGround : kFrame.lighter(130));
 }
 
 // The captions of the margin, in the pen's colour.
@@ -88,9 +103,9 @@ void drawFooter(QPainter &p, const BoardModel &model)
     const int left = model.degitRect(1).left() - 3;
     const int right = model.degitRect(model.columns).right() + 3;
     const int ruleY = model.degitRect(model.cellsPerPage()).bottom() + 10;
-    p.setPen(QPen(p.pen().color(), 2));
+    // Two pixels thick, the lower one on ruleY, from a pixel before `left` to `right`.
     if (model.panel.rule)
-        p.drawLine(left, ruleY, right, ruleY);
+        p.fillRect(QRect(left - 1, ruleY - 1, right - left + 2, 2), p.pen().color());
     p.setFont(Faces::pixelFont(QStringLiteral("ＭＳ ゴシック"), 16, true));
     p.drawText(QRect(left, ruleY + 6, right - left, 24), Qt::AlignCenter, model.panel.note);
 }
@@ -107,12 +122,14 @@ void drawPageCaption(QPainter &p, const BoardModel &model)
                Qt::AlignRight | Qt::AlignVCenter, model.pageCaption);
 }
 
-// Everything printed on the film (captions, rule, note) in white on transparent.
-QImage printLayer(const BoardModel &model)
+// Everything printed on the film (captions, rule, note) in white on transparent, `scale`
+// times larger.
+QImage printLayer(const BoardModel &model, int scale)
 {
-    QImage print(model.picture, QImage::Format_ARGB32_Premultiplied);
+    QImage print(model.picture * scale, QImage::Format_ARGB32_Premultiplied);
     print.fill(Qt::transparent);
     QPainter p(&print);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(Qt::white);
     drawMargin(p, model);
@@ -149,11 +166,14 @@ std::vector<int> spread(const QImage &print, int radius)
 
 // Lays the print over `picture` in `ink`; with `glow`, a soft halo of the same colour
 // first, as light through a film spreads around its print. The cells are not touched.
-void lay(QImage &picture, const BoardModel &model, const QImage &print, const QColor &ink, bool glow)
+void lay(QImage &picture, const BoardModel &model, const QImage &print, const QColor &ink, bool glow,
+         int scale)
 {
     QRegion cells;
-    for (int cell = 1; cell <= model.cellsPerPage(); ++cell)
-        cells += model.labelRect(cell).united(model.degitRect(cell)).adjusted(-3, -2, 4, 3);
+    for (int cell = 1; cell <= model.cellsPerPage(); ++cell) {
+        const QRect r = model.labelRect(cell).united(model.degitRect(cell)).adjusted(-3, -2, 4, 3);
+        cells += QRect(r.topLeft() * scale, r.size() * scale);
+    }
     QImage tinted(print.size(), QImage::Format_ARGB32_Premultiplied);
     tinted.fill(Qt::transparent);
     {
@@ -167,7 +187,7 @@ void lay(QImage &picture, const BoardModel &model, const QImage &print, const QC
     if (glow) {
         constexpr int kRadius = 2;
         constexpr double kStrength = 0.55;
-        const std::vector<int> halo = spread(print, kRadius);
+        const std::vector<int> halo = spread(print, kRadius * scale);
         QImage light(print.size(), QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < light.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(light.scanLine(y));
@@ -183,16 +203,20 @@ void lay(QImage &picture, const BoardModel &model, const QImage &print, const QC
 
 } // namespace
 
-QImage builtInPanelPicture(const BoardModel &model, int backlight)
+QImage builtInPanelPicture(const BoardModel &model, int backlight, int scale)
 {
-    QImage picture(model.picture, QImage::Format_RGB32);
+    scale = qBound(1, scale, 3);
+    const bool glowLook = scale > 1;
+    QImage picture(model.picture * scale, QImage::Format_RGB32);
     picture.fill(kGround);
     {
         QPainter p(&picture);
-        drawCells(p, model);
-        drawStripWindow(p, model);
+        p.scale(scale, scale);
+        drawCells(p, model, glowLook);
+        drawStripWindow(p, model, glowLook);
     }
     const bool lit = backlight == 1 || backlight == 2;
-    lay(picture, model, printLayer(model), lit ? colourFromBgr(kBacklightTints[size_t(backlight)]) : kPrint, lit);
+    lay(picture, model, printLayer(model, scale),
+        lit ? colourFromBgr(kBacklightTints[size_t(backlight)]) : kPrint, lit, scale);
     return picture;
 }

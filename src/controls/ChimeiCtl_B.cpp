@@ -2,6 +2,7 @@
 
 #include "controls/ChimeiLayout.h"
 #include "controls/DotFont.h"
+#include "controls/LedDrawing.h"
 #include "platform/Colour.h"
 #include "platform/Host.h"
 
@@ -98,8 +99,10 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
+        const int scale = LedLook::glowScale(p, m_ctl->ledDrawing());
         const QRect inner = contentsRect();
-        p.drawImage(inner.topLeft(), m_ctl->blankWindow());
+        const QImage &blank = m_ctl->blankWindow();
+        LedLook::drawEnlarged(p, inner.topLeft(), m_ctl->glowPicture(blank, scale), blank.rect(), scale);
         // Only the rows of the strip that are in view: a long name's strip is tall.
         const QImage &strip = m_ctl->Picture1();
         const int top = m_ctl->stripTop();
@@ -107,8 +110,9 @@ protected:
         const int last = qMin(strip.height(), inner.height() - top);
         if (last > first) {
             p.setClipRect(inner);
-            p.drawImage(QPoint(inner.left(), inner.top() + top + first), strip,
-                        QRect(0, first, qMin(strip.width(), inner.width()), last - first));
+            LedLook::drawEnlarged(p, QPoint(inner.left(), inner.top() + top + first),
+                                  m_ctl->glowPicture(strip, scale),
+                                  QRect(0, first, qMin(strip.width(), inner.width()), last - first), scale);
             p.setClipping(false);
         }
         drawFrame(&p);
@@ -211,6 +215,7 @@ void ChimeiCtl_B::DrawDot16(int x, int y, const QString &c)
                 m_strip.setPixel(px, py, dot);
         }
     }
+    m_glowStrip = {};
     m_viewport->update();
 }
 
@@ -251,6 +256,57 @@ void ChimeiCtl_B::setAppearance(qint16 value)
 void ChimeiCtl_B::setUnlitDots(bool value)
 {
     m_unlitDots = value;
+}
+
+void ChimeiCtl_B::setLedDrawing(LedDrawing drawing)
+{
+    m_ledDrawing = drawing;
+    m_viewport->update();
+}
+
+const QImage &ChimeiCtl_B::glowPicture(const QImage &pixels, int scale) const
+{
+    if (scale <= 1)
+        return pixels;
+    Glow &glow = &pixels == &m_strip ? m_glowStrip : m_glowBlank;
+    if (glow.scale != scale || glow.picture.isNull()) {
+        glow.scale = scale;
+        glow.picture = glowDots(pixels, scale);
+    }
+    return glow.picture;
+}
+
+QImage ChimeiCtl_B::glowDots(const QImage &pixels, int scale) const
+{
+    const QColor back = colourFromBgr(m_backColor);
+    QImage glow(pixels.size() * scale, QImage::Format_RGB32);
+    glow.fill(back);
+    // Dots that are not lit show dark: dimmer still than the unlit dots of the pixel look,
+    // unless those are shown.
+    const QColor fore = colourFromBgr(m_foreColor);
+    const int share = m_unlitDots ? 15 : 8;
+    auto mix = [share](int b, int f) { return ((100 - share) * b + share * f + 50) / 100; };
+    const QColor dark(mix(back.red(), fore.red()), mix(back.green(), fore.green()),
+                      mix(back.blue(), fore.blue()));
+    const QRgb ground = back.rgb();
+
+    QPainter p(&glow);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    // A radius of 0.7 board pixel covers the dot's own enlarged pixel whole and leaves the
+    // corner pixels of the two-pixel square around it to the ground.
+    const qreal radius = 0.7 * scale;
+    for (int y = 0; y < pixels.height(); y += kDotSpacing) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int a = 0; a < kCanvasSize; ++a) {
+            const int x = kCellLeft + kDotSpacing * a;
+            const QRgb pixel = line[x];
+            const bool lit = pixel != ground && (!m_unlitDots || QColor(pixel) != dark);
+            p.setBrush(lit ? QColor(pixel) : dark);
+            p.drawEllipse(QPointF((x + 0.5) * scale, (y + 0.5) * scale), radius, radius);
+        }
+    }
+    return glow;
 }
 
 void ChimeiCtl_B::setFontBold(bool value)
@@ -350,6 +406,8 @@ void ChimeiCtl_B::clearStrip(int height)
     m_strip.fill(back);
     m_blankWindow = QImage(kWindowSize, QImage::Format_RGB32);
     m_blankWindow.fill(back);
+    m_glowStrip = {};
+    m_glowBlank = {};
     if (m_unlitDots) {
         // The dot colour mixed 15 % into the background, at every dot position: the dot
         // columns, every other row (the strip stands at even rows only).

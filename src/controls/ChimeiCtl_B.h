@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/LedDrawing.h"
+
 #include <QImage>
 #include <QString>
 #include <QVariantMap>
@@ -68,6 +70,10 @@ public:
     // and not part of the saved state); takes effect at the next name, like FontMode.
     bool UnlitDots() const { return m_unlitDots; }
     void setUnlitDots(bool value);
+    // How the dots are drawn when the board is drawn enlarged (a choice of ours): in the glow
+    // look every dot is round, and the dots that are not lit show dark.
+    LedDrawing ledDrawing() const { return m_ledDrawing; }
+    void setLedDrawing(LedDrawing drawing);
 
     // Saved state: the properties by their keys, values equal to a key's default left out.
     QVariantMap writeProperties() const;
@@ -85,6 +91,9 @@ public:
     // What the window shows where the strip is not: the background, with the unlit dots
     // when they are shown.
     const QImage &blankWindow() const { return m_blankWindow; }
+    // `pixels` (the strip or the blank window) as the glow look draws it `scale` times larger,
+    // made when first asked for and kept until the strip changes; at scale 1, `pixels`.
+    const QImage &glowPicture(const QImage &pixels, int scale) const;
     // Top edge of the strip in the viewport (0 at rest; 192 below it).
     int stripTop() const { return m_stripTop; }
     bool isScrolling() const { return m_phase != Phase::Stopped; }
@@ -108,6 +117,7 @@ private:
     void scheduleTimer(qint64 nowUs);
     void applyAppearance();
     void fitToWindow();
+    QImage glowDots(const QImage &pixels, int scale) const;
 
     quint32 m_backColor = 0x404040;
     quint32 m_foreColor = 0x0080C0FF;
@@ -118,6 +128,7 @@ private:
     qint16 m_fontMode = 0;
     bool m_fontBold = false;
     bool m_unlitDots = false;
+    LedDrawing m_ledDrawing = LedDrawing::Pixels;
     QString m_text;
 
     QFrame *m_viewport = nullptr;
@@ -127,6 +138,12 @@ private:
     QImage m_canvas;
     bool m_canvasBold = false;
     int m_stripTop = 0;
+    struct Glow
+    {
+        int scale = 0;
+        QImage picture;
+    };
+    mutable Glow m_glowStrip, m_glowBlank;
 
     // Scroll state: the strip's exact position, the phase, and the clock (in microseconds of
     // the host's monotonic clock) up to which steps have been run or the pause lasts.

@@ -227,25 +227,27 @@ void M_Degit::DrawDegit()
     update();
 }
 
-QImage M_Degit::compose(bool fromCache) const
+QImage M_Degit::compose(bool fromCache, int scale) const
 {
     const Shown &s = m_shown;
-    QImage surface(s.size, QImage::Format_RGB32);
+    QImage surface(s.size * scale, QImage::Format_RGB32);
     surface.fill(colourFromBgr(s.back));
     const SegmentFace::Look look{s.style, s.degitSize, s.back, s.base, s.litColour};
     const int width = SegmentFace::positionSize(s.degitSize).width();
 
     // Every position shows an unlit 8 (positions past the surface are not drawn); the lit
     // characters end at the right edge, one per position, and a space lights nothing.
-    const int positions = qMin(s.keta, (surface.width() + width - 1) / width);
-    const int first = surface.width() / width - int(s.lit.size());
+    const int positions = qMin(s.keta, (s.size.width() + width - 1) / width);
+    const int first = s.size.width() / width - int(s.lit.size());
     QPainter painter;
     if (!fromCache)
         painter.begin(&surface);
     for (int i = 0; i < positions; ++i) {
         const int j = i - first;
         const QChar c = j >= 0 && j < s.lit.size() ? s.lit[j] : QChar(u' ');
-        if (fromCache)
+        if (scale > 1)
+            blit(surface, i * width * scale, SegmentFace::glowingGlyph(look, c, scale));
+        else if (fromCache)
             blit(surface, i * width, SegmentFace::glyph(look, c));
         else
             SegmentFace::paintGlyph(painter, look, c, QPoint(i * width, 0));
@@ -257,6 +259,7 @@ const QImage &M_Degit::surface() const
 {
     if (m_dirty) {
         m_surface = compose(true);
+        m_glow = QImage();
         m_dirty = false;
     }
     return m_surface;
@@ -267,9 +270,27 @@ QImage M_Degit::drawnFresh() const
     return compose(false);
 }
 
+const QImage &M_Degit::glowSurface(int scale) const
+{
+    surface(); // a change since the last drawing drops the glow picture too
+    if (m_glow.size() != m_shown.size * scale)
+        m_glow = compose(true, scale);
+    return m_glow;
+}
+
+void M_Degit::setLedDrawing(LedDrawing drawing)
+{
+    m_ledDrawing = drawing;
+    update();
+}
+
 void M_Degit::paintEvent(QPaintEvent *)
 {
-    QPainter(this).drawImage(0, 0, surface());
+    QPainter p(this);
+    if (const int scale = LedLook::glowScale(p, m_ledDrawing); scale > 1)
+        LedLook::drawEnlarged(p, QPoint(), glowSurface(scale), QRect(QPoint(), m_shown.size), scale);
+    else
+        p.drawImage(0, 0, surface());
 }
 
 void M_Degit::mouseDoubleClickEvent(QMouseEvent *)

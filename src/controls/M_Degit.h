@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/LedDrawing.h"
+
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -78,6 +80,12 @@ public:
     const QImage &surface() const;
     // The same, drawn afresh from the segment shapes without the kept glyph images.
     QImage drawnFresh() const;
+    // The same in the glow look, `scale` (2 or 3) times larger.
+    const QImage &glowSurface(int scale) const;
+
+    // How the digits are drawn when the board is drawn enlarged (a choice of ours).
+    LedDrawing ledDrawing() const { return m_ledDrawing; }
+    void setLedDrawing(LedDrawing drawing);
 
 Q_SIGNALS:
     void DblClick();
@@ -100,7 +108,7 @@ private:
 
     void DrawDegit();
     void resizeToKeta();
-    QImage compose(bool fromCache) const;
+    QImage compose(bool fromCache, int scale = 1) const;
 
     quint32 m_baseForeColor = 0x969696;
     quint32 m_degitForeColor = 0x72D2F8;
@@ -114,6 +122,8 @@ private:
     bool m_userSet = true;
     quint32 m_backColor = 0x808080;
     Shown m_shown;
+    LedDrawing m_ledDrawing = LedDrawing::Pixels;
     mutable QImage m_surface;
+    mutable QImage m_glow;
     mutable bool m_dirty = true;
 };

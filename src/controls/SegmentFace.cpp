@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <array>
 #include <cstring>
@@ -257,17 +258,30 @@ void fill(QPainter &p, const QList<QPolygonF> &shapes, quint32 segments, const Q
     }
 }
 
+// The outline of the segments set in `segments`, as one path.
+QPainterPath outline(const QList<QPolygonF> &shapes, quint32 segments)
+{
+    QPainterPath path;
+    for (qsizetype bit = 0; bit < shapes.size(); ++bit) {
+        if (segments & (1u << bit))
+            path.addPolygon(shapes[bit]);
+    }
+    path.closeSubpath();
+    return path;
+}
+
 struct GlyphKey
 {
     Look look;
     char16_t character;
+    int scale = 1; // above 1: the glow look at that scale
     bool operator==(const GlyphKey &) const = default;
 };
 
 size_t qHash(const GlyphKey &k, size_t seed = 0)
 {
     return qHashMulti(seed, k.look.style, k.look.degitSize, k.look.back, k.look.base, k.look.lit,
-                      k.character);
+                      k.character, k.scale);
 }
 
 // A user trying colours makes new looks; past this many glyphs the cache starts afresh.
@@ -320,23 +334,67 @@ void paintGlyph(QPainter &p, const Look &look, QChar ch, QPoint origin)
     p.restore();
 }
 
-QImage glyph(const Look &look, QChar ch)
+void paintGlowingGlyph(QPainter &p, const Look &look, QChar ch, QPoint origin)
+{
+    const QList<QPolygonF> &shapes = segmentShapes(look.style, look.degitSize);
+    p.save();
+    p.fillRect(QRect(origin, positionSize(look.degitSize)), colourFromBgr(look.back));
+    p.setClipRect(QRect(origin, positionSize(look.degitSize)));
+    p.translate(origin);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    fill(p, shapes, unlitSegments(look.style), colourFromBgr(look.base), QPoint());
+    if (const quint32 lit = segmentsOf(look.style, ch)) {
+        const QPainterPath path = outline(shapes, lit);
+        QColor colour = colourFromBgr(look.lit);
+        // The halo: two soft strokes of the segment's colour around it, wider and fainter
+        // outside, then the segment itself over them.
+        for (const auto &[width, alpha] : {std::pair{1.2, 32}, std::pair{0.5, 72}}) {
+            colour.setAlpha(alpha);
+            p.strokePath(path, QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        }
+        colour.setAlpha(255);
+        p.fillPath(path, colour);
+    }
+    p.restore();
+}
+
+namespace {
+
+QImage cachedGlyph(const Look &look, QChar ch, int scale)
 {
     static QHash<GlyphKey, QImage> cache;
     // Styles and sizes that draw alike share their glyphs.
     Look same = look;
     same.style = int(faceOf(look.style));
     same.degitSize = sizeIndex(look.degitSize);
-    const GlyphKey key{same, ch.unicode()};
+    const GlyphKey key{same, ch.unicode(), scale};
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
     if (cache.size() >= kMaxGlyphs)
         cache.clear();
-    QImage image(positionSize(look.degitSize), QImage::Format_RGB32);
+    QImage image(positionSize(look.degitSize) * scale, QImage::Format_RGB32);
     QPainter p(&image);
-    paintGlyph(p, look, ch, QPoint(0, 0));
+    if (scale > 1) {
+        p.scale(scale, scale);
+        paintGlowingGlyph(p, look, ch, QPoint(0, 0));
+    } else {
+        paintGlyph(p, look, ch, QPoint(0, 0));
+    }
     p.end();
     return *cache.insert(key, image);
+}
+
+} // namespace
+
+QImage glyph(const Look &look, QChar ch)
+{
+    return cachedGlyph(look, ch, 1);
+}
+
+QImage glowingGlyph(const Look &look, QChar ch, int scale)
+{
+    return cachedGlyph(look, ch, qBound(2, scale, 3));
 }
 
 } // namespace SegmentFace

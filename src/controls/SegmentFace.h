@@ -45,4 +45,10 @@ void paintGlyph(QPainter &p, const Look &look, QChar c, QPoint origin);
 // The same position as an image, made once per look and character and then kept.
 QImage glyph(const Look &look, QChar c);
 
+// One position in the glow look, drawn at the painter's scale: the segments smoothed, and the
+// lit ones with a faint halo of their colour that stays inside the position.
+void paintGlowingGlyph(QPainter &p, const Look &look, QChar c, QPoint origin);
+// That position drawn `scale` (2 or 3) times larger, kept like glyph().
+QImage glowingGlyph(const Look &look, QChar c, int scale);
+
 } // namespace SegmentFace

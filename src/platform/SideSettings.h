@@ -13,6 +13,7 @@ namespace SideSettings {
 inline constexpr char kUnlitDots[] = "strip/unlitDots"; // the strip shows its unlit dots
 inline constexpr char kBoardScale[] = "board/scale";    // the board drawn at 1, 2 or 3 times
 inline constexpr char kBoardModel[] = "board/model";    // the id of the board model chosen
+inline constexpr char kLedDrawing[] = "board/ledDrawing"; // "pixels" or "glow", scaled
 inline constexpr char kCaptureFolder[] = "capture/folder"; // where a picture or recording was last saved
 
 // A few dozen keys; a larger INI file is not ours.

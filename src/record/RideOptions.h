@@ -16,6 +16,7 @@ struct RideOptions
     int stop = 1;          // snapshot: the stop to show
     int atMs = -1;         // snapshot: how long after the stop; -1: when its name is in view
     QString model;         // the board model's id; empty: the model chosen on the board
+    QString led;           // "pixels" or "glow" when scaled; empty: the drawing chosen on the board
     int page = 0;          // snapshot: the page of a paged board, 1..; 0: the page due
     bool title = true;     // a title card before the ride
     bool band = true;      // a band under the board: the route, the stop, the clock

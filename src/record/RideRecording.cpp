@@ -123,6 +123,13 @@ bool useModel(const RideOptions &options, Ride &ride)
     return true;
 }
 
+// The enlarged board's lights drawn as the command line asks; otherwise as chosen on the board.
+void useLedDrawing(const RideOptions &options, Form1 &board)
+{
+    if (!options.led.isEmpty())
+        board.setLedDrawing(LedLook::fromKey(options.led));
+}
+
 // What moves with the virtual clock on the board: the strip's scroll and the pages.
 void catchUpBoard(Form1 &board)
 {
@@ -220,6 +227,7 @@ int recordRide(const RideOptions &options)
             return 1;
         }
         const int scale = options.scale > 0 ? options.scale : trueColourScale(options.out);
+        useLedDrawing(options, board);
         RideCaption caption = rideCaption(ride.forms().settings(), options.route, host.now().date());
         const QColor dots = colourFromBgr(board.ChimeiCtl()->ForeColor());
         std::optional<TimetablePace> pace;
@@ -392,6 +400,7 @@ int snapshotRide(const RideOptions &options)
             catchUpBoard(board);
             if (options.page > 0)
                 board.showPage(options.page - 1);
+            useLedDrawing(options, board);
             const QImage picture = boardPicture(board, std::max(1, options.scale));
             QSaveFile file(options.out);
             if (file.open(QIODevice::WriteOnly) && picture.save(&file, format.constData()) && file.commit())

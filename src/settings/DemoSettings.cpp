@@ -1,6 +1,7 @@
 #include "settings/DemoSettings.h"
 
 #include "console/ConsoleLayout.h"
+#include "controls/LedDrawing.h"
 #include "platform/AppError.h"
 #include "platform/Host.h"
 #include "platform/SettingsFolder.h"
@@ -55,7 +56,9 @@ SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const
 
 bool writeDemoSideSettings(const QString &settingsFolder)
 {
-    return SideSettings::setValueIn(settingsFolder, QLatin1String(SideSettings::kUnlitDots), true);
+    return SideSettings::setValueIn(settingsFolder, QLatin1String(SideSettings::kUnlitDots), true)
+        && SideSettings::setValueIn(settingsFolder, QLatin1String(SideSettings::kLedDrawing),
+                                    LedLook::key(LedDrawing::Glow));
 }
 
 QString programDemoFolder(const QString &programFolder)

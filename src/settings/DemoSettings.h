@@ -18,7 +18,8 @@
 SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const QRect &screen);
 
 // The demo's settings of ours, in the side file beside the settings file in `settingsFolder`:
-// the strip shows its unlit dots. False when the file could not be written.
+// the strip shows its unlit dots, and the scaled board its lights in the glow look. False
+// when the file could not be written.
 bool writeDemoSideSettings(const QString &settingsFolder);
 
 // The demo data of the program in `programFolder`: the installed demo (share/fb-207/demo)

@@ -315,12 +315,16 @@ void distribute(Forms &forms)
 
 } // namespace
 
+void writeFirstStart()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    writeFirstStartDemoSettings(SettingsFile::path(), screen ? screen->geometry() : QRect());
+}
+
 void LoadIni(Forms &forms)
 {
-    const QString path = SettingsFile::path();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    writeFirstStartDemoSettings(path, screen ? screen->geometry() : QRect());
-    LoadIni(forms, path);
+    writeFirstStart();
+    LoadIni(forms, SettingsFile::path());
 }
 
 void LoadIni(Forms &forms, const QString &path)

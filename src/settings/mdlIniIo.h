@@ -66,9 +66,15 @@ QString resolve(const QString &named);
 // is reported and ends the loading where it happened. A refused file is kept
 // (SettingsFile::keepRefused) before anything can write over it, and the message says
 // under which name; one that cannot be kept is not written at the end of the run.
-// The first start of an installed program writes the demo settings before reading (DemoSettings.h).
+// The first start of an installed program writes the demo settings before reading
+// (writeFirstStart).
 void LoadIni(Forms &forms);
 void LoadIni(Forms &forms, const QString &path);
+
+// On the first start of a program beside its demo data (no settings file yet), writes the
+// demo settings and their side file (DemoSettings.h); does nothing on any later start. The
+// board's loading calls it before it reads any of them.
+void writeFirstStart();
 
 // Collects the settings from their homes and writes the settings file. The new file
 // replaces the old one only once it is complete, so a failed save leaves the previous

@@ -2,8 +2,8 @@
 # End-to-end: FB-207 under Xvfb with openbox, its side settings asking for the board at 2×.
 # The board window is twice its size with every pixel a 2 × 2 square; a double-click on a
 # cell opens the format dialog; the right-click menu's 1× brings the board back to its own
-# size and keeps that choice in the side settings; its 盤の型 rebuilds the board for another
-# model.
+# size and keeps that choice in the side settings; its LED の描き方 draws the scaled board in
+# the glow look; its 盤の型 rebuilds the board for another model.
 #   board_scale_e2e.sh <FB-207> <artefact folder>
 set -uo pipefail
 
@@ -48,6 +48,21 @@ wait_until 5 shown 表示形式の設定 || fail "a double-click on a scaled cel
 xdotool windowactivate --sync "$(window 表示形式の設定)" key Escape
 wait_until 5 gone 表示形式の設定 || fail "the format dialog did not close"
 
+# The menu's LED の描き方, its 発光: the scaled board is drawn anew with smoothed segments,
+# no longer in 2 x 2 squares, and the choice is kept in the side settings.
+xdotool mousemove $((bx + 2 * 20)) $((by + 2 * 300)) click 3
+sleep 0.5
+xdotool key Down Down Down Right Down Return
+keeps_glow() { grep -q '^ledDrawing=glow$' "$work/bin/FB-207.ext.ini"; }
+wait_until 5 keeps_glow || fail "the side settings do not keep the glow look"
+sleep 0.5
+import -window root "$work/glow.png" 2>/dev/null
+convert "$work/glow.png" -crop "1080x80+$((bx + 204))+$((by + 60))" +repage "$work/glow-cells.png"
+convert "$work/glow-cells.png" -sample 50% -sample 200% "$work/glow-squares.png"
+differing=$(compare -metric AE "$work/glow-cells.png" "$work/glow-squares.png" null: 2>&1 | awk '{print int($1)}')
+((differing > 0)) || fail "the glow look left the scaled cells in 2 x 2 squares"
+cp "$work/glow.png" "$artefacts/board-glow-e2e.png"
+
 # The right-click menu: its first entry, 1×, gives the board its own size back.
 xdotool mousemove $((bx + 2 * 20)) $((by + 2 * 300)) click 3
 sleep 0.5
@@ -60,10 +75,10 @@ wait_until 5 keeps_scale_1 || fail "the side settings do not keep scale 1"
 
 # The menu's 盤の型, its third model: the large board, rebuilt at its own size in place and
 # kept in the side settings; at 2× it is twice that size. 3× (2070 wide) does not fit this
-# screen and is greyed, so the arrow keys pass over it.
+# screen and is greyed, so the arrow keys pass over it to LED の描き方 and 盤の型.
 xdotool mousemove $((bx + 20)) $((by + 300)) click 3
 sleep 0.5
-xdotool key Down Down Down Right Down Down Return
+xdotool key Down Down Down Down Right Down Down Return
 large() { [[ $(extent "$board") == 690x429 ]]; }
 wait_until 5 large || fail "the large model left the board at $(extent "$board")"
 keeps_large() { grep -q '^model=large$' "$work/bin/FB-207.ext.ini"; }

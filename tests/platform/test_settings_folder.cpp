@@ -60,11 +60,16 @@ private Q_SLOTS:
     void writableProgramFolder();
     void readOnlyProgramFolder();
     void installedProgram();
+
+private:
+    QTemporaryDir m_home;
 };
 
 void TestSettingsFolder::initTestCase()
 {
-    // The user's configuration folder goes to a test location (~/.qttest/config).
+    // The user's configuration folder goes to a test location (~/.qttest/config), in a home
+    // of this test's own: other tests running beside it use that location too.
+    qputenv("HOME", QFile::encodeName(m_home.path()));
     QStandardPaths::setTestModeEnabled(true);
 }
 

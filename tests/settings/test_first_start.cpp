@@ -1,4 +1,6 @@
+#include "board/Form1.h"
 #include "board/Forms.h"
+#include "controls/ChimeiCtl_B.h"
 #include "settings/DemoSettings.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
@@ -27,14 +29,19 @@ private Q_SLOTS:
     void existingSettingsAreKept();
     void buildFolderGetsNothing();
     void buildBesideItsDemoGetsTheDemo();
+    void firstLoadShowsTheDemoChoices();
 
 private:
+    QTemporaryDir m_home;
     QString m_user;
     QTemporaryDir m_prefix;
 };
 
 void TestFirstStart::initTestCase()
 {
+    // The test location of the user's folders, in a home of this test's own: other tests
+    // running beside it use that location too.
+    qputenv("HOME", QFile::encodeName(m_home.path()));
     QStandardPaths::setTestModeEnabled(true);
     m_user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir(m_prefix.path()).mkpath(QStringLiteral("bin"));
@@ -114,6 +121,24 @@ void TestFirstStart::buildBesideItsDemoGetsTheDemo()
     QCOMPARE(forms.settings().text(Setting::SndKeitoFile), QStringLiteral("data/demo/sounds/route_set.wav"));
     QCOMPARE(SettingsFile::resolve(forms.settings().text(Setting::FareDataDir)),
              build.filePath(QStringLiteral("data/demo")));
+}
+
+// The board's first loading already shows what the demo's side file chooses: the strip's
+// unlit dots and the glow look of the scaled board.
+void TestFirstStart::firstLoadShowsTheDemoChoices()
+{
+    QTemporaryDir build;
+    QVERIFY(QDir(build.path()).mkpath(QStringLiteral("data/demo/sounds")));
+    ScriptedHost host;
+    host.setProgramFolder(build.path());
+    Forms forms;
+    Form1 &board = forms.form1();
+    QVERIFY(board.ChimeiCtl()->UnlitDots() == false && board.ledDrawing() == LedDrawing::Pixels);
+    board.Form_Load();
+
+    QVERIFY(QFileInfo::exists(build.filePath(QStringLiteral("FB-207.ext.ini"))));
+    QVERIFY(board.ChimeiCtl()->UnlitDots());
+    QCOMPARE(board.ledDrawing(), LedDrawing::Glow);
 }
 
 QTEST_MAIN(TestFirstStart)
