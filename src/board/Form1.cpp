@@ -243,7 +243,7 @@ void Form1::fitWindow()
     m_face->resize(size);
     if (!m_faceImage.isNull())
         allocateFaceImage();
-    m_faceDirty = QRegion(QRect(QPoint(0, 0), size));
+    redrawWholeFace();
     setFixedSize(size * m_scale);
     if (m_loaded)
         setMask(roundedRegion(rect(), m_scale));
@@ -331,7 +331,7 @@ void Form1::setPicture(const QImage &picture)
     // A built-in picture is drawn again at the larger size in the glow look; any other is
     // enlarged smoothly.
     for (int s = 0; s < int(m_imgRes.size()); ++s) {
-        if (!picture.isNull() && picture.cacheKey() == imgRes(s).cacheKey()) {
+        if (!picture.isNull() && picture.cacheKey() == m_imgRes.at(size_t(s)).cacheKey()) {
             m_face->setPicture(picture, [model = m_model, s](int scale) {
                 return builtInPanelPicture(model, s, scale);
             });
@@ -383,7 +383,7 @@ void Form1::setScale(int scale)
     }
     if (scale > 1)
         allocateFaceImage();
-    m_faceDirty = QRegion(QRect(QPoint(0, 0), size));
+    redrawWholeFace();
     setFixedSize(size * scale);
     if (m_loaded)
         setMask(roundedRegion(rect(), m_scale));
@@ -409,7 +409,7 @@ void Form1::setLedDrawing(LedDrawing drawing)
     applyLedDrawing();
     if (m_scale > 1) {
         allocateFaceImage();
-        m_faceDirty = QRegion(QRect(QPoint(0, 0), m_model.boardPixels()));
+        redrawWholeFace();
         update();
     }
 }
@@ -567,19 +567,8 @@ void Form1::paintEvent(QPaintEvent *event)
         p.fillRect(event->rect(), Qt::black); // the face covers it
         return;
     }
-    if (!m_faceDirty.isEmpty()) {
-        m_renderingFace = true;
-        if (glowing()) {
-            // The face drawn at the board's size, its lights in the glow look.
-            QPainter face(&m_faceImage);
-            face.scale(m_scale, m_scale);
-            m_face->render(&face, m_faceDirty.boundingRect().topLeft(), m_faceDirty);
-        } else {
-            m_face->render(&m_faceImage, m_faceDirty.boundingRect().topLeft(), m_faceDirty);
-        }
-        m_renderingFace = false;
-        m_faceDirty = QRegion();
-    }
+    if (!m_faceDirty.isEmpty())
+        renderFace();
     const QRect r = event->rect();
     if (glowing()) {
         p.drawImage(r, m_faceImage, r);
@@ -589,6 +578,44 @@ void Form1::paintEvent(QPaintEvent *event)
     const QRect source(QPoint(r.left() / m_scale, r.top() / m_scale),
                        QPoint(r.right() / m_scale, r.bottom() / m_scale));
     p.drawImage(QRect(source.topLeft() * m_scale, source.size() * m_scale), m_faceImage, source);
+}
+
+void Form1::renderFace()
+{
+    // A scroll step draws the strip's window alone: a widget that paints all its pixels and
+    // has nothing on it (nothing on this face overlaps another) is drawn by itself, rather
+    // than the whole face being walked through for it.
+    QWidget *source = m_face;
+    QRegion region = m_faceDirty;
+    QPoint at;
+    QWidget *alone = m_dirtyAlone;
+    if (alone && alone != m_face && alone->testAttribute(Qt::WA_OpaquePaintEvent)
+        && alone->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty()) {
+        source = alone;
+        at = alone->mapTo(m_face, QPoint());
+        region.translate(-at);
+    }
+    const QPoint target = at + region.boundingRect().topLeft();
+    const QWidget::RenderFlags flags =
+        source == m_face ? QWidget::DrawWindowBackground | QWidget::DrawChildren : QWidget::DrawChildren;
+    m_renderingFace = true;
+    if (glowing()) {
+        // The face drawn at the board's size, its lights in the glow look.
+        QPainter face(&m_faceImage);
+        face.scale(m_scale, m_scale);
+        source->render(&face, target, region, flags);
+    } else {
+        source->render(&m_faceImage, target, region, flags);
+    }
+    m_renderingFace = false;
+    m_faceDirty = QRegion();
+    m_dirtyAlone = nullptr;
+}
+
+void Form1::redrawWholeFace()
+{
+    m_faceDirty = QRegion(QRect(QPoint(0, 0), m_model.boardPixels()));
+    m_dirtyAlone = nullptr;
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
@@ -602,9 +629,13 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         auto *widget = static_cast<QWidget *>(watched);
         const QPoint offset = widget == m_face ? QPoint() : widget->mapTo(m_face, QPoint());
         const QRegion drawn = static_cast<QPaintEvent *>(event)->region().translated(offset);
+        m_dirtyAlone = m_faceDirty.isEmpty() || m_dirtyAlone == widget ? widget : nullptr;
         m_faceDirty += drawn;
         const QRect r = drawn.boundingRect();
         update(QRect(r.topLeft() * m_scale, r.size() * m_scale));
+        // The face's own window is never on screen: what it would draw there is drawn once,
+        // into the board's picture of it, when the board paints.
+        return true;
     }
     return false;
 }

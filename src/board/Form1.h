@@ -138,6 +138,9 @@ private:
     void allocateFaceImage();
     // The drawing in force handed to the face, the cells, the clock and the strip.
     void applyLedDrawing();
+    // Scaled: draws what the face drew anew into the picture of it, and asks for it all anew.
+    void renderFace();
+    void redrawWholeFace();
     // A fare cell's tool tip and its name for a screen reader.
     void describeCell(int k, M_Degit *cell);
     // Paging: the time of one page, whether pages take turns, showing a page's cells and
@@ -159,6 +162,7 @@ private:
     // is being drawn into that picture now.
     QImage m_faceImage;
     QRegion m_faceDirty;
+    QWidget *m_dirtyAlone = nullptr; // the one widget that drew m_faceDirty, if only one did
     bool m_renderingFace = false;
     // Why the model chosen could not be used, said once the board has loaded (set while
     // the model is chosen, so it comes first).

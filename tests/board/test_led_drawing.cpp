@@ -179,6 +179,9 @@ void TestLedDrawing::windowShowsWhatASnapshotShows()
     // A change while scaled is drawn into what the window already shows.
     fillBoard(board, 300);
     board.lblSeiriNum(1)->setText(QStringLiteral("な し"));
+    shown(board);
+    // The strip's window alone.
+    board.ChimeiCtl()->SetChimei(QStringLiteral("駅前"));
     const QImage window = shown(board);
 
     board.setScale(1);

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void autoReadsLongNamesWhole();
     void lastNameEndsWhole();
     void snapshotShowsTheName();
+    void mp4KeepsTheColours_data();
     void mp4KeepsTheColours();
     void titleAndBand();
     void timetablePace();
@@ -349,21 +350,30 @@ void TestRecord::snapshotShowsTheName()
     QVERIFY(litInStrip(picture, 1, 160, 191) > 0);
 }
 
+void TestRecord::mp4KeepsTheColours_data()
+{
+    QTest::addColumn<QString>("led");
+    QTest::newRow("pixels") << "pixels";
+    QTest::newRow("round dots") << "glow";
+}
+
 void TestRecord::mp4KeepsTheColours()
 {
     // By default an MP4 is enlarged twice, so that the codec's colour at half resolution
-    // keeps each dot's own: the strip's lit dots are within 10 levels of the board's.
+    // keeps each dot's own: the strip's lit dots are within 10 levels of the board's, as
+    // squares and as round dots alike.
+    QFETCH(QString, led);
     const QString out = m_dir.filePath(QStringLiteral("colours.mp4"));
     const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("12"),
                                QStringLiteral("--from"), QStringLiteral("3"), QStringLiteral("--to"),
                                QStringLiteral("3"), QStringLiteral("--interval"), QStringLiteral("1"),
-                               QStringLiteral("--no-band")});
+                               QStringLiteral("--no-band"), QStringLiteral("--led"), led});
     QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
     const MediaReadBack media = MediaReadBack::read(out, 0.5);
     const QString still = m_dir.filePath(QStringLiteral("colours.png"));
     const Run snapshot = run({QStringLiteral("--snapshot"), still, QStringLiteral("--route"), QStringLiteral("12"),
                               QStringLiteral("--stop"), QStringLiteral("3"), QStringLiteral("--scale"),
-                              QStringLiteral("2")});
+                              QStringLiteral("2"), QStringLiteral("--led"), led});
     QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
     const QImage board(still);
     QCOMPARE(QSize(media.width, media.height), board.size());
