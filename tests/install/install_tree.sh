@@ -49,7 +49,7 @@ expected=(
 for page in $(cd "$source" && ls docs/guide/*.md docs/guide/images/*.png) docs/fare-data.md \
     docs/strip-cells.png docs/gtfs-import.md docs/ticket-plugins.md docs/announcements.md \
     docs/settings.md docs/recording.md docs/recording-still.png docs/recording-title.png \
-    docs/recording-band.png docs/board-models.md \
+    docs/recording-band.png docs/recording-led.png docs/board-models.md \
     docs/board-model-standard.png docs/board-model-paged.png docs/board-model-large.png; do
     page=${page#docs/}
     expected+=("share/doc/fb-207/${page%.md}$([[ $page == *.md ]] && echo .html)")
