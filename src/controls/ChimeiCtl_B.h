@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class DotFont;
 class QFrame;
 class QTimer;
 
@@ -68,6 +69,10 @@ public:
     // and not part of the saved state); takes effect at the next name, like FontMode.
     bool UnlitDots() const { return m_unlitDots; }
     void setUnlitDots(bool value);
+    // The faces the strip draws from: the system's (DotFont::shared()) unless another is
+    // given, as the docs' picture tool gives other font files. `font` outlives the strip;
+    // takes effect at the next name.
+    void setDotFont(const DotFont *font) { m_font = font; }
 
     // Saved state: the properties by their keys, values equal to a key's default left out.
     QVariantMap writeProperties() const;
@@ -108,6 +113,7 @@ private:
     void scheduleTimer(qint64 nowUs);
     void applyAppearance();
     void fitToWindow();
+    const DotFont &font() const;
 
     quint32 m_backColor = 0x404040;
     quint32 m_foreColor = 0x0080C0FF;
@@ -118,6 +124,7 @@ private:
     qint16 m_fontMode = 0;
     bool m_fontBold = false;
     bool m_unlitDots = false;
+    const DotFont *m_font = nullptr; // none: the system's
     QString m_text;
 
     QFrame *m_viewport = nullptr;
