@@ -141,6 +141,11 @@ ChimeiCtl_B::ChimeiCtl_B(QWidget *parent) : QWidget(parent)
 
 ChimeiCtl_B::~ChimeiCtl_B() = default;
 
+const DotFont &ChimeiCtl_B::font() const
+{
+    return m_font ? *m_font : DotFont::shared();
+}
+
 void ChimeiCtl_B::setBackColor(quint32 colour)
 {
     m_backColor = colour;
@@ -183,15 +188,13 @@ void ChimeiCtl_B::DrawDot16(int x, int y, const QString &c)
         const GlyphRule &rule = piece.rule;
         const DotFace face = faceFor(m_fontMode, rule.text);
         if (!rule.turned) {
-            DotFont::shared().draw(m_canvas, rule.text, face, m_canvasBold,
-                                   piece.boxLeft + rule.dx, rule.dy);
+            font().draw(m_canvas, rule.text, face, m_canvasBold, piece.boxLeft + rule.dx, rule.dy);
             continue;
         }
         // Drawn upright apart, then turned into its box of the canvas.
         QImage upright(kCanvasSize, kCanvasSize, QImage::Format_RGB32);
         upright.fill(Qt::white);
-        DotFont::shared().draw(upright, rule.text, face, m_canvasBold, piece.boxLeft + rule.dx,
-                               rule.dy);
+        font().draw(upright, rule.text, face, m_canvasBold, piece.boxLeft + rule.dx, rule.dy);
         for (int b = 0; b < kCanvasSize; ++b) {
             for (int a = piece.boxLeft; a < piece.boxLeft + piece.boxWidth; ++a) {
                 const QPoint to = turnedPixel(piece, a, b);

@@ -7,6 +7,7 @@
 #include <QVariantMap>
 #include <QWidget>
 
+class DotFont;
 class QFrame;
 class QTimer;
 
@@ -74,6 +75,10 @@ public:
     // look every dot is round, and the dots that are not lit show dark.
     LedDrawing ledDrawing() const { return m_ledDrawing; }
     void setLedDrawing(LedDrawing drawing);
+    // The faces the strip draws from: the system's (DotFont::shared()) unless another is
+    // given, as the docs' picture tool gives other font files. `font` outlives the strip;
+    // takes effect at the next name.
+    void setDotFont(const DotFont *font) { m_font = font; }
 
     // Saved state: the properties by their keys, values equal to a key's default left out.
     QVariantMap writeProperties() const;
@@ -118,6 +123,7 @@ private:
     void applyAppearance();
     void fitToWindow();
     QImage glowDots(const QImage &pixels, int scale) const;
+    const DotFont &font() const;
 
     quint32 m_backColor = 0x404040;
     quint32 m_foreColor = 0x0080C0FF;
@@ -129,6 +135,7 @@ private:
     bool m_fontBold = false;
     bool m_unlitDots = false;
     LedDrawing m_ledDrawing = LedDrawing::Pixels;
+    const DotFont *m_font = nullptr; // none: the system's
     QString m_text;
 
     QFrame *m_viewport = nullptr;

@@ -6,8 +6,8 @@
 
 // What a route's fare file does not say about it: who runs it, where it goes and when its
 // trip reaches each stop. A small text file of ours beside the fare file ("<route>route.txt",
-// routeDescriptionFileName), written by hy3tool gtfs and read for the recordings' title
-// and band. UTF-8, one "key=value" a line; lines starting with '#' and unknown keys are
+// routeDescriptionFileName), written by the GTFS-JP imports (hy3tool gtfs, the import
+// window) and read for the recordings' title and band. UTF-8, one "key=value" a line; lines starting with '#' and unknown keys are
 // skipped, so later versions can add keys:
 //
 //   # FB-207 route description

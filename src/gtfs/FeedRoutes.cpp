@@ -1,6 +1,7 @@
 #include "gtfs/FeedRoutes.h"
 
 #include "fare/Hy3File.h"
+#include "fare/RouteDescription.h"
 #include "fare/RouteFiles.h"
 
 namespace FeedRoutes {
@@ -21,6 +22,7 @@ RouteOutput make(GtfsImport::Batch &batch, const QString &routeId, int pattern, 
             name = GtfsImport::routeName(route);
     files.entry = {files.number, routeId, name, files.result.stops.front().Chimei,
                    files.result.stops.back().Chimei};
+    files.description = routeDescriptionText(batch.describe(routeId, files.result.tripId));
     return files;
 }
 

@@ -10,13 +10,15 @@
 // files of each route, and the numbers they may take in a folder.
 namespace FeedRoutes {
 
-// One route's files, complete, and its row of routes.csv.
+// One route's files, complete, and its row of routes.csv. The fare data and the route
+// description go into the fare data folder, the announcements into the announcement folder.
 struct RouteOutput
 {
     QString number;
     QByteArray fareData;       // the .hy3 file
     RoutesCsv::Entry entry;
     GtfsImport::Result result; // its announcement file (…tp.csv) and warnings
+    QByteArray description;    // its route description (…route.txt)
 };
 
 // The files of the chosen pattern of a route (0: the one a single import picks) under

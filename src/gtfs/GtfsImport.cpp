@@ -2,6 +2,7 @@
 
 #include "boardmodel/BoardModels.h"
 #include "gtfs/GtfsFeed.h"
+#include "gtfs/GtfsRouteDescription.h"
 #include "platform/AppError.h"
 #include "platform/Cp932.h"
 
@@ -512,6 +513,7 @@ struct ImportTables
     std::optional<Readings> readings;
     std::optional<FareTables> fares;
     QString onlyRoute; // the fare rules kept: those of this route (and any route), or all
+    std::optional<QHash<QString, RouteDescription>> descriptions; // by trip id
 };
 
 namespace {
@@ -659,6 +661,21 @@ Result Batch::import(const Request &request)
         if (route.id == request.routeId)
             return importPattern(*m_feed, request, route.patterns, m_listing.stops, *m_tables);
     failNoRoute(*m_feed, request.routeId);
+}
+
+RouteDescription Batch::describe(const QString &routeId, const QString &tripId)
+{
+    if (!m_tables->descriptions) {
+        QHash<QString, QString> firstTrips;
+        for (const Route &route : m_listing.routes)
+            for (const Pattern &pattern : route.patterns)
+                if (!pattern.tripIds.isEmpty())
+                    firstTrips.insert(pattern.tripIds.first(), route.id);
+        m_tables->descriptions = describeGtfsTrips(*m_feed, firstTrips);
+    }
+    if (const auto found = m_tables->descriptions->constFind(tripId); found != m_tables->descriptions->cend())
+        return *found;
+    return describeGtfsRoute(*m_feed, routeId, tripId);
 }
 
 QByteArray announcementFile(const QStringList &names, const QStringList &readings)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fare/DataIo.h"
+#include "fare/RouteDescription.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -96,6 +97,10 @@ public:
     const Listing &listing() const { return m_listing; }
     // As import(feed, request).
     Result import(const Request &request);
+    // As describeGtfsRoute (GtfsRouteDescription.h). The first call reads the descriptions
+    // of the first trip of every pattern, the trips that imports by pattern use, in one pass
+    // over the tables; another trip is read on its own.
+    RouteDescription describe(const QString &routeId, const QString &tripId);
 
 private:
     std::unique_ptr<GtfsFeed> m_feed;

@@ -2,6 +2,7 @@
 
 #include "fare/RouteDescription.h"
 
+#include <QHash>
 #include <QString>
 
 class GtfsFeed;
@@ -12,3 +13,7 @@ class GtfsFeed;
 // What the feed does not hold stays empty; a missing required table is an AppError as
 // for the import.
 RouteDescription describeGtfsRoute(const GtfsFeed &feed, const QString &routeId, const QString &tripId);
+
+// The descriptions of many trips (trip id → its route's id), keyed by trip id, each as
+// describeGtfsRoute gives it, with every table read once for all of them.
+QHash<QString, RouteDescription> describeGtfsTrips(const GtfsFeed &feed, const QHash<QString, QString> &routeOfTrip);

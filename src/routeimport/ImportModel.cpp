@@ -147,7 +147,8 @@ bool ImportModel::startImport()
             missing << choice.routeId;
         const QString number = QString::number(choice.number);
         for (const QString &path : {QDir(m_folders.fare).filePath(fareFileName(QString(), number)),
-                                    QDir(m_folders.tape).filePath(tapeFileName(QString(), number))})
+                                    QDir(m_folders.tape).filePath(tapeFileName(QString(), number)),
+                                    QDir(m_folders.fare).filePath(routeDescriptionFileName(QString(), number))})
             if (choice.number > 0 && QFileInfo::exists(path))
                 existing << path;
     }

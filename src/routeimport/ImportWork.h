@@ -36,8 +36,9 @@ struct Outcome
     bool cancelled = false;
 };
 
-// Imports the choices one after another. A route's two files are put in place together or
-// not at all, and only when its import succeeded and no cancel came before. `starting`
+// Imports the choices one after another. A route's files (fare data and route description
+// in the fare folder, announcements in the announcement folder) are written as one set
+// (writeFileSet), and only when its import succeeded and no cancel came before. `starting`
 // runs (on the calling thread) before each route. routes.csv of the fare folder lists the
 // routes made, beside those it listed before.
 Outcome importRoutes(GtfsImport::Batch &batch, const QList<Choice> &choices, const Folders &folders,

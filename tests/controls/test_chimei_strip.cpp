@@ -105,6 +105,7 @@ private Q_SLOTS:
     void unlitDots();
     void savedState();
     void missingFontsAreReported();
+    void drawsFromTheFacesGiven();
 
 private:
     QImage stripOf(const QString &name, int fontMode = 0, int mode = 2, bool bold = false);
@@ -634,6 +635,20 @@ void TestChimeiStrip::missingFontsAreReported()
         for (int x = 0; x < 16; ++x)
             black += (canvas.pixel(x, y) & 0xFFFFFF) == 0;
     QVERIFY(black > 20);
+}
+
+// Given other faces (the docs' pictures give another Mincho file), the strip draws from
+// them: with the Gothic file as its Mincho, the Mincho mode draws 漢 as the Gothic does.
+void TestChimeiStrip::drawsFromTheFacesGiven()
+{
+    const QImage gothic = stripOf(QStringLiteral("漢"), 0);
+    QVERIFY(stripOf(QStringLiteral("漢"), 1) != gothic);
+    DotFontFiles files = DotFontFiles::system();
+    files.mincho = files.gothic;
+    const DotFont font(files);
+    m_ctl->setDotFont(&font);
+    QCOMPARE(stripOf(QStringLiteral("漢"), 1), gothic);
+    m_ctl->setDotFont(nullptr);
 }
 
 QTEST_MAIN(TestChimeiStrip)

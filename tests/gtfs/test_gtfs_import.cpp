@@ -311,8 +311,9 @@ private slots:
             QCOMPARE(records[38].col(38), qint16(0));
     }
 
-    // --all on the real feed: the same files as the single import of its route, under the
-    // first free number, and routes.csv naming the route.
+    // --all on the real feed: the same files as the single import of its route (the route
+    // description naming the operator too), under the first free number, and routes.csv
+    // naming the route.
     void wholeRealFeed()
     {
         QTemporaryDir dir;
@@ -320,9 +321,13 @@ private slots:
         const Hy3ToolRun run = runHy3tool({"gtfs", kFeed, "--all", "--out", "all"}, dir.path());
         QCOMPARE(run.err, QString());
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(QDir(dir.filePath("all")).entryList(QDir::Files), (QStringList{"1.hy3", "1tp.csv", "routes.csv"}));
-        QCOMPARE(readFile(dir.filePath("all/1.hy3")), readFile(dir.filePath("one/1.hy3")));
-        QCOMPARE(readFile(dir.filePath("all/1tp.csv")), readFile(dir.filePath("one/1tp.csv")));
+        QCOMPARE(QDir(dir.filePath("all")).entryList(QDir::Files),
+                 (QStringList{"1.hy3", "1route.txt", "1tp.csv", "routes.csv"}));
+        for (const char *name : {"1.hy3", "1tp.csv", "1route.txt"})
+            QCOMPARE(readFile(dir.filePath(QStringLiteral("all/") + name)), readFile(dir.filePath(QStringLiteral("one/") + name)));
+        const RouteDescription described = parseRouteDescription(readFile(dir.filePath("all/1route.txt")));
+        QCOMPARE(described.operatorName, QStringLiteral("道南バス株式会社"));
+        QCOMPARE(described.stopSeconds.size(), 39);
         QCOMPARE(readFile(dir.filePath("all/routes.csv")),
                  "\xEF\xBB\xBF" + QStringLiteral("系統番号,路線ID,路線名,始発,終点\r\n"
                                 "1,100310,室蘭港・工大・ろう学校線２　復（鷲別経由）,工大,室蘭フェリーターミナル\r\n").toUtf8());

@@ -3,6 +3,7 @@
 // cancelled, and files already there kept unless the user agrees.
 #include "controls/ChimeiCtl_B.h"
 #include "fare/Hy3File.h"
+#include "fare/RouteDescription.h"
 #include "routeimport/ImportModel.h"
 #include "routeimport/ImportWindow.h"
 
@@ -198,7 +199,8 @@ void TestImportWindow::importsTwoRoutes()
     m_model->waitForWork();
     QCOMPARE(progress, (QStringList{"0/2 R1", "1/2 R3"}));
     QVERIFY(m_host->messages.isEmpty());
-    QCOMPARE(files(), (QStringList{"fare/1.hy3", "fare/12.hy3", "fare/routes.csv", "tape/12tp.csv", "tape/1tp.csv"}));
+    QCOMPARE(files(), (QStringList{"fare/1.hy3", "fare/12.hy3", "fare/12route.txt", "fare/1route.txt", "fare/routes.csv",
+                                   "tape/12tp.csv", "tape/1tp.csv"}));
     QFile hy3(m_dir->filePath("fare/1.hy3"));
     QVERIFY(hy3.open(QIODevice::ReadOnly));
     const std::vector<FareRow> stops = Hy3File::readRecords(hy3, Hy3File::readCount(hy3, "1.hy3"), "1.hy3");
@@ -207,6 +209,13 @@ void TestImportWindow::importsTwoRoutes()
     QCOMPARE(stops[1].col(1), qint16(230));
     QCOMPARE(QString::fromUtf8(readFile(m_dir->filePath("fare/routes.csv"))).split("\r\n").mid(1),
              (QStringList{"1,R3,A 岬線,駅前,港", "12,R1,12 本町線,駅前,港", ""}));
+    // Each route's description beside its fare data: the feed's one operator, the route's
+    // own name.
+    for (const auto &[file, name] : {std::pair{"fare/1route.txt", "岬線"}, std::pair{"fare/12route.txt", "本町線"}}) {
+        const RouteDescription described = parseRouteDescription(readFile(m_dir->filePath(file)));
+        QCOMPARE(described.operatorName, QStringLiteral("岬交通"));
+        QCOMPARE(described.name, QString::fromUtf8(name));
+    }
     QCOMPARE(m_window->status()->text(), QStringLiteral("2 系統のうち 2 系統を作りました。"));
 }
 
@@ -225,7 +234,7 @@ void TestImportWindow::refusalNamesFileAndLine()
                                                + QStringLiteral(":9: 停留所 ID「Z」が stops.txt にありません。")),
              qPrintable(m_host->messages[0].text));
     // The other route is made all the same; the one refused leaves nothing.
-    QCOMPARE(files(), (QStringList{"fare/12.hy3", "fare/routes.csv", "tape/12tp.csv"}));
+    QCOMPARE(files(), (QStringList{"fare/12.hy3", "fare/12route.txt", "fare/routes.csv", "tape/12tp.csv"}));
 }
 
 void TestImportWindow::cancelLeavesNoFile()
@@ -249,6 +258,7 @@ void TestImportWindow::existingFile_data()
     QTest::addColumn<bool>("replaced");
     QTest::newRow("fare data kept") << "fare/12.hy3" << Host::Answer::No << false;
     QTest::newRow("announcements kept") << "tape/12tp.csv" << Host::Answer::No << false;
+    QTest::newRow("route description kept") << "fare/12route.txt" << Host::Answer::No << false;
     QTest::newRow("replaced when confirmed") << "fare/12.hy3" << Host::Answer::Yes << true;
 }
 
@@ -269,7 +279,7 @@ void TestImportWindow::existingFile()
     QCOMPARE(m_host->messages[0].buttons, Host::Buttons::YesNo);
     QVERIFY(m_host->messages[0].text.contains(m_dir->filePath(existing)));
     QCOMPARE(readFile(m_dir->filePath(existing)) != "mine", replaced);
-    QCOMPARE(files().size(), replaced ? 3 : 1);
+    QCOMPARE(files().size(), replaced ? 4 : 1);
 }
 
 void TestImportWindow::unreadableFeed()

@@ -7,11 +7,14 @@
 // A GTFS-JP feed of five routes for the import tests: R1 and R2 whose short name is 12
 // (R1 run by two trips), R3 named by letters, R4 without trips, and R5 through a stop
 // that stops.txt does not have (line 9 of stop_times.txt). R1 and R2 run 駅前, 本町 and
-// 港 (one way each) for 170 yen, R3 駅前 → 港 for 230 yen.
+// 港 (one way each) for 170 yen, R3 駅前 → 港 for 230 yen. One agency, 岬交通, runs them
+// all (routes.txt names none).
 inline void writeSmallFeed(const QString &folder)
 {
     QDir().mkpath(folder);
     const QList<std::pair<QString, QByteArray>> tables = {
+        {"agency.txt", "agency_id,agency_name,agency_url,agency_timezone\n"
+                       "K,岬交通,https://example.jp/,Asia/Tokyo\n"},
         {"routes.txt", "route_id,route_short_name,route_long_name\n"
                        "R1,12,本町線\nR2,12,港線\nR3,A,岬線\nR4,4,休止線\nR5,5,迷子線\n"},
         {"trips.txt", "route_id,service_id,trip_id\nR1,w,T1\nR1,w,T1b\nR2,w,T2\nR3,w,T3\nR5,w,T5\n"},

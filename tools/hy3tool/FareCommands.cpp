@@ -6,6 +6,7 @@
 #include "fare/Hy3File.h"
 #include "platform/AppError.h"
 #include "platform/Cp932.h"
+#include "platform/FileSet.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,7 +114,7 @@ int pack(const QString &csvPath, const QString &hy3Path)
     const std::vector<FareRow> stops = FareCsv::read(csv, csvPath);
     warnAboutRouteSet(stops, csvPath);
     warnAboutNames(stops, csvPath);
-    ToolIo::writeFiles({{hy3Path, Hy3File::write(stops)}});
+    writeFileSet({{hy3Path, Hy3File::write(stops)}});
     return 0;
 }
 

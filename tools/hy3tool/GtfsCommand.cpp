@@ -13,6 +13,7 @@
 #include "gtfs/RouteNumbers.h"
 #include "platform/AppError.h"
 #include "platform/CommandLineOptions.h"
+#include "platform/FileSet.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -150,8 +151,9 @@ int runAll(const Options &options)
                 FeedRoutes::make(batch, routeId, 0, numbers[i], options.request.strict);
             for (const QString &warning : made.result.warnings)
                 ToolIo::warn(QStringLiteral("路線「%1」: ").arg(routeId) + warning);
-            ToolIo::writeFiles({{out.filePath(fareFileName(QString(), made.number)), made.fareData},
-                                {out.filePath(tapeFileName(QString(), made.number)), made.result.announcements}});
+            writeFileSet({{out.filePath(fareFileName(QString(), made.number)), made.fareData},
+                          {out.filePath(tapeFileName(QString(), made.number)), made.result.announcements},
+                          {out.filePath(routeDescriptionFileName(QString(), made.number)), made.description}});
             entries << made.entry;
             ToolIo::printOut(QStringLiteral("%1: 路線 %2 %3（停留所 %4 件、%5 → %6）\n")
                                  .arg(fareFileName(QString(), made.number), routeId, made.entry.name)
@@ -163,7 +165,7 @@ int runAll(const Options &options)
         }
     }
     const QString index = out.filePath(RoutesCsv::kFileName);
-    ToolIo::writeFiles({{index, RoutesCsv::write(RoutesCsv::merged(RoutesCsv::readFolder(options.out), entries))}});
+    writeFileSet({{index, RoutesCsv::write(RoutesCsv::merged(RoutesCsv::readFolder(options.out), entries))}});
     ToolIo::printOut(QStringLiteral("%1: 系統 %2 件\n").arg(index).arg(entries.size()));
     return failed == 0 ? 0 : 1;
 }
@@ -198,8 +200,8 @@ int run(const QStringList &args)
     const QString tapePath = out.filePath(tapeFileName(QString(), number));
     const QString describedPath = out.filePath(routeDescriptionFileName(QString(), number));
     const RouteDescription description = describeGtfsRoute(feed, options.request.routeId, result.tripId);
-    ToolIo::writeFiles({{hy3Path, Hy3File::write(result.stops)}, {tapePath, result.announcements},
-                        {describedPath, routeDescriptionText(description)}});
+    writeFileSet({{hy3Path, Hy3File::write(result.stops)}, {tapePath, result.announcements},
+                  {describedPath, routeDescriptionText(description)}});
     ToolIo::printOut(QStringLiteral("%1: 停留所 %2 件（路線 %3 パターン %4）\n%5: 放送 %2 行\n")
                          .arg(hy3Path)
                          .arg(result.stops.size())

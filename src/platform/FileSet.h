@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Files that belong together (a route's fare data, announcements and description; an
+// index of routes), written as one set.
+struct FileOutput
+{
+    QString path;
+    QByteArray bytes;
+};
+
+// Writes every file completely beside its place, then puts each in place by renaming it
+// over the old file, so that an output is always either its old file or its new one,
+// however the run ends. When one cannot be written, no output is changed and the
+// AppError (PathFileAccess) names every file that could not be written; when one cannot be
+// put in place, it says which were replaced and which were left as they were. An output
+// that exists and is not a regular file (a folder, FIFO or device) is refused before
+// anything is written.
+void writeFileSet(const QList<FileOutput> &outputs);
+
+// Called with each output's path just before it is put in place (tests look at the files
+// there, as a run killed at that point would leave them); none by default.
+void setFileSetBeforeCommit(std::function<void(const QString &path)> hook);
