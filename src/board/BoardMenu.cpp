@@ -30,8 +30,9 @@ BoardMenu::BoardMenu(Form1 &board) : QMenu(&board), m_board(board)
     // How the lights are drawn when the board is scaled.
     m_drawings = addMenu(QStringLiteral("LED の描き方"));
     auto *drawings = new QActionGroup(this);
-    for (const auto &[drawing, text] : {std::pair{LedDrawing::Pixels, QStringLiteral("画素のまま")},
-                                        std::pair{LedDrawing::Glow, QStringLiteral("発光")}}) {
+    for (const auto &[look, text] : {std::pair{LedDrawing::Pixels, QStringLiteral("画素のまま")},
+                                     std::pair{LedDrawing::Glow, QStringLiteral("発光")}}) {
+        const LedDrawing drawing = look;
         QAction *entry = m_drawings->addAction(text);
         entry->setCheckable(true);
         drawings->addAction(entry);
