@@ -37,14 +37,21 @@ struct FormatChoice
     AVPixelFormat pixels;
     const char *audioCodec; // none: a silent animation
     bool evenSize;          // the codec takes only even widths and heights
+    bool timed;             // the file keeps each picture's time: a still one need not repeat
 };
 
 constexpr FormatChoice kFormats[] = {
-    {"mp4", VideoEncoder::Format::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "aac", true},
-    {"webm", VideoEncoder::Format::WebM, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", false},
-    {"gif", VideoEncoder::Format::Gif, "gif", "gif", AV_PIX_FMT_PAL8, nullptr, false},
-    {"apng", VideoEncoder::Format::Apng, "apng", "apng", AV_PIX_FMT_RGB24, nullptr, false},
+    {"mp4", VideoEncoder::Format::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "aac", true, true},
+    {"webm", VideoEncoder::Format::WebM, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", false, true},
+    {"gif", VideoEncoder::Format::Gif, "gif", "gif", AV_PIX_FMT_PAL8, nullptr, false, false},
+    {"apng", VideoEncoder::Format::Apng, "apng", "apng", AV_PIX_FMT_RGB24, nullptr, false, false},
 };
+
+// A still board in a timed file: its picture is encoded again only this often (once a
+// second), so that players and editors find a picture near any time, and a key picture at
+// least every two seconds of the video, however few pictures that is.
+constexpr qint64 kMostHeldFrames = 30;
+constexpr qint64 kKeyFrameEveryFrames = 60;
 
 // The message of a write that failed (a full disk), naming the file the user asked for.
 QString cannotWrite(const QString &target)
@@ -99,6 +106,11 @@ struct VideoEncoder::State
     // The last picture as handed in: a board that did not change is not converted again.
     std::vector<uchar> lastPicture;
     qint64 framesWritten = 0;
+    // Timed files: the last picture encoded, the last key picture, and whether pictures
+    // like it came after it (the last of them is encoded at the end, to end the video there).
+    qint64 lastEncodedPts = -1;
+    qint64 lastKeyPts = -1;
+    bool held = false;
 
     AVCodecContext *audio = nullptr;
     AVStream *audioStream = nullptr;
@@ -203,6 +215,31 @@ struct VideoEncoder::State
         return !same;
     }
 
+    // Encodes the picture of the next frame time; in a timed file a picture like the one
+    // before is only counted, unless it has been held for kMostHeldFrames.
+    bool encodePicture(bool changed)
+    {
+        const qint64 pts = framesWritten++;
+        if (choice->timed && !changed && lastEncodedPts >= 0 && pts - lastEncodedPts < kMostHeldFrames) {
+            held = true;
+            return true;
+        }
+        return encodeAt(pts);
+    }
+
+    bool encodeAt(qint64 pts)
+    {
+        held = false;
+        lastEncodedPts = pts;
+        picture->pts = pts;
+        picture->pict_type = AV_PICTURE_TYPE_NONE;
+        if (choice->timed && (lastKeyPts < 0 || pts - lastKeyPts >= kKeyFrameEveryFrames)) {
+            picture->pict_type = AV_PICTURE_TYPE_I;
+            lastKeyPts = pts;
+        }
+        return encode(video, videoStream, picture);
+    }
+
     bool openVideo();
     bool openAudio();
     bool drainAudio(bool all);
@@ -230,6 +267,9 @@ bool VideoEncoder::State::openVideo()
         av_opt_set(video->priv_data, "preset", "superfast", 0);
         av_opt_set(video->priv_data, "tune", "animation", 0);
         av_opt_set(video->priv_data, "crf", "20", 0);
+        // The animation tune turns trellis quantisation on: on the board's flat colours it
+        // gains nothing measurable in size and costs an eighth of the whole recording.
+        av_opt_set(video->priv_data, "x264-params", "trellis=0", 0);
         break;
     case Format::WebM:
         video->gop_size = 2 * options.framesPerSecond;
@@ -423,7 +463,8 @@ bool VideoEncoder::addFrame(const uchar *bgra, qsizetype stride)
         return d->fail(QStringLiteral("メモリが足りません / out of memory"), rc);
     // An unchanged board keeps the picture converted before (av_frame_make_writable
     // copies it when the codec still holds the old buffer).
-    if (d->keepIfChanged(bgra, stride)) {
+    const bool changed = d->keepIfChanged(bgra, stride);
+    if (changed) {
         if (d->palette) {
             d->palette->convert(bgra, stride, d->options.width, d->options.height,
                                 frame->data[0], frame->linesize[0],
@@ -435,8 +476,7 @@ bool VideoEncoder::addFrame(const uchar *bgra, qsizetype stride)
                       frame->linesize);
         }
     }
-    frame->pts = d->framesWritten++;
-    return d->encode(d->video, d->videoStream, frame);
+    return d->encodePicture(changed);
 }
 
 bool VideoEncoder::addAudio(const float *stereo, int frames)
@@ -480,6 +520,9 @@ bool VideoEncoder::finish()
         if (d->drainAudio(true))
             d->encode(d->audio, d->audioStream, nullptr);
     }
+    // A still end is shown to its last moment.
+    if (d->error.isEmpty() && d->held && av_frame_make_writable(d->picture) >= 0)
+        d->encodeAt(d->framesWritten - 1);
     if (d->error.isEmpty())
         d->encode(d->video, d->videoStream, nullptr);
     if (d->error.isEmpty()) {
