@@ -45,8 +45,7 @@ cp "$work/scaled.png" "$artefacts/board-scale-e2e.png"
 # Cell 17 (its digits at 448, 82 on the unscaled board) takes a double-click.
 xdotool mousemove $((bx + 2 * 470)) $((by + 2 * 92)) click --repeat 2 --delay 80 1
 wait_until 5 shown 表示形式の設定 || fail "a double-click on a scaled cell opened no format dialog"
-xdotool windowactivate --sync "$(window 表示形式の設定)" key Escape
-wait_until 5 gone 表示形式の設定 || fail "the format dialog did not close"
+wait_until 8 escape_from 表示形式の設定 || fail "the format dialog did not close"
 
 # The menu's LED の描き方, its 発光: the scaled board is drawn anew with smoothed segments,
 # no longer in 2 x 2 squares, and the choice is kept in the side settings.

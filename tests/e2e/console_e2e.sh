@@ -87,8 +87,7 @@ wait_until 5 folded || fail "folding did not return the console to $first: $(ori
 question=ファレボードの終了確認
 wmctrl -c "$board_title"
 wait_until 5 shown "$question" || fail "no question when the board was asked to close"
-xdotool windowactivate --sync "$(window "$question")" key Escape
-wait_until 5 gone "$question" || fail "the question did not go away after No"
+wait_until 8 escape_from "$question" || fail "the question did not go away after No"
 sleep 0.3
 shown "$board_title" || fail "the board closed after No"
 
@@ -160,8 +159,7 @@ options_at() {
     wait_until 5 shown オプション || fail "設定... opened no options dialog"
     sleep 0.5
     origin "$(window オプション)"
-    xdotool windowactivate --sync "$(window オプション)" key Escape
-    wait_until 5 gone オプション || fail "the options dialog did not close"
+    wait_until 8 escape_from オプション || fail "the options dialog did not close"
     sleep 0.3
 }
 read -r ox oy _ _ < <(options_at)
@@ -178,9 +176,11 @@ sleep 0.3
 read -r px py _ _ < <(origin "$console")
 
 # ---- closing: No keeps the program running, Yes ends it ----
+# The close request is made again if no question came: one sent while the window manager
+# is still busy with the console (just moved, or just given back the focus) can be lost.
+asked() { wmctrl -c 集中操作盤; wait_until 2 shown "$question"; }
 answer() {
-    wmctrl -c 集中操作盤
-    wait_until 5 shown "$question" || fail "no question when closing the console"
+    wait_until 10 asked || fail "no question when closing the console (to answer $1)"
     xdotool windowactivate --sync "$(window "$question")" key "$1"
 }
 ended() { ! kill -0 "$app" 2>/dev/null; }

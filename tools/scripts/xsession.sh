@@ -84,6 +84,16 @@ xsession_program() {
 window() { xdotool search --name "^$1\$" 2>/dev/null | head -n1; }
 shown() { test -n "$(window "$1")"; }
 gone() { test -z "$(window "$1")"; }
+# Escape to the window of that title, then up to 2 s for it to go (closing may take its
+# time on a loaded machine). Run under wait_until it is sent again only after that: a key
+# sent while the window is still taking the focus can be lost.
+escape_from() {
+    local id
+    id=$(window "$1")
+    [[ -z $id ]] && return 0
+    xdotool windowactivate --sync "$id" key Escape 2>/dev/null
+    wait_until 2 gone "$1"
+}
 origin() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
 }
