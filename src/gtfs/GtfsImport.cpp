@@ -42,7 +42,9 @@ QString modelsShowing(int tickets)
 
 // ---- stops, trips, stop times ------------------------------------------------------
 
-QHash<QString, Stop> readStops(const GtfsFeed &feed)
+// The stops of stops.txt, or only those of `wanted` when it is given (an import of one
+// route keeps the few stops of its patterns, not a large feed's every stop).
+QHash<QString, Stop> readStops(const GtfsFeed &feed, const QSet<QString> *wanted = nullptr)
 {
     GtfsTable table = requiredTable(feed, QStringLiteral("stops.txt"));
     const int id = table.requiredColumn(QStringLiteral("stop_id"));
@@ -52,9 +54,10 @@ QHash<QString, Stop> readStops(const GtfsFeed &feed)
     QHash<QString, Stop> stops;
     GtfsTable::Row row;
     while (table.next(row)) {
-        Stop stop{row.value(id), row.value(name), row.value(zone), row.value(parent), row.line};
-        if (!stop.id.isEmpty() && !stops.contains(stop.id))
-            stops.insert(stop.id, stop);
+        const QString stopId = row.value(id);
+        if (stopId.isEmpty() || stops.contains(stopId) || (wanted && !wanted->contains(stopId)))
+            continue;
+        stops.insert(stopId, Stop{stopId, row.value(name), row.value(zone), row.value(parent), row.line});
     }
     return stops;
 }
@@ -389,10 +392,18 @@ bool isKanaLanguage(const QString &language)
 
 // translations.txt in either layout: the older GTFS-JP one (trans_id = the text, lang,
 // translation) or that of GTFS (table_name, field_name, language, translation, record_id,
-// field_value).
-Readings readReadings(const GtfsFeed &feed)
+// field_value). Only the readings that `stops` can use are kept: by their ids, their
+// stations' ids and their names.
+Readings readReadings(const GtfsFeed &feed, const QHash<QString, Stop> &stops)
 {
     Readings readings;
+    QSet<QString> ids, names;
+    for (const Stop &stop : stops) {
+        ids << stop.id;
+        if (!stop.parent.isEmpty())
+            ids << stop.parent;
+        names << stop.name;
+    }
     std::optional<GtfsTable> table = optionalTable(feed, QStringLiteral("translations.txt"));
     if (!table)
         return readings;
@@ -402,7 +413,7 @@ Readings readReadings(const GtfsFeed &feed)
     if (transId >= 0) {
         const int lang = table->requiredColumn(QStringLiteral("lang"));
         while (table->next(row))
-            if (isKanaLanguage(row.value(lang)))
+            if (isKanaLanguage(row.value(lang)) && names.contains(row.value(transId)))
                 readings.byName.insert(row.value(transId),
                                        {row.value(translation), table->displayName(), row.line});
         return readings;
@@ -417,10 +428,12 @@ Readings readReadings(const GtfsFeed &feed)
             || !isKanaLanguage(row.value(language)))
             continue;
         const Reading reading{row.value(translation), table->displayName(), row.line};
-        if (!row.value(recordId).isEmpty())
-            readings.byStopId.insert(row.value(recordId), reading);
-        else if (!row.value(fieldValue).isEmpty())
-            readings.byName.insert(row.value(fieldValue), reading);
+        if (const QString record = row.value(recordId); !record.isEmpty()) {
+            if (ids.contains(record))
+                readings.byStopId.insert(record, reading);
+        } else if (const QString value = row.value(fieldValue); !value.isEmpty() && names.contains(value)) {
+            readings.byName.insert(value, reading);
+        }
     }
     return readings;
 }
@@ -571,7 +584,7 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const QList<P
     }
 
     if (!tables.readings)
-        tables.readings = readReadings(feed);
+        tables.readings = readReadings(feed, allStops);
     const Readings &readings = *tables.readings;
     QStringList names, spoken;
     for (const Stop &stop : std::as_const(stops)) {
@@ -643,7 +656,11 @@ Result import(const GtfsFeed &feed, const Request &request)
     // A route without trips is refused before stops.txt is read.
     if (patterns.isEmpty())
         return importPattern(feed, request, patterns, {}, tables);
-    return importPattern(feed, request, patterns, readStops(feed), tables);
+    QSet<QString> wanted;
+    for (const Pattern &pattern : patterns)
+        for (const QString &stopId : pattern.stopIds)
+            wanted << stopId;
+    return importPattern(feed, request, patterns, readStops(feed, &wanted), tables);
 }
 
 Batch::Batch(std::unique_ptr<GtfsFeed> feed)
