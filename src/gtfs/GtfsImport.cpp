@@ -219,7 +219,9 @@ struct FareTables
     QHash<QString, Fare> fares;
     QString rulesName;
     int fareIdColumn = 0;
-    QList<FareRuleRow> rules; // in file order
+    // By route, "" for the rules of any route; each route's in file order. An import of
+    // every route looks at its own rules, not at all of them for each route.
+    QHash<QString, QList<FareRuleRow>> rulesByRoute;
 };
 
 FareTables readFareTables(const GtfsFeed &feed, const QString &onlyRoute)
@@ -241,8 +243,10 @@ FareTables readFareTables(const GtfsFeed &feed, const QString &onlyRoute)
         const QString ruleRoute = row.value(route);
         if (!onlyRoute.isEmpty() && !ruleRoute.isEmpty() && ruleRoute != onlyRoute)
             continue;
-        tables.rules.append({shared(row.value(tables.fareIdColumn)), shared(ruleRoute), shared(row.value(origin)),
-                             shared(row.value(destination)), shared(row.value(contains)), row.line});
+        const QString routeKey = shared(ruleRoute);
+        tables.rulesByRoute[routeKey].append({shared(row.value(tables.fareIdColumn)), routeKey,
+                                              shared(row.value(origin)), shared(row.value(destination)),
+                                              shared(row.value(contains)), row.line});
     }
     return tables;
 }
@@ -292,9 +296,7 @@ public:
         const QHash<QString, Fare> &fares = tables.fares;
         // The zones of each fare that lists the zones of a trip, by fare and route-wide flag.
         QHash<std::pair<QString, bool>, QSet<QString>> groups;
-        for (const FareRuleRow &rule : tables.rules) {
-            if (!rule.route.isEmpty() && rule.route != routeId)
-                continue;
+        auto consider = [&](const FareRuleRow &rule) {
             const QString &id = rule.fareId;
             const auto fare = fares.constFind(id);
             if (fare == fares.cend())
@@ -306,10 +308,20 @@ public:
             if (from.isEmpty() && to.isEmpty() && !zone.isEmpty()) {
                 // A fare for trips through exactly the zones its rules list.
                 groups[{id, forRoute}].insert(zone);
-                continue;
+                return;
             }
             m_rules[{from, to}].consider((forRoute ? 4 : 0) + (from.isEmpty() ? 0 : 2) + (to.isEmpty() ? 0 : 1),
                                          id, *fare);
+        };
+        // The rules of any route and of this one merged in file order, as the file has them:
+        // the first bad fare id and the first fare not in yen are those of the earliest line.
+        const QList<FareRuleRow> anyRoute = tables.rulesByRoute.value(QString());
+        const QList<FareRuleRow> ofRoute =
+            routeId.isEmpty() ? QList<FareRuleRow>() : tables.rulesByRoute.value(routeId);
+        for (qsizetype a = 0, b = 0; a < anyRoute.size() || b < ofRoute.size();) {
+            const bool earlierAny =
+                b == ofRoute.size() || (a < anyRoute.size() && anyRoute[a].line < ofRoute[b].line);
+            consider(earlierAny ? anyRoute[a++] : ofRoute[b++]);
         }
         for (auto group = groups.cbegin(); group != groups.cend(); ++group)
             m_groups[zoneSetKey(group.value())].consider(group.key().second ? 1 : 0, group.key().first,
