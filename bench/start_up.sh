@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # How long FB-207 takes to show both of its windows on a real X display: starts it several
 # times under Xvfb with openbox on the demo settings and times each start, from the launch
-# to the moment the console and the board are both mapped (looked for every few
-# milliseconds, so a time is some 10 ms coarse). Prints each time, the median, the number
-# of shared libraries the program loads and the load average. Not part of ctest; run it by
+# to the moment the console and the board are both mapped (looked for with one xdotool call
+# after another, so a time is a few milliseconds coarse). Prints each time, the median, the
+# number of shared libraries the program loads and the load average. Not part of ctest; run it by
 # hand:
 #   bench/start_up.sh [FB-207] [demosettings] [demo data folder] [runs]
 # (defaults: the programs in build/, build/data/demo and 7 runs).
@@ -20,7 +20,10 @@ done
 
 xsession_name=bench
 source "$top/tools/scripts/xsession.sh"
-visible() { test -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)"; }
+# Both windows in one look: a second look per poll would make every time coarser.
+both_visible() {
+    (($(xdotool search --onlyvisible --name "^(集中操作盤|$board_title)\$" 2>/dev/null | wc -l) >= 2))
+}
 
 xsession_start 1024x640
 mkdir "$work/bin" "$work/run"
@@ -34,7 +37,7 @@ for ((run = 0; run < runs; run++)); do
     (cd / && exec env QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" "$work/bin/FB-207") \
         >>"$work/app.log" 2>&1 &
     app=$!
-    until visible 集中操作盤 && visible "$board_title"; do
+    until both_visible; do
         kill -0 "$app" 2>/dev/null || fail "the program ended before both windows were shown"
         (( $(date +%s%N) - start < 20000000000 )) || fail "the windows did not appear"
     done

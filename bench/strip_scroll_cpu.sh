@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a scrolling stop name costs on a real X display: starts FB-207 under Xvfb with openbox
 # on the demo settings, sets a route whose first stop has a 20-character name, waits until it
-# scrolls and measures the CPU time of the program and of the X server over ten seconds, as a
-# share of one core. Not part of ctest; run it by hand:
+# scrolls and measures the CPU time of the program and of the X server over ten seconds (or
+# $STRIP_SECONDS: a tick is 10 ms, so longer runs read finer), as a share of one core. Not part
+# of ctest; run it by hand:
 #   bench/strip_scroll_cpu.sh [FB-207] [demosettings] [hy3tool] [demo data folder]
 # (defaults: the programs in build/ and build/data/demo).
 set -uo pipefail
@@ -11,7 +12,7 @@ program=$(realpath "${1:-$top/build/FB-207}")
 demosettings=$(realpath "${2:-$top/build/demosettings}")
 hy3tool=$(realpath "${3:-$top/build/hy3tool}")
 demo=$(realpath "${4:-$top/build/data/demo}")
-seconds=10
+seconds=${STRIP_SECONDS:-10}
 
 for tool in Xvfb openbox xdotool wmctrl xwininfo import compare; do
     command -v "$tool" >/dev/null 2>&1 || { echo "bench: $tool is missing" >&2; exit 1; }

@@ -1,5 +1,6 @@
 #include "announce/SpeechSynth.h"
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <mutex>
@@ -64,7 +65,14 @@ bool start()
                                        espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0)
         return false;
-    if (espeak_SetVoiceByName("ja") != EE_OK)
+    // The Japanese voice straight from its file where eSpeak NG keeps it: chosen by name,
+    // eSpeak first reads every voice file it has to list them, which took a good part of
+    // the program's start. By name where the file is elsewhere.
+    const char *data = nullptr;
+    espeak_Info(&data);
+    const QByteArray voiceFile = QByteArray(data ? data : "") + "/lang/jpx/ja";
+    if ((!data || espeak_ng_SetVoiceByFile(voiceFile.constData()) != ENS_OK)
+        && espeak_SetVoiceByName("ja") != EE_OK)
         return false;
     espeak_SetSynthCallback(collect);
     g_sampleRate = rate;

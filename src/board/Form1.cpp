@@ -217,11 +217,25 @@ void Form1::setModel(const BoardModel &model)
         Degit(k)->setZeroMode(zeroMode);
     }
     // The pictures of the backlight states for the new face; the options show the one in force.
-    for (int s = 0; s < 3; ++s)
-        imgRes(s) = builtInPanelPicture(m_model, s);
+    useBuiltInPictures();
     m_forms.option().boardModelChanged();
     m_forms.ctl().boardModelChanged();
     update();
+}
+
+QImage &Form1::imgRes(int s)
+{
+    const size_t slot = size_t(s);
+    if (m_builtInDue.at(slot)) {
+        m_builtInDue[slot] = false;
+        m_imgRes[slot] = builtInPanelPicture(m_model, s);
+    }
+    return m_imgRes[slot];
+}
+
+void Form1::useBuiltInPictures()
+{
+    m_builtInDue.fill(true);
 }
 
 void Form1::describeCell(int k, M_Degit *cell)

@@ -68,7 +68,10 @@ public:
     QTimer *Timer1() const { return m_timer1; }
 
     // Image slots: 0 holds the built-in panel picture, 1 and 2 the backlight states' pictures.
-    QImage &imgRes(int s) { return m_imgRes.at(size_t(s)); }
+    QImage &imgRes(int s);
+    // Fills the slots with the built-in pictures of the model in force. Each is drawn when
+    // its slot is first asked for, so that a start draws only the picture it shows.
+    void useBuiltInPictures();
     // The picture behind the whole board, drawn from the top-left corner at its own size.
     const QImage &Picture() const;
     void setPicture(const QImage &picture);
@@ -181,6 +184,7 @@ private:
     ChimeiCtl_B *m_chimeiCtl = nullptr;
     QTimer *m_timer1 = nullptr;
     std::array<QImage, 3> m_imgRes;
+    std::array<bool, 3> m_builtInDue{}; // the slot's built-in picture is still to be drawn
     bool m_loaded = false;
     // Manual drag where the window system cannot move the window itself.
     bool m_dragging = false;

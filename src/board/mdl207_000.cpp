@@ -112,8 +112,7 @@ void InitPanel(Forms &forms)
 
     // One picture per backlight state: the lit ones glow in their state's tint.
     Form1 &board = forms.form1();
-    for (int s = 0; s < 3; ++s)
-        board.imgRes(s) = builtInPanelPicture(board.model(), s);
+    board.useBuiltInPictures();
     board.setPicture(board.imgRes(0));
 
     forms.option().SetProp();

@@ -135,8 +135,8 @@ ChimeiCtl_B::ChimeiCtl_B(QWidget *parent) : QWidget(parent)
     m_frameTimer = new QTimer(this);
     m_frameTimer->setTimerType(Qt::PreciseTimer);
     connect(m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_B::advanceScroll);
-
-    DotFont::shared().reportMissing(nullptr);
+    // The dot faces are read when the first name is drawn (SetChimei), not here: a start
+    // shows no name, and inflating the faces is a good part of its time.
 }
 
 ChimeiCtl_B::~ChimeiCtl_B() = default;
@@ -235,6 +235,8 @@ void ChimeiCtl_B::SetChimei(const QString &text)
         moveStrip(0);
         return;
     }
+    // The first name read the faces; missing ones are told of once.
+    DotFont::shared().reportMissing(nullptr);
     const ChimeiPlan plan = planChimei(text, m_mode);
     clearStrip(plan.layout.stripHeight);
     // A long name waits below the viewport, so that it enters from the bottom.

@@ -43,7 +43,9 @@ QString modelsShowing(int tickets)
 
 // ---- stops, trips, stop times ------------------------------------------------------
 
-QHash<QString, Stop> readStops(const GtfsFeed &feed)
+// The stops of stops.txt, or only those of `wanted` when it is given (an import of one
+// route keeps the few stops of its patterns, not a large feed's every stop).
+QHash<QString, Stop> readStops(const GtfsFeed &feed, const QSet<QString> *wanted = nullptr)
 {
     GtfsTable table = requiredTable(feed, QStringLiteral("stops.txt"));
     const int id = table.requiredColumn(QStringLiteral("stop_id"));
@@ -53,9 +55,10 @@ QHash<QString, Stop> readStops(const GtfsFeed &feed)
     QHash<QString, Stop> stops;
     GtfsTable::Row row;
     while (table.next(row)) {
-        Stop stop{row.value(id), row.value(name), row.value(zone), row.value(parent), row.line};
-        if (!stop.id.isEmpty() && !stops.contains(stop.id))
-            stops.insert(stop.id, stop);
+        const QString stopId = row.value(id);
+        if (stopId.isEmpty() || stops.contains(stopId) || (wanted && !wanted->contains(stopId)))
+            continue;
+        stops.insert(stopId, Stop{stopId, row.value(name), row.value(zone), row.value(parent), row.line});
     }
     return stops;
 }
@@ -217,7 +220,9 @@ struct FareTables
     QHash<QString, Fare> fares;
     QString rulesName;
     int fareIdColumn = 0;
-    QList<FareRuleRow> rules; // in file order
+    // By route, "" for the rules of any route; each route's in file order. An import of
+    // every route looks at its own rules, not at all of them for each route.
+    QHash<QString, QList<FareRuleRow>> rulesByRoute;
 };
 
 FareTables readFareTables(const GtfsFeed &feed, const QString &onlyRoute)
@@ -239,8 +244,10 @@ FareTables readFareTables(const GtfsFeed &feed, const QString &onlyRoute)
         const QString ruleRoute = row.value(route);
         if (!onlyRoute.isEmpty() && !ruleRoute.isEmpty() && ruleRoute != onlyRoute)
             continue;
-        tables.rules.append({shared(row.value(tables.fareIdColumn)), shared(ruleRoute), shared(row.value(origin)),
-                             shared(row.value(destination)), shared(row.value(contains)), row.line});
+        const QString routeKey = shared(ruleRoute);
+        tables.rulesByRoute[routeKey].append({shared(row.value(tables.fareIdColumn)), routeKey,
+                                              shared(row.value(origin)), shared(row.value(destination)),
+                                              shared(row.value(contains)), row.line});
     }
     return tables;
 }
@@ -290,9 +297,7 @@ public:
         const QHash<QString, Fare> &fares = tables.fares;
         // The zones of each fare that lists the zones of a trip, by fare and route-wide flag.
         QHash<std::pair<QString, bool>, QSet<QString>> groups;
-        for (const FareRuleRow &rule : tables.rules) {
-            if (!rule.route.isEmpty() && rule.route != routeId)
-                continue;
+        auto consider = [&](const FareRuleRow &rule) {
             const QString &id = rule.fareId;
             const auto fare = fares.constFind(id);
             if (fare == fares.cend())
@@ -304,10 +309,20 @@ public:
             if (from.isEmpty() && to.isEmpty() && !zone.isEmpty()) {
                 // A fare for trips through exactly the zones its rules list.
                 groups[{id, forRoute}].insert(zone);
-                continue;
+                return;
             }
             m_rules[{from, to}].consider((forRoute ? 4 : 0) + (from.isEmpty() ? 0 : 2) + (to.isEmpty() ? 0 : 1),
                                          id, *fare);
+        };
+        // The rules of any route and of this one merged in file order, as the file has them:
+        // the first bad fare id and the first fare not in yen are those of the earliest line.
+        const QList<FareRuleRow> anyRoute = tables.rulesByRoute.value(QString());
+        const QList<FareRuleRow> ofRoute =
+            routeId.isEmpty() ? QList<FareRuleRow>() : tables.rulesByRoute.value(routeId);
+        for (qsizetype a = 0, b = 0; a < anyRoute.size() || b < ofRoute.size();) {
+            const bool earlierAny =
+                b == ofRoute.size() || (a < anyRoute.size() && anyRoute[a].line < ofRoute[b].line);
+            consider(earlierAny ? anyRoute[a++] : ofRoute[b++]);
         }
         for (auto group = groups.cbegin(); group != groups.cend(); ++group)
             m_groups[zoneSetKey(group.value())].consider(group.key().second ? 1 : 0, group.key().first,
@@ -390,10 +405,18 @@ bool isKanaLanguage(const QString &language)
 
 // translations.txt in either layout: the older GTFS-JP one (trans_id = the text, lang,
 // translation) or that of GTFS (table_name, field_name, language, translation, record_id,
-// field_value).
-Readings readReadings(const GtfsFeed &feed)
+// field_value). Only the readings that `stops` can use are kept: by their ids, their
+// stations' ids and their names.
+Readings readReadings(const GtfsFeed &feed, const QHash<QString, Stop> &stops)
 {
     Readings readings;
+    QSet<QString> ids, names;
+    for (const Stop &stop : stops) {
+        ids << stop.id;
+        if (!stop.parent.isEmpty())
+            ids << stop.parent;
+        names << stop.name;
+    }
     std::optional<GtfsTable> table = optionalTable(feed, QStringLiteral("translations.txt"));
     if (!table)
         return readings;
@@ -403,7 +426,7 @@ Readings readReadings(const GtfsFeed &feed)
     if (transId >= 0) {
         const int lang = table->requiredColumn(QStringLiteral("lang"));
         while (table->next(row))
-            if (isKanaLanguage(row.value(lang)))
+            if (isKanaLanguage(row.value(lang)) && names.contains(row.value(transId)))
                 readings.byName.insert(row.value(transId),
                                        {row.value(translation), table->displayName(), row.line});
         return readings;
@@ -418,10 +441,12 @@ Readings readReadings(const GtfsFeed &feed)
             || !isKanaLanguage(row.value(language)))
             continue;
         const Reading reading{row.value(translation), table->displayName(), row.line};
-        if (!row.value(recordId).isEmpty())
-            readings.byStopId.insert(row.value(recordId), reading);
-        else if (!row.value(fieldValue).isEmpty())
-            readings.byName.insert(row.value(fieldValue), reading);
+        if (const QString record = row.value(recordId); !record.isEmpty()) {
+            if (ids.contains(record))
+                readings.byStopId.insert(record, reading);
+        } else if (const QString value = row.value(fieldValue); !value.isEmpty() && names.contains(value)) {
+            readings.byName.insert(value, reading);
+        }
     }
     return readings;
 }
@@ -573,7 +598,7 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const QList<P
     }
 
     if (!tables.readings)
-        tables.readings = readReadings(feed);
+        tables.readings = readReadings(feed, allStops);
     const Readings &readings = *tables.readings;
     QStringList names, spoken;
     for (const Stop &stop : std::as_const(stops)) {
@@ -645,7 +670,11 @@ Result import(const GtfsFeed &feed, const Request &request)
     // A route without trips is refused before stops.txt is read.
     if (patterns.isEmpty())
         return importPattern(feed, request, patterns, {}, tables);
-    return importPattern(feed, request, patterns, readStops(feed), tables);
+    QSet<QString> wanted;
+    for (const Pattern &pattern : patterns)
+        for (const QString &stopId : pattern.stopIds)
+            wanted << stopId;
+    return importPattern(feed, request, patterns, readStops(feed, &wanted), tables);
 }
 
 Batch::Batch(std::unique_ptr<GtfsFeed> feed)

@@ -33,7 +33,9 @@ BoundedFile readBoundedFile(const QString &path, qint64 limit)
     try {
         // Room for what the file holds and one byte more, which tells a file that grew since
         // it was opened; past that it is read in pieces, never beyond one byte past the limit.
-        out.bytes.resize(qsizetype(qMin(out.sizeWhenOpened, limit) + 1));
+        // Made at its size: a resize of an empty array would round the block up to a power
+        // of two, nearly twice a large file.
+        out.bytes = QByteArray(qsizetype(qMin(out.sizeWhenOpened, limit) + 1), Qt::Uninitialized);
         qint64 got = 0;
         for (;;) {
             const qint64 n = file.read(out.bytes.data() + got, out.bytes.size() - got);

@@ -190,7 +190,6 @@ frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
     m_chkUnlitDots->setChecked(SideSettings::value(kUnlitDotsKey, false).toBool());
     connectHandlers();
     Form_Load();
-    fitBoxes();
     // The first page is in front when the dialog is first shown.
     Option1_Click(0);
 }
@@ -674,6 +673,13 @@ void frmOption::Command4_Click()
 
 void frmOption::showEvent(QShowEvent *event)
 {
+    // Fitted when first shown rather than made: the program makes the dialog at its start
+    // (its controls are the live settings), where fitting cost some 6 ms of style sheets and
+    // layouts for a dialog that may never open.
+    if (!m_boxesFitted) {
+        m_boxesFitted = true;
+        fitBoxes();
+    }
     if (m_lastPlace)
         ScreenPlace::placeInside(this, *m_lastPlace);
     QDialog::showEvent(event);

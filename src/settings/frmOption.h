@@ -168,6 +168,7 @@ protected:
 
 private:
     std::optional<QPoint> m_lastPlace; // the inside's top-left when the dialog was last hidden
+    bool m_boxesFitted = false;        // fitBoxes() ran, at the first show
 
     void buildPage0(QGroupBox *page);
     void buildPage1(QGroupBox *page);
@@ -183,7 +184,7 @@ private:
     void Form_Load();
     // The information cells' lists hold one item per cell of the board.
     void fitCellLists();
-    // Lists and boxes sized to what the screen and their lines allow.
+    // Lists and boxes sized to what the screen and their lines allow; at the first show.
     void fitBoxes();
 
     // The control that holds a setting of sections 1 to 6.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "sound/PriorityMutex.h"
 #include "sound/Voice.h"
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 // Sums the playing voices into one stereo float stream at the output rate. The output
@@ -31,11 +31,11 @@ public:
     void setTap(Tap tap);
 
     // Held while voices are mixed; take it to change a voice that is in the mixer.
-    std::mutex &lock() const { return m_mutex; }
+    PriorityMutex &lock() const { return m_mutex; }
 
 private:
     const int m_rate;
-    mutable std::mutex m_mutex;
+    mutable PriorityMutex m_mutex;
     std::vector<std::shared_ptr<Voice>> m_voices;
     Tap m_tap;
 };

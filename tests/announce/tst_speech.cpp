@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+#include <espeak-ng/speak_lib.h>
+
 namespace {
 
 // A voice that keeps what it was handed.
@@ -106,6 +108,10 @@ void TestSpeech::synthesisMakesSpeech()
 {
     QVERIFY(SpeechSynth::start());
     QCOMPARE(SpeechSynth::sampleRate(), 22050);
+    // eSpeak's Japanese voice is the one in force (its language after a priority byte).
+    const espeak_VOICE *current = espeak_GetCurrentVoice();
+    QVERIFY(current && current->languages);
+    QCOMPARE(QByteArray(current->languages + 1), QByteArray("ja"));
     std::vector<qint16> pcm;
     QVERIFY(SpeechSynth::synthesize(QStringLiteral("ツギワ、シヤクショマエデス。"), VoiceSettings{}, pcm));
     const double seconds = double(pcm.size()) / SpeechSynth::sampleRate();
