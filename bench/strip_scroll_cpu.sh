@@ -2,8 +2,9 @@
 # What a scrolling stop name costs on a real X display: starts FB-207 under Xvfb with openbox
 # on the demo settings, sets a route whose first stop has a 20-character name, waits until it
 # scrolls and measures the CPU time of the program and of the X server over ten seconds (or
-# $STRIP_SECONDS: a tick is 10 ms, so longer runs read finer), as a share of one core. Not part
-# of ctest; run it by hand:
+# $STRIP_SECONDS: a tick is 10 ms, so longer runs read finer), as a share of one core. The
+# board is at $STRIP_SCALE (1, 2 or 3; default 1) with its LEDs drawn as $STRIP_LED (pixels or
+# glow; default glow, as the demo has it). Not part of ctest; run it by hand:
 #   bench/strip_scroll_cpu.sh [FB-207] [demosettings] [hy3tool] [demo data folder]
 # (defaults: the programs in build/ and build/data/demo).
 set -uo pipefail
@@ -13,6 +14,8 @@ demosettings=$(realpath "${2:-$top/build/demosettings}")
 hy3tool=$(realpath "${3:-$top/build/hy3tool}")
 demo=$(realpath "${4:-$top/build/data/demo}")
 seconds=${STRIP_SECONDS:-10}
+scale=${STRIP_SCALE:-1}
+led=${STRIP_LED:-glow}
 
 for tool in Xvfb openbox xdotool wmctrl xwininfo import compare; do
     command -v "$tool" >/dev/null 2>&1 || { echo "bench: $tool is missing" >&2; exit 1; }
@@ -23,20 +26,21 @@ source "$top/tools/scripts/xsession.sh"
 # User plus system time of a process, in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-xsession_start 1024x640
+xsession_start 2200x1200
 
 # The demo data with route 99: a 20-character first stop.
 cp -r "$demo" "$work/data"
 printf 'name,ticket,c1,c2\n国立中央総合病院前北口通り三丁目交差点前,1,0,0\n終点,2,170,0\n' >"$work/99.csv"
 "$hy3tool" pack "$work/99.csv" "$work/data/99.hy3" || fail "could not pack route 99"
-xsession_program "$program" "$demosettings" "$work/data"
+xsession_program "$program" "$demosettings" "$work/data" \
+    "[board]\\nscale=$scale\\nledDrawing=$led\\n[strip]\\nunlitDots=true\\n"
 for key in keito 9 9 kukan 1 reset; do
     press "$key"
 done
 # The lamp test (3 s), then the name's first pause (1.5 s): from then on it scrolls.
 sleep 6
 read -r bx by < <(origin "$board")
-strip="35x192+$((bx + 29))+$((by + 62))"
+strip="$((35 * scale))x$((192 * scale))+$((bx + 29 * scale))+$((by + 62 * scale))"
 import -window root -crop "$strip" "$work/a.png" 2>/dev/null
 sleep 0.5
 import -window root -crop "$strip" "$work/b.png" 2>/dev/null

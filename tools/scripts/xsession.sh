@@ -78,6 +78,8 @@ xsession_program() {
     cp "$1" "$work/bin/FB-207"
     # On the X display, so that the start-up corners are those of the screen in use.
     QT_QPA_PLATFORM=xcb "$2" "$work/bin/FB-207.in4" "$3" 2>/dev/null || fail "could not write the demo settings"
+    # A fourth argument is the side file to start with instead of the demo's.
+    [[ $# -ge 4 ]] && printf '%b' "$4" >"$work/bin/FB-207.ext.ini"
     xsession_launch "$work/bin/FB-207"
 }
 
