@@ -1,5 +1,6 @@
 #include "video/EncoderThread.h"
 
+#include <atomic>
 #include <cstring>
 
 EncoderThread::~EncoderThread()
@@ -29,7 +30,7 @@ void EncoderThread::addFrame(const uchar *bgra, qsizetype stride)
     for (int y = 0; same && y < m_options.height; ++y)
         same = std::memcmp(m_lastPicture->data() + size_t(y) * row, bgra + y * stride, row) == 0;
     if (!same) {
-        auto picture = std::make_shared<std::vector<uchar>>(row * size_t(m_options.height));
+        const std::shared_ptr<std::vector<uchar>> picture = freePicture(row * size_t(m_options.height));
         for (int y = 0; y < m_options.height; ++y)
             std::memcpy(picture->data() + size_t(y) * row, bgra + y * stride, row);
         m_lastPicture = std::move(picture);
@@ -41,6 +42,22 @@ void EncoderThread::addFrame(const uchar *bgra, qsizetype stride)
     m_queue.push_back({m_lastPicture, {}});
     ++m_pictures;
     m_changed.notify_all();
+}
+
+std::shared_ptr<std::vector<uchar>> EncoderThread::freePicture(size_t bytes)
+{
+    // Held by nobody but the pool: the encoder is done with it. The fence orders its last
+    // reading of the rows before the writing that follows here.
+    for (const auto &picture : m_pool) {
+        if (picture.use_count() == 1) {
+            std::atomic_thread_fence(std::memory_order_acquire);
+            return picture;
+        }
+    }
+    auto picture = std::make_shared<std::vector<uchar>>(bytes);
+    if (m_pool.size() < size_t(kQueuedPictures) + 2)
+        m_pool.push_back(picture);
+    return picture;
 }
 
 void EncoderThread::addAudio(const float *stereo, int frames)
@@ -106,6 +123,7 @@ void EncoderThread::stopThread(bool finishing)
     m_queue.clear();
     m_pictures = 0;
     m_lastPicture.reset();
+    m_pool.clear();
 }
 
 bool EncoderThread::finish()

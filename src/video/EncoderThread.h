@@ -52,6 +52,8 @@ private:
     };
     void run();
     void stopThread(bool finishing);
+    // Room for a picture of `bytes`: one the encoder is done with, or a new one.
+    std::shared_ptr<std::vector<uchar>> freePicture(size_t bytes);
 
     VideoEncoder m_encoder;
     VideoEncoder::Options m_options;
@@ -61,6 +63,9 @@ private:
     std::condition_variable m_changed;
     std::deque<Item> m_queue;
     std::shared_ptr<const std::vector<uchar>> m_lastPicture; // the caller's, last queued
+    // The pictures made so far, used again once the encoder is done with them: a new block
+    // of 3.5 MB for every picture of a scaled board costs the kernel's time to clear it.
+    std::vector<std::shared_ptr<std::vector<uchar>>> m_pool;
     int m_pictures = 0;
     bool m_ending = false;   // no more items come: finish (or drop, with m_dropping)
     bool m_dropping = false;
