@@ -32,7 +32,7 @@ namespace {
 constexpr quint32 kLit = 0x008CFF;  // RGB(255, 140, 0), as the demo lights its digits
 constexpr quint32 kGround = 0x0A0A0A;
 
-// A board with fares in its first cells and a two-cell name standing in the strip.
+// Fares in the board's first cells and a two-cell name standing in the strip.
 void fillBoard(Form1 &board, int base)
 {
     for (int k = 1; k <= board.cellCount(); ++k) {
@@ -44,6 +44,22 @@ void fillBoard(Form1 &board, int base)
     strip.setForeColor(kLit);
     strip.SetChimei(QStringLiteral("本町"));
 }
+
+// The board on screen, filled.
+struct ShownBoard
+{
+    ScriptedHost host;
+    Forms forms;
+    Form1 &board = forms.form1();
+    bool exposed = false;
+
+    ShownBoard()
+    {
+        board.show();
+        exposed = QTest::qWaitForWindowExposed(&board);
+        fillBoard(board, 150);
+    }
+};
 
 QImage shown(Form1 &board)
 {
@@ -62,12 +78,9 @@ QPoint stripWindowOrigin(Form1 &board)
 
 void TestLedDrawing::sameAtOwnSize()
 {
-    ScriptedHost host;
-    Forms forms;
-    Form1 &board = forms.form1();
-    board.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&board));
-    fillBoard(board, 150);
+    ShownBoard onScreen;
+    Form1 &board = onScreen.board;
+    QVERIFY(onScreen.exposed);
     const QImage pixels = shown(board);
 
     board.setLedDrawing(LedDrawing::Glow);
@@ -85,12 +98,9 @@ void TestLedDrawing::onlyTheLightsAndPrintChange_data()
 void TestLedDrawing::onlyTheLightsAndPrintChange()
 {
     QFETCH(int, scale);
-    ScriptedHost host;
-    Forms forms;
-    Form1 &board = forms.form1();
-    board.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&board));
-    fillBoard(board, 150);
+    ShownBoard onScreen;
+    Form1 &board = onScreen.board;
+    QVERIFY(onScreen.exposed);
     const QImage pixels = boardPicture(board, scale);
     board.setLedDrawing(LedDrawing::Glow);
     const QImage glow = boardPicture(board, scale);
@@ -130,12 +140,9 @@ void TestLedDrawing::dotsAreRound_data()
 void TestLedDrawing::dotsAreRound()
 {
     QFETCH(int, scale);
-    ScriptedHost host;
-    Forms forms;
-    Form1 &board = forms.form1();
-    board.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&board));
-    fillBoard(board, 150);
+    ShownBoard onScreen;
+    Form1 &board = onScreen.board;
+    QVERIFY(onScreen.exposed);
     const ChimeiCtl_B &strip = *board.ChimeiCtl();
     const QImage pixels = boardPicture(board, scale);
     board.setLedDrawing(LedDrawing::Glow);
@@ -167,12 +174,9 @@ void TestLedDrawing::dotsAreRound()
 
 void TestLedDrawing::windowShowsWhatASnapshotShows()
 {
-    ScriptedHost host;
-    Forms forms;
-    Form1 &board = forms.form1();
-    board.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&board));
-    fillBoard(board, 150);
+    ShownBoard onScreen;
+    Form1 &board = onScreen.board;
+    QVERIFY(onScreen.exposed);
     board.setScale(2);
     board.setLedDrawing(LedDrawing::Glow);
     shown(board);
