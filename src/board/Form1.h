@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -165,7 +166,7 @@ private:
     // is being drawn into that picture now.
     QImage m_faceImage;
     QRegion m_faceDirty;
-    QWidget *m_dirtyAlone = nullptr; // the one widget that drew m_faceDirty, if only one did
+    QPointer<QWidget> m_dirtyAlone; // the one widget that drew m_faceDirty, if only one did
     bool m_renderingFace = false;
     // Why the model chosen could not be used, said once the board has loaded (set while
     // the model is chosen, so it comes first).
