@@ -23,8 +23,10 @@ done
 
 xsession_name=bench
 source "$top/tools/scripts/xsession.sh"
-# User plus system time of a process, in clock ticks.
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# The time a process's threads have run, in nanoseconds. /proc/PID/stat's clock ticks charge
+# a whole 10 ms to whatever runs at the tick, so the short bursts of a scrolling name read
+# anywhere from 0.3 to 0.6 % of a core from one run to the next.
+ran_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%d\n", sum}'; }
 
 xsession_start 2200x1200
 
@@ -47,12 +49,13 @@ import -window root -crop "$strip" "$work/b.png" 2>/dev/null
 moved=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 | awk '{print int($1)}')
 ((moved > 0)) || fail "the name does not scroll"
 
-hz=$(getconf CLK_TCK)
-app0=$(ticks "$app")
-x0=$(ticks "$xvfb")
+start=$(date +%s%N)
+app0=$(ran_ns "$app")
+x0=$(ran_ns "$xvfb")
 sleep "$seconds"
-app1=$(ticks "$app")
-x1=$(ticks "$xvfb")
-awk -v a=$((app1 - app0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$seconds" 'BEGIN {
-    printf "program: %.1f %% of one core\nX server: %.1f %% of one core\n", 100 * a / hz / s, 100 * x / hz / s
+app1=$(ran_ns "$app")
+x1=$(ran_ns "$xvfb")
+elapsed=$(($(date +%s%N) - start))
+awk -v a=$((app1 - app0)) -v x=$((x1 - x0)) -v t="$elapsed" 'BEGIN {
+    printf "program: %.2f %% of one core\nX server: %.2f %% of one core\n", 100 * a / t, 100 * x / t
 }'
