@@ -90,11 +90,12 @@ int main(int argc, char *argv[])
         QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
         break;
     case CommandLine::Mode::Board:
-        // A scrolling name redraws the same small part of the board fifty times a second.
+        // A scrolling name redraws the same small part of the board 25 times a second.
         // With X's shared memory, Qt makes a round trip to the server before each of those
-        // paints (the server may still be reading the last picture); sending the few
-        // kilobytes over the socket instead costs less, a third of the context switches,
-        // and the X server no more (docs/design/strip.md). Ignored on other platforms.
+        // paints (the server may still be reading the last picture); sending the picture
+        // over the socket instead takes a third of the context switches and less of the
+        // program's time. The X server reads a little more at the larger scales
+        // (docs/design/strip.md). Ignored on other platforms.
         qputenv("QT_XCB_NO_MITSHM", "1");
         break;
     }
