@@ -14,6 +14,7 @@ private Q_SLOTS:
     void commandHelp();
     void wrongCommandLine_data();
     void wrongCommandLine();
+    void doubleDashEndsTheOptions();
 
 private:
     QTemporaryDir m_dir;
@@ -95,6 +96,14 @@ void TestHy3ToolHelp::wrongCommandLine()
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(said), qPrintable(run.err));
     QVERIFY(run.err.contains(QStringLiteral("使い方 / usage:\n  hy3tool ")));
+}
+
+// After --, a name that looks like an option is the feed's.
+void TestHy3ToolHelp::doubleDashEndsTheOptions()
+{
+    const Hy3ToolRun run = runHy3tool({"gtfs", "--list", "--", "--weird"}, m_dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("--weird: フィードのフォルダーも .zip ファイルもありません。\n"));
 }
 
 QTEST_GUILESS_MAIN(TestHy3ToolHelp)
