@@ -29,10 +29,15 @@ QByteArray write(const QList<Entry> &entries)
     for (const Entry &entry : entries)
         ordered.insert(entry.number.toInt(), entry);
     QByteArray out("\xEF\xBB\xBF");
-    out += QStringLiteral("系統番号,路線ID,路線名,始発,終点\r\n").toUtf8();
-    for (const Entry &entry : std::as_const(ordered))
-        out += csvQuoted(entry.number) + ',' + csvQuoted(entry.routeId) + ',' + csvQuoted(entry.name) + ','
-            + csvQuoted(entry.firstStop) + ',' + csvQuoted(entry.lastStop) + "\r\n";
+    out += QStringLiteral("系統番号,路線ID,路線名,始発,終点,パターン,方向,行先,便数,運行日,注意\r\n").toUtf8();
+    for (const Entry &entry : std::as_const(ordered)) {
+        QByteArrayList row;
+        for (const QString *cell : {&entry.number, &entry.routeId, &entry.name, &entry.firstStop, &entry.lastStop,
+                                    &entry.pattern, &entry.direction, &entry.headsign, &entry.trips,
+                                    &entry.serviceDays, &entry.notes})
+            row << csvQuoted(*cell);
+        out += row.join(',') + "\r\n";
+    }
     return out;
 }
 
@@ -46,7 +51,8 @@ QList<Entry> read(const QByteArray &bytes, const QString &displayName)
         if (!isNumber(cell(0)))
             continue; // the header, or a row the user typed
         const QString number = routeNumberText(cell(0));
-        entries.insert(number.toInt(), {number, cell(1), cell(2), cell(3), cell(4)});
+        entries.insert(number.toInt(), {number, cell(1), cell(2), cell(3), cell(4), cell(5), cell(6), cell(7),
+                                        cell(8), cell(9), cell(10)});
     }
     return entries.values();
 }

@@ -5,9 +5,10 @@
 #include <QString>
 
 // "routes.csv" beside the fare data of imported routes: one row per route, its number,
-// the route id of the feed it came from, its name and its first and last stop, so that a
-// user can find a route by name. UTF-8 with a byte-order mark (as spreadsheets expect),
-// CR LF line ends, a header row.
+// the route id of the feed it came from, its name, its first and last stop, and which of
+// the route's stop patterns it is (pattern number, direction, headsign, trips, service
+// days) with what the import warned of, so that a user can find a route by name. UTF-8
+// with a byte-order mark (as spreadsheets expect), CR LF line ends, a header row.
 namespace RoutesCsv {
 
 inline const QString kFileName = QStringLiteral("routes.csv");
@@ -20,6 +21,12 @@ struct Entry
     QString name;
     QString firstStop;
     QString lastStop;
+    QString pattern;   // "2" of the route's patterns in the feed
+    QString direction; // the feed's direction_id
+    QString headsign;
+    QString trips;
+    QString serviceDays;
+    QString notes;     // the import's warnings, "; " between them
 
     bool operator==(const Entry &) const = default;
 };

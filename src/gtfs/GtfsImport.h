@@ -1,7 +1,10 @@
 #pragma once
 
 #include "fare/DataIo.h"
+#include "fare/RouteData.h"
 #include "fare/RouteDescription.h"
+
+#include <QDate>
 
 #include <QByteArray>
 #include <QHash>
@@ -31,12 +34,27 @@ struct Stop
     int line = 0;
 };
 
+// The day whose trips an import looks at: they rank a route's patterns and give the
+// times of the trip described. `Any` counts every trip (and needs no calendar).
+struct ServiceDay
+{
+    enum class Kind { Any, Date, Weekday, Saturday, Holiday };
+    Kind kind = Kind::Any;
+    QDate date; // for Kind::Date
+
+    bool operator==(const ServiceDay &) const = default;
+};
+
 // A distinct sequence of stops, and the trips that run it.
 struct Pattern
 {
     QStringList stopIds;
     QList<int> stopLines; // the stop_times.txt line of each stop, in the first trip
-    QStringList tripIds;
+    QStringList tripIds;  // every trip of the pattern, in file order
+    QString direction;    // trips.txt direction_id of its trips ("" when the feed has none)
+    QString headsign;     // the headsign most of its trips show ("" when none)
+    QString serviceDays;  // the days its trips run ("平日", "土曜・日曜・祝日", …; "" unknown)
+    int tripsOnDay = 0;   // its trips that run on the listing's service day
 };
 
 struct Route
@@ -44,7 +62,9 @@ struct Route
     QString id;
     QString shortName;
     QString longName;
-    QList<Pattern> patterns; // the most used first
+    int type = 3;         // routes.txt route_type (0 tram, 1 subway, 2 rail, 3 bus)
+    QString colour;       // route_color, "RRGGBB" or ""
+    QList<Pattern> patterns; // the most used on the listing's day first
 };
 
 struct Listing
@@ -53,8 +73,8 @@ struct Listing
     QHash<QString, Stop> stops;
 };
 
-// Every route of the feed with its stop patterns.
-Listing list(const GtfsFeed &feed);
+// Every route of the feed with its stop patterns, ranked by their trips on `day`.
+Listing list(const GtfsFeed &feed, const ServiceDay &day = {});
 
 // The text that "--list" prints for a listing.
 QString listingText(const Listing &listing);
@@ -65,16 +85,27 @@ struct Request
     int pattern = 0;  // 1-based; 0 = the pattern most trips use (or that of `tripId`)
     QString tripId;   // empty = choose by `pattern`
     bool strict = false; // a pair of stops without a fare is an error
+    ServiceDay service;  // the day that ranks the patterns and gives the trip's times
+    bool keepPlatforms = false; // names keep a trailing "N番のりば"
+    // A feed without fare_attributes.txt and fare_rules.txt is imported with every fare
+    // 0 (the caller asked the user first); without this it is an AppError naming them.
+    bool withoutFares = false;
 };
 
 struct Result
 {
-    std::vector<FareRow> stops; // one record per stop of the pattern
-    QByteArray announcements;   // the announcement file (CP932, CR LF)
+    RouteData route;  // the stops with their fares, and the description (number left empty)
     int patternNumber = 0;
     int patternCount = 0;
-    QString tripId;             // the trip asked for, or the pattern's first
-    QStringList warnings;       // pairs without a fare, patterns longer than the board
+    QString tripId;   // the trip asked for, or the pattern's first on the service day
+    // Each a sentence for the user: pairs without a fare (how many), more tickets than
+    // the standard board's cells (and the models that show them all), names cleaned of
+    // control characters, fares chosen by visit. The route's description carries a short
+    // note of each (RouteDescription::notes).
+    QStringList warnings;
+    int missingFares = 0; // pairs of stops without a fare
+    int pairs = 0;        // pairs of stops in all
+    bool hasNoFare() const { return pairs > 0 && missingFares == pairs; }
 };
 
 Result import(const GtfsFeed &feed, const Request &request);
@@ -87,20 +118,18 @@ struct ImportTables;
 class Batch
 {
 public:
-    // Reads the listing; AppError as list().
-    explicit Batch(std::unique_ptr<GtfsFeed> feed);
+    // Reads the listing for `day`; AppError as list().
+    explicit Batch(std::unique_ptr<GtfsFeed> feed, const ServiceDay &day = {});
     ~Batch();
     Batch(const Batch &) = delete;
     Batch &operator=(const Batch &) = delete;
 
     const GtfsFeed &feed() const { return *m_feed; }
     const Listing &listing() const { return m_listing; }
-    // As import(feed, request).
+    // As import(feed, request); the request's service day is the batch's.
     Result import(const Request &request);
-    // As describeGtfsRoute (GtfsRouteDescription.h). The first call reads the descriptions
-    // of the first trip of every pattern, the trips that imports by pattern use, in one pass
-    // over the tables; another trip is read on its own.
-    RouteDescription describe(const QString &routeId, const QString &tripId);
+    // True when the feed has neither fare_attributes.txt nor fare_rules.txt.
+    bool hasNoFareTables() const;
 
 private:
     std::unique_ptr<GtfsFeed> m_feed;
@@ -113,9 +142,9 @@ QString routeName(const Route &route);
 // The name of a stop of the listing, or its id when stops.txt does not have it.
 QString stopName(const Listing &listing, const QString &stopId);
 
-// The announcement lines for the stop names and their readings (empty = use the name):
-// a departure line naming the last stop, then "次は、…です。" for every later stop, which
-// also steps the fare display to that stop.
-QByteArray announcementFile(const QStringList &names, const QStringList &readings);
+// A stop's name as the board shows it: the name of its parent station when it has one,
+// without a trailing platform ("川崎駅西口57番のりば" → "川崎駅西口"; "のりばN", "N番乗り場",
+// full- or half-width digits) unless `keepPlatforms`.
+QString boardName(const QString &name, bool keepPlatforms);
 
 } // namespace GtfsImport
