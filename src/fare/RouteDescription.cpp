@@ -3,14 +3,14 @@
 #include "platform/JsonRules.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
-QString cut(QString text)
+QString cut(const QString &value)
 {
-    // A value is one line of text: control characters go, then the spaces around it.
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    text = text.trimmed();
+    // A value is one line of text, cut at the limit.
+    QString text = oneLineText(value);
     if (text.size() > RouteDescription::kMaxTextLength) {
         text.truncate(RouteDescription::kMaxTextLength);
         // Never half a character.
@@ -31,7 +31,73 @@ QString timeText(int seconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+int count(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value > 0 && value <= 9'999'999 ? value : 0;
+}
+
+QString colourText(const QString &text)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+    return hex.match(text).hasMatch() ? text.toUpper() : QString();
+}
+
+QString vehicleText(const QString &text)
+{
+    return text == u"bus" || text == u"tram" || text == u"rail" ? text : QString();
+}
+
+// A language tag as translations.txt gives it ("en", "zh-Hans"), or "" for anything else.
+QString languageTag(QStringView text)
+{
+    static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,3}(-[A-Za-z0-9]{1,8}){0,3}$"));
+    return tag.match(text).hasMatch() ? text.toString() : QString();
+}
+
 } // namespace
+
+QString oneLineText(const QString &text, bool *changed)
+{
+    QString line;
+    line.reserve(text.size());
+    bool dropped = false;
+    for (const QChar c : text) {
+        if (c == u'\t' || c == u'\r' || c == u'\n') {
+            line += u' ';
+            dropped = true;
+        } else if (c.category() == QChar::Other_Control) {
+            dropped = true;
+        } else {
+            line += c;
+        }
+    }
+    if (changed)
+        *changed = dropped;
+    return line.trimmed();
+}
+
+QString RouteCredit::text() const
+{
+    if (isEmpty())
+        return {};
+    QStringList terms;
+    for (const QString *part : {&licence, &date})
+        if (!part->isEmpty())
+            terms << *part;
+    QString line = QStringLiteral("出典：") + (publisher.isEmpty() ? url : publisher);
+    if (!terms.isEmpty())
+        line += QStringLiteral("（%1）").arg(terms.join(QStringLiteral("、")));
+    if (!publisher.isEmpty() && !url.isEmpty())
+        line += u' ' + url;
+    return line;
+}
+
+bool RouteDescription::isRailVehicle() const
+{
+    return vehicle == u"tram" || vehicle == u"rail";
+}
 
 bool RouteDescription::hasTimes() const
 {
@@ -72,8 +138,43 @@ RouteDescription parseRouteDescription(const QByteArray &bytes)
             d.name = value;
         else if (key == u"headsign")
             d.headsign = value;
+        else if (key == u"route_id")
+            d.feedRouteId = value;
+        else if (key == u"vehicle")
+            d.vehicle = vehicleText(value);
+        else if (key == u"colour")
+            d.colour = colourText(value);
+        else if (key == u"service")
+            d.serviceDays = value;
+        else if (key == u"pattern")
+            d.pattern = count(value);
+        else if (key == u"direction")
+            d.direction = value;
+        else if (key == u"trips")
+            d.trips = count(value);
+        else if (key == u"credit.publisher")
+            d.credit.publisher = value;
+        else if (key == u"credit.url")
+            d.credit.url = value;
+        else if (key == u"credit.licence")
+            d.credit.licence = value;
+        else if (key == u"credit.date")
+            d.credit.date = value;
+        else if (key == u"note" && !value.isEmpty() && d.notes.size() < RouteDescription::kMaxNotes)
+            d.notes << value;
         else if (key == u"time" && d.stopSeconds.size() < RouteDescription::kMaxStops)
             d.stopSeconds << routeTimeSeconds(value);
+        else if (key == u"reading" && d.readings.size() < RouteDescription::kMaxStops)
+            d.readings << value;
+        else if (key.startsWith(u"name.")) {
+            const QString language = languageTag(key.mid(5));
+            if (language.isEmpty()
+                || (!d.names.contains(language) && d.names.size() >= RouteDescription::kMaxLanguages))
+                continue;
+            QStringList &names = d.names[language];
+            if (names.size() < RouteDescription::kMaxStops)
+                names << value;
+        }
     }
     return d;
 }
@@ -100,7 +201,32 @@ QByteArray routeDescriptionText(const RouteDescription &d)
     put("operator", d.operatorName);
     put("name", d.name);
     put("headsign", d.headsign);
+    put("route_id", d.feedRouteId);
+    put("vehicle", vehicleText(d.vehicle));
+    put("colour", colourText(d.colour));
+    put("service", d.serviceDays);
+    put("pattern", d.pattern > 0 ? QString::number(d.pattern) : QString());
+    put("direction", d.direction);
+    put("trips", d.trips > 0 ? QString::number(d.trips) : QString());
+    put("credit.publisher", d.credit.publisher);
+    put("credit.url", d.credit.url);
+    put("credit.licence", d.credit.licence);
+    put("credit.date", d.credit.date);
+    for (const QString &note : d.notes)
+        put("note", note);
     for (int seconds : d.stopSeconds)
         text += QStringLiteral("time=") + timeText(seconds) + u'\n';
+    // A list of one value per stop is written whole, empty values included, so that its
+    // lines stay in step with the stops; a list with nothing in it is left out.
+    auto putEach = [&](const QString &key, const QStringList &values) {
+        if (std::all_of(values.begin(), values.end(), [](const QString &v) { return cut(v).isEmpty(); }))
+            return;
+        for (const QString &value : values)
+            text += key + u'=' + cut(value) + u'\n';
+    };
+    putEach(QStringLiteral("reading"), d.readings);
+    for (auto names = d.names.cbegin(); names != d.names.cend(); ++names)
+        if (!languageTag(names.key()).isEmpty())
+            putEach(QStringLiteral("name.") + names.key(), names.value());
     return text.toUtf8();
 }

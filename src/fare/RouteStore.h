@@ -20,8 +20,10 @@ struct Folders
 
 // Writes every file of `route` — fare data, route description, announcements — and
 // routes.csv with the route's row laid over the rows it had, as one set (writeFileSet):
-// stopped at any point, either all of them are the new ones or none is. AppError
-// (PathFileAccess, BadFileFormat for a name without a CP932 form) naming the files.
+// none is changed unless all could be written, each is whole, old or new, and routes.csv
+// is put in place first, so that it names the route whenever any of its files is new.
+// AppError (PathFileAccess; BadFileFormat for a text without a CP932 form or a routes.csv
+// that does not read) naming the files.
 void write(const Folders &folders, const RouteData &route);
 
 // Before a run of imports: removes our own temporary files that a killed run left in the

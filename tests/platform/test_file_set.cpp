@@ -51,6 +51,12 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
+// Every file in `dir`, hidden ones (our temporary files) included.
+QStringList allFiles(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 } // namespace
 
 class TestFileSet : public QObject
@@ -62,6 +68,8 @@ private Q_SLOTS:
     void everyCommitPointLeavesOldOrNew();
     void oneFailedWriteChangesNothing_data();
     void oneFailedWriteChangesNothing();
+    void permissionsOfNewAndReplacedFiles();
+    void leftoversOfAKilledRunAreRemoved();
 };
 
 void TestFileSet::everyCommitPointLeavesOldOrNew_data()
@@ -75,8 +83,9 @@ void TestFileSet::everyCommitPointLeavesOldOrNew_data()
 }
 
 // A route's two outputs (fare data and announcements): at each point where one is put in
-// place, every output is whole, either its old file or its new one, and nothing else lies
-// in the folder but the new files waiting; so it is wherever the run is killed.
+// place, every output is whole, either its old file or its new one, and every output not
+// yet in place waits whole beside it (all are written before the first is put in place);
+// so it is wherever the run is killed.
 void TestFileSet::everyCommitPointLeavesOldOrNew()
 {
     QFETCH(bool, fareExists);
@@ -103,8 +112,16 @@ void TestFileSet::everyCommitPointLeavesOldOrNew()
             else
                 QVERIFY(!QFileInfo::exists(output));
         }
-        for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+        QStringList waiting;
+        for (const QString &name : allFiles(dir.path())) {
             QVERIFY2(!name.contains(QStringLiteral(".old")), qPrintable(name));
+            if (isFileSetTemporary(name))
+                waiting << readAll(dir.filePath(name));
+        }
+        QCOMPARE(waiting.size(), outputs.size() - committed.size());
+        for (qsizetype i = 0; i < outputs.size(); ++i)
+            if (!committed.contains(outputs.at(i).path))
+                QVERIFY(waiting.contains(outputs.at(i).bytes));
         committed << path;
     });
     writeFileSet(outputs);
@@ -113,7 +130,7 @@ void TestFileSet::everyCommitPointLeavesOldOrNew()
     QCOMPARE(committed.size(), outputs.size());
     for (const FileOutput &output : outputs)
         QCOMPARE(readAll(output.path), output.bytes);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"310.hy3", "310tp.csv"}));
+    QCOMPARE(allFiles(dir.path()), (QStringList{"310.hy3", "310tp.csv"}));
 }
 
 void TestFileSet::oneFailedWriteChangesNothing_data()
@@ -159,7 +176,41 @@ void TestFileSet::oneFailedWriteChangesNothing()
     QVERIFY2(message.contains(reason), qPrintable(message));
     QCOMPARE(readAll(fare), QByteArray("old fare"));
     QCOMPARE(readAll(description), QByteArray("old description"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"310.hy3", "310route.txt"}));
+    QCOMPARE(allFiles(dir.path()), (QStringList{"310.hy3", "310route.txt"}));
+}
+
+// A new output gets a new file's permissions (not a temporary file's owner-only ones), and
+// a replaced one keeps the permissions it had.
+void TestFileSet::permissionsOfNewAndReplacedFiles()
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("12.hy3");
+    writeAll(kept, "old");
+    const QFile::Permissions readOnlyForOthers = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QVERIFY(QFile::setPermissions(kept, readOnlyForOthers));
+    const QString made = dir.filePath("12tp.csv");
+    writeAll(dir.filePath("plain"), "a file made as any program makes one");
+
+    writeFileSet({{kept, "new"}, {made, "new"}});
+    const QFile::Permissions groupAndOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFileInfo(kept).permissions() & groupAndOthers, QFile::Permissions(QFile::ReadGroup));
+    QCOMPARE(QFileInfo(made).permissions(), QFileInfo(dir.filePath("plain")).permissions());
+}
+
+// Only our own temporary files go: a user's hidden file and one named like ours but not
+// hidden stay.
+void TestFileSet::leftoversOfAKilledRunAreRemoved()
+{
+    QTemporaryDir dir;
+    const QStringList ours{".12.hy3.fb207-tmp-0a1b2c3d", ".routes.csv.fb207-tmp-ffffffff"};
+    const QStringList theirs{".hidden", "12.hy3", "notes.fb207-tmp-1"};
+    for (const QString &name : ours + theirs)
+        writeAll(dir.filePath(name), "x");
+    removeFileSetLeftovers(dir.path());
+    QStringList expected = theirs;
+    expected.sort();
+    QCOMPARE(allFiles(dir.path()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFileSet)
