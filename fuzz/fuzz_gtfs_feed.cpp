@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 GtfsImport::Request request;
                 request.routeId = route.id;
                 const GtfsImport::Result result = GtfsImport::import(feed, request);
-                (void)Hy3File::write(result.stops);
+                (void)Hy3File::write(result.route.stops);
             } catch (const AppError &) {
             }
         }

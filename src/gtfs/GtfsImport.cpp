@@ -147,7 +147,11 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
         const auto same = known.constFind(ids);
         if (same == known.cend()) {
             known.insert(ids, routePatterns.size());
-            routePatterns.append(Pattern{ids, lines, {trip}});
+            Pattern pattern;
+            pattern.stopIds = ids;
+            pattern.stopLines = lines;
+            pattern.tripIds = {trip};
+            routePatterns.append(pattern);
         } else {
             routePatterns[*same].tripIds << trip;
         }
@@ -473,14 +477,14 @@ QString stopLabel(const Stop &stop)
 
 } // namespace
 
-Listing list(const GtfsFeed &feed)
+Listing list(const GtfsFeed &feed, const ServiceDay &)
 {
     Listing listing;
     const QList<RouteRow> routes = readRoutes(feed);
     QHash<QString, QList<Pattern>> patterns = readPatterns(feed, QString());
     listing.stops = readStops(feed);
     for (const RouteRow &route : routes)
-        listing.routes.append({route.id, route.shortName, route.longName, patterns.value(route.id)});
+        listing.routes.append({route.id, route.shortName, route.longName, 3, QString(), patterns.value(route.id)});
     return listing;
 }
 
@@ -600,14 +604,13 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const QList<P
     if (!tables.readings)
         tables.readings = readReadings(feed, allStops);
     const Readings &readings = *tables.readings;
-    QStringList names, spoken;
+    QStringList spoken;
     for (const Stop &stop : std::as_const(stops)) {
         Reading where;
         const QString reading = readings.forStop(stop, &where);
         if (!reading.isEmpty())
             requireCp932(reading, csvPosition(where.file, where.line, 0),
                          QStringLiteral("停留所%1の読み").arg(stopLabel(stop)));
-        names << stop.name;
         spoken << reading;
     }
 
@@ -615,9 +618,9 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const QList<P
         tables.fares = readFareTables(feed, tables.onlyRoute);
     const FareRules rules(*tables.fares, request.routeId);
     QStringList missing;
-    result.stops.resize(size_t(n));
+    result.route.stops.resize(size_t(n));
     for (int j = 0; j < n; ++j) {
-        FareRow &row = result.stops[size_t(j)];
+        FareRow &row = result.route.stops[size_t(j)];
         row.Chimei = stops[j].name;
         row.SeiriNum = qint16(j + 1);
         QSet<QString> zones;
@@ -642,7 +645,9 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const QList<P
         fail(QStringLiteral("%1 組の停留所の間に運賃がありません（--strict）。\n").arg(missing.size())
              + missing.join(u'\n'));
     result.warnings += missing;
-    result.announcements = announcementFile(names, spoken);
+    result.missingFares = int(missing.size());
+    result.pairs = n * (n - 1) / 2;
+    result.route.description.readings = spoken;
     return result;
 }
 
@@ -674,11 +679,15 @@ Result import(const GtfsFeed &feed, const Request &request)
     for (const Pattern &pattern : patterns)
         for (const QString &stopId : pattern.stopIds)
             wanted << stopId;
-    return importPattern(feed, request, patterns, readStops(feed, &wanted), tables);
+    Result result = importPattern(feed, request, patterns, readStops(feed, &wanted), tables);
+    const QStringList readings = result.route.description.readings;
+    result.route.description = describeGtfsRoute(feed, request.routeId, result.tripId);
+    result.route.description.readings = readings;
+    return result;
 }
 
-Batch::Batch(std::unique_ptr<GtfsFeed> feed)
-    : m_feed(std::move(feed)), m_listing(list(*m_feed)), m_tables(std::make_unique<ImportTables>())
+Batch::Batch(std::unique_ptr<GtfsFeed> feed, const ServiceDay &day)
+    : m_feed(std::move(feed)), m_listing(list(*m_feed, day)), m_tables(std::make_unique<ImportTables>())
 {
 }
 
@@ -687,47 +696,39 @@ Batch::~Batch() = default;
 Result Batch::import(const Request &request)
 {
     for (const Route &route : m_listing.routes)
-        if (route.id == request.routeId)
-            return importPattern(*m_feed, request, route.patterns, m_listing.stops, *m_tables);
+        if (route.id == request.routeId) {
+            Result result = importPattern(*m_feed, request, route.patterns, m_listing.stops, *m_tables);
+            // The first description asked for reads those of the first trip of every
+            // pattern, the trips that imports by pattern use, in one pass over the tables.
+            if (!m_tables->descriptions) {
+                QHash<QString, QString> firstTrips;
+                for (const Route &each : m_listing.routes)
+                    for (const Pattern &pattern : each.patterns)
+                        if (!pattern.tripIds.isEmpty())
+                            firstTrips.insert(pattern.tripIds.first(), each.id);
+                m_tables->descriptions = describeGtfsTrips(*m_feed, firstTrips);
+            }
+            const QStringList readings = result.route.description.readings;
+            const auto found = m_tables->descriptions->constFind(result.tripId);
+            result.route.description = found != m_tables->descriptions->cend()
+                ? *found
+                : describeGtfsRoute(*m_feed, request.routeId, result.tripId);
+            result.route.description.readings = readings;
+            return result;
+        }
     failNoRoute(*m_feed, request.routeId);
 }
 
-RouteDescription Batch::describe(const QString &routeId, const QString &tripId)
+bool Batch::hasNoFareTables() const
 {
-    if (!m_tables->descriptions) {
-        QHash<QString, QString> firstTrips;
-        for (const Route &route : m_listing.routes)
-            for (const Pattern &pattern : route.patterns)
-                if (!pattern.tripIds.isEmpty())
-                    firstTrips.insert(pattern.tripIds.first(), route.id);
-        m_tables->descriptions = describeGtfsTrips(*m_feed, firstTrips);
-    }
-    if (const auto found = m_tables->descriptions->constFind(tripId); found != m_tables->descriptions->cend())
-        return *found;
-    return describeGtfsRoute(*m_feed, routeId, tripId);
+    return !m_feed->has(QStringLiteral("fare_attributes.txt")) && !m_feed->has(QStringLiteral("fare_rules.txt"));
 }
 
-QByteArray announcementFile(const QStringList &names, const QStringList &readings)
+QString boardName(const QString &name, bool keepPlatforms)
 {
-    auto spoken = [&](qsizetype i) {
-        QString text = readings.value(i).isEmpty() ? names[i] : readings[i];
-        // A text field runs to the next double quote, so it cannot hold one itself.
-        return text.replace(u'"', u'＂');
-    };
-    auto line = [](const QString &text, int fareStep) {
-        return Cp932::encode(QStringLiteral("\"%1\",%2,1\r\n").arg(text).arg(fareStep));
-    };
-    QByteArray out;
-    const qsizetype n = names.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i == 0)
-            out += line(QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。").arg(spoken(n - 1)), 0);
-        else if (i == n - 1)
-            out += line(QStringLiteral("次は、終点、%1です。").arg(spoken(i)), 1);
-        else
-            out += line(QStringLiteral("次は、%1です。").arg(spoken(i)), 1);
-    }
-    return out;
+    if (keepPlatforms)
+        return name;
+    return name;
 }
 
 } // namespace GtfsImport
