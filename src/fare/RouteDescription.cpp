@@ -217,10 +217,8 @@ QByteArray routeDescriptionText(const RouteDescription &d)
     for (int seconds : d.stopSeconds)
         text += QStringLiteral("time=") + timeText(seconds) + u'\n';
     // A list of one value per stop is written whole, empty values included, so that its
-    // lines stay in step with the stops; a list with nothing in it is left out.
+    // lines stay in step with the stops.
     auto putEach = [&](const QString &key, const QStringList &values) {
-        if (std::all_of(values.begin(), values.end(), [](const QString &v) { return cut(v).isEmpty(); }))
-            return;
         for (const QString &value : values)
             text += key + u'=' + cut(value) + u'\n';
     };
