@@ -14,8 +14,9 @@ class GtfsFeed;
 // The fares of a stop pattern from fare_attributes.txt and fare_rules.txt: for every ride
 // from stop k to a later stop j, the price the feed's rules give the zones of the two
 // stops (and those passed between). Where the rules price one pair of zones more than
-// once (a loop that meets the same zones on two visits), each ride takes the price that
-// keeps a longer ride from costing less than a ride it contains.
+// once (a loop that meets the same zones on two visits), each such ride takes the cheapest
+// of them that is at least every fare within it and at most every single fare around it,
+// or else the nearest.
 namespace FarePricing {
 
 struct Tables; // the fare tables as read, shared by the imports of a batch
@@ -27,7 +28,8 @@ std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRout
 
 struct Priced
 {
-    // fare[j][k]: the fare of ticket k + 1 at stop j (k < j), none where no rule prices it.
+    // fare[j][k]: the fare of ticket k + 1 at stop j (fare[j] has j entries), none where no
+    // rule prices it.
     QList<QList<std::optional<qint16>>> fare;
     // Sentences for the user: one line per pair without a fare, and of the rides priced by
     // visit, those where no price of the feed fits (route, ticket and stop named).
@@ -38,6 +40,6 @@ struct Priced
 
 // The fares of `stops` (in order) on route `routeId`; AppError for a fare id that is not
 // in fare_attributes.txt or a fare not in yen, when it is used.
-Priced price(const Tables &tables, const QString &routeId, const QList<Stop> &stops);
+Priced price(const Tables &tables, const QString &routeId, const QList<GtfsImport::Stop> &stops);
 
 } // namespace FarePricing
