@@ -36,4 +36,10 @@ QString current()
     return chosen;
 }
 
+QString userRoutes()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QDir(data).filePath(QStringLiteral("routes"));
+}
+
 } // namespace SettingsFolder

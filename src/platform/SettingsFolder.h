@@ -30,4 +30,10 @@ QString installedData(const QString &programFolder);
 // folder is created when it is chosen and missing.
 QString current();
 
+// The user's own folder of routes (QStandardPaths::AppDataLocation + "/routes":
+// ~/.local/share/FB-207/routes). An installed program's demo folder is read-only, so
+// its first start makes this the folder that routes are read from and imported into.
+// Not created here.
+QString userRoutes();
+
 } // namespace SettingsFolder

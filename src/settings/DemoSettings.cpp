@@ -3,6 +3,8 @@
 #include "console/ConsoleLayout.h"
 #include "controls/LedDrawing.h"
 #include "platform/AppError.h"
+#include "platform/BoundedFile.h"
+#include "platform/FileSet.h"
 #include "platform/Host.h"
 #include "platform/SettingsFolder.h"
 #include "platform/SideSettings.h"
@@ -11,7 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const QRect &screen)
+SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const QRect &screen,
+                            const QString &routeFolder)
 {
     const QDir demo(demoFolder);
     const auto file = [&](const char *name) {
@@ -20,8 +23,9 @@ SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const
     };
 
     SettingsRecord record = startupOptionRecord(today);
-    record.OptionPath.FareDataDir = demoFolder;
-    record.OptionPath.TapeDataDir = demoFolder;
+    const QString routes = routeFolder.isEmpty() ? demoFolder : routeFolder;
+    record.OptionPath.FareDataDir = routes;
+    record.OptionPath.TapeDataDir = routes;
     OptionSoundSection &sound = record.OptionSound;
     sound.SndKeitoFile = file("sounds/route_set.wav");
     sound.SndResetFile = file("sounds/key_click.wav");
@@ -78,17 +82,65 @@ QString demoFolderAsNamed(const QString &settingsFolder, const QString &demo)
                                                                                       : relative;
 }
 
+void copyDemoRoutes(const QString &demo, const QString &routes)
+{
+    // Far above any route's files; the demo's are a few kilobytes.
+    constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+    const QStringList routeFiles{QStringLiteral("*.hy3"), QStringLiteral("*tp.csv"),
+                                 QStringLiteral("*route.txt"), QStringLiteral("routes.csv"),
+                                 QStringLiteral("*-ATTRIBUTION.md")};
+    const QDir from(demo);
+    const QDir to(routes);
+    QList<FileOutput> outputs;
+    for (const QString &name : from.entryList(routeFiles, QDir::Files, QDir::Name)) {
+        const QString target = to.filePath(name);
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        const QString source = from.filePath(name);
+        BoundedFile file = readBoundedFile(source, kMaxFileBytes);
+        if (file.status != BoundedFile::Status::Ok) {
+            const QString why = file.status == BoundedFile::Status::TooLarge ? QStringLiteral("大きすぎます")
+                                : file.errorString.isEmpty() ? QStringLiteral("ファイルではありません")
+                                                             : file.errorString;
+            throw AppError(AppError::PathFileAccess,
+                           QStringLiteral("%1: 読めません（%2）。").arg(source, why));
+        }
+        outputs.append({target, std::move(file.bytes)});
+    }
+    if (!QDir().mkpath(routes) || !QFileInfo(routes).isDir())
+        throw AppError(AppError::PathFileAccess, QStringLiteral("%1: フォルダーを作れません。").arg(routes));
+    writeFileSet(outputs);
+}
+
 void writeFirstStartDemoSettings(const QString &settingsFile, const QRect &screen)
 {
     if (QFileInfo::exists(settingsFile) || QFileInfo(settingsFile).isSymLink())
         return;
-    const QString demo = programDemoFolder(host().programFolder());
+    const QString program = host().programFolder();
+    const QString demo = programDemoFolder(program);
     if (demo.isEmpty())
         return;
     const QString settingsFolder = QFileInfo(settingsFile).absolutePath();
     const QString named = demoFolderAsNamed(settingsFolder, demo);
+    QString routes;
+    if (!SettingsFolder::installedData(program).isEmpty()) {
+        // Imports write into the fare folder; the installed demo is read-only.
+        const QString own = SettingsFolder::userRoutes();
+        try {
+            copyDemoRoutes(demo, own);
+            routes = own;
+        } catch (const AppError &error) {
+            host().messageBox(nullptr,
+                              QStringLiteral("デモの系統を「%1」に写せませんでした。\n%2\n\n"
+                                             "運賃データと放送のフォルダーは、インストールされたデモ「%3」"
+                                             "のままです。ここには系統を取り込めません。"
+                                             "取り込むときは、設定で書けるフォルダーを選んでください。")
+                                  .arg(own, error.description(), demo),
+                              Host::Buttons::Ok, Host::Icon::Warning);
+        }
+    }
     try {
-        SettingsFile::save(settingsFile, demoSettings(named, host().now().date(), screen));
+        SettingsFile::save(settingsFile, demoSettings(named, host().now().date(), screen, routes));
         writeDemoSideSettings(settingsFolder);
     } catch (const AppError &) {
     }

@@ -3,7 +3,8 @@
 # exactly the expected files, a valid desktop entry and AppStream metainfo that point at each
 # other and at the icon, the licence, the guide as HTML with what it links to, man pages,
 # FB-207 --version and hy3tool --help, and the first start of the
-# installed program writing the demo settings into the user's folder (not into bin/).
+# installed program writing the demo settings into the user's folder (not into bin/), with
+# the demo routes copied into the user's folder of routes and the installed demo untouched.
 #   install_tree.sh <build folder> <source folder>
 set -uo pipefail
 build=$1
@@ -116,7 +117,10 @@ out=$(QT_QPA_PLATFORM=offscreen timeout 20 "$prefix/bin/FB-207" --version) || fa
 [[ $out == "FB-207 $version" ]] || fail "FB-207 --version says '$out', not 'FB-207 $version'"
 
 # ---- the first start of the installed program ----
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_RUNTIME_DIR="$work/run"
+demo="$prefix/share/fb-207/demo"
+demo_sums=$(cd "$demo" && find . -type f -exec md5sum {} + | sort)
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
+export XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 QT_QPA_PLATFORM=offscreen "$prefix/bin/FB-207" >"$work/app.log" 2>&1 &
 app=$!
@@ -129,6 +133,19 @@ done
 [[ -s "$settings" ]] || fail "the first start wrote no settings into $XDG_CONFIG_HOME/FB-207"
 grep -aq "$prefix/share/fb-207/demo/sounds/route_set.wav" "$settings" \
     || fail "the first settings do not name the installed demo sounds"
+routes="$XDG_DATA_HOME/FB-207/routes"
+# The settings file is binary: the fare folder and the announcement folder each name it.
+[[ $(grep -aoF "$routes" "$settings" | wc -l) == 2 ]] \
+    || fail "the first settings do not make $routes the fare and announcement folder"
+demo_routes=(12.hy3 77.hy3 310.hy3 310tp.csv 310route.txt 310-ATTRIBUTION.md)
+[[ -e "$demo/routes.csv" ]] && demo_routes+=(routes.csv)
+for file in "${demo_routes[@]}"; do
+    cmp -s "$demo/$file" "$routes/$file" || fail "the first start did not copy the demo's $file into $routes"
+done
+[[ -w "$routes/12.hy3" ]] || fail "the copied demo route 12.hy3 cannot be written"
+[[ ! -e "$routes/sounds" && ! -e "$routes/seiriken-barcode.4SP" ]] || fail "the first start copied the sounds or plug-ins"
+[[ $(cd "$demo" && find . -type f -exec md5sum {} + | sort) == "$demo_sums" ]] \
+    || fail "the first start changed the installed demo"
 [[ $(ls "$prefix/bin" | tr '\n' ' ') == "FB-207 hy3tool tapeconv " ]] \
     || fail "the installed program wrote into its bin folder: $(ls "$prefix/bin")"
 echo "install: ok"

@@ -5,18 +5,23 @@
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
 
+#include "platform/SettingsFolder.h"
+
 #include "ScriptedHost.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-// The first start of an installed program opens on the installed demo route, and so does a
-// build or a copy of it with the demo data beside it; a program without demo data starts on
-// its start-up values.
+// The first start of an installed program opens on the demo routes, copied into the user's
+// folder of routes so that imports can write beside them; a build or a copy of it with the
+// demo data beside it opens on the demo itself; a program without demo data starts on its
+// start-up values.
 class TestFirstStart : public QObject
 {
     Q_OBJECT
@@ -26,16 +31,56 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void installedProgramGetsTheDemo();
+    void usersOwnRoutesAreKept();
+    void failedCopyKeepsTheDemo();
     void existingSettingsAreKept();
     void buildFolderGetsNothing();
     void buildBesideItsDemoGetsTheDemo();
     void firstLoadShowsTheDemoChoices();
 
 private:
+    QString installedDemo() const;
+    // Every file under the installed demo with its bytes.
+    QMap<QString, QByteArray> installedDemoFiles() const;
+
     QTemporaryDir m_home;
     QString m_user;
+    QString m_routes;
     QTemporaryDir m_prefix;
 };
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), qPrintable(path));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QString TestFirstStart::installedDemo() const
+{
+    return QFileInfo(m_prefix.filePath(QStringLiteral("share/fb-207/demo"))).canonicalFilePath();
+}
+
+QMap<QString, QByteArray> TestFirstStart::installedDemoFiles() const
+{
+    QMap<QString, QByteArray> files;
+    const QDir demo(installedDemo());
+    QDirIterator it(demo.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(demo.relativeFilePath(path), readFile(path));
+    }
+    return files;
+}
 
 void TestFirstStart::initTestCase()
 {
@@ -44,36 +89,96 @@ void TestFirstStart::initTestCase()
     qputenv("HOME", QFile::encodeName(m_home.path()));
     QStandardPaths::setTestModeEnabled(true);
     m_user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    m_routes = SettingsFolder::userRoutes();
     QDir(m_prefix.path()).mkpath(QStringLiteral("bin"));
     QDir(m_prefix.path()).mkpath(QStringLiteral("share/fb-207/demo/sounds"));
+    // The installed demo as the install lays it out: routes, a credit, sounds and plug-ins.
+    const QDir demo(m_prefix.filePath(QStringLiteral("share/fb-207/demo")));
+    writeFile(demo.filePath(QStringLiteral("12.hy3")), "fare data of 12");
+    writeFile(demo.filePath(QStringLiteral("310.hy3")), "fare data of 310");
+    writeFile(demo.filePath(QStringLiteral("310tp.csv")), "announcements of 310");
+    writeFile(demo.filePath(QStringLiteral("310route.txt")), "operator=道南バス\n");
+    writeFile(demo.filePath(QStringLiteral("310-ATTRIBUTION.md")), "# credit\n");
+    writeFile(demo.filePath(QStringLiteral("seiriken-barcode.4SP")), "plug-in");
+    writeFile(demo.filePath(QStringLiteral("sounds/route_set.wav")), "RIFF");
+    // Read-only, as a system's installed files are to its users.
+    QDirIterator it(demo.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 void TestFirstStart::init()
 {
     QDir(m_user).removeRecursively();
+    QDir(m_routes).removeRecursively();
+    QFile::remove(m_routes);
 }
 
 void TestFirstStart::cleanup()
 {
-    QDir(m_user).removeRecursively();
+    init();
 }
 
 void TestFirstStart::installedProgramGetsTheDemo()
 {
+    const QMap<QString, QByteArray> before = installedDemoFiles();
     ScriptedHost host;
     host.setProgramFolder(m_prefix.filePath(QStringLiteral("bin")));
     Forms forms;
     LoadIni(forms);
 
-    const QString demo =
-        QFileInfo(m_prefix.filePath(QStringLiteral("share/fb-207/demo"))).canonicalFilePath();
+    const QString demo = installedDemo();
     QVERIFY(QFileInfo::exists(QDir(m_user).filePath(QStringLiteral("FB-207.in4"))));
     QVERIFY(host.messages.isEmpty());
-    // The options dialog shows the installed demo as the data folders, and its files.
-    QCOMPARE(forms.settings().text(Setting::FareDataDir), demo);
-    QCOMPARE(forms.settings().text(Setting::TapeDataDir), demo);
+    // The options dialog shows the user's folder of routes as the data folders, which holds
+    // the demo's routes and credit, and the installed demo's sounds and plug-in.
+    QCOMPARE(forms.settings().text(Setting::FareDataDir), m_routes);
+    QCOMPARE(forms.settings().text(Setting::TapeDataDir), m_routes);
+    QCOMPARE(QDir(m_routes).entryList(QDir::Files, QDir::Name),
+             QStringList({QStringLiteral("12.hy3"), QStringLiteral("310-ATTRIBUTION.md"), QStringLiteral("310.hy3"),
+                          QStringLiteral("310route.txt"), QStringLiteral("310tp.csv")}));
+    for (const QString &name : QDir(m_routes).entryList(QDir::Files))
+        QCOMPARE(readFile(QDir(m_routes).filePath(name)), before.value(name));
+    QVERIFY(QFileInfo(QDir(m_routes).filePath(QStringLiteral("12.hy3"))).isWritable());
     QCOMPARE(forms.settings().text(Setting::SndKeitoFile), demo + QStringLiteral("/sounds/route_set.wav"));
     QCOMPARE(forms.settings().text(Setting::SeiriPlgPath), demo + QStringLiteral("/seiriken-barcode.4SP"));
+    QCOMPARE(installedDemoFiles(), before);
+}
+
+// A folder of routes that is already there (settings removed, routes kept) keeps the
+// user's files; only what it lacks is copied.
+void TestFirstStart::usersOwnRoutesAreKept()
+{
+    QVERIFY(QDir().mkpath(m_routes));
+    writeFile(QDir(m_routes).filePath(QStringLiteral("12.hy3")), "my own route 12");
+    ScriptedHost host;
+    host.setProgramFolder(m_prefix.filePath(QStringLiteral("bin")));
+    Forms forms;
+    LoadIni(forms);
+
+    QCOMPARE(forms.settings().text(Setting::FareDataDir), m_routes);
+    QCOMPARE(readFile(QDir(m_routes).filePath(QStringLiteral("12.hy3"))), QByteArray("my own route 12"));
+    QCOMPARE(readFile(QDir(m_routes).filePath(QStringLiteral("310.hy3"))), QByteArray("fare data of 310"));
+}
+
+// Where the folder of routes cannot be made, the first start says so, naming it, and
+// opens on the installed demo as before.
+void TestFirstStart::failedCopyKeepsTheDemo()
+{
+    QVERIFY(QDir().mkpath(QFileInfo(m_routes).absolutePath()));
+    writeFile(m_routes, "a file where the folder would be");
+    ScriptedHost host;
+    host.setProgramFolder(m_prefix.filePath(QStringLiteral("bin")));
+    Forms forms;
+    LoadIni(forms);
+
+    QCOMPARE(host.messages.size(), 1);
+    QCOMPARE(host.messages[0].icon, Host::Icon::Warning);
+    QVERIFY2(host.messages[0].text.contains(QStringLiteral("「%1」に写せませんでした").arg(m_routes)),
+             qPrintable(host.messages[0].text));
+    QCOMPARE(forms.settings().text(Setting::FareDataDir), installedDemo());
+    QCOMPARE(forms.settings().text(Setting::TapeDataDir), installedDemo());
+    QCOMPARE(readFile(m_routes), QByteArray("a file where the folder would be"));
 }
 
 void TestFirstStart::existingSettingsAreKept()
@@ -121,6 +226,7 @@ void TestFirstStart::buildBesideItsDemoGetsTheDemo()
     QCOMPARE(forms.settings().text(Setting::SndKeitoFile), QStringLiteral("data/demo/sounds/route_set.wav"));
     QCOMPARE(SettingsFile::resolve(forms.settings().text(Setting::FareDataDir)),
              build.filePath(QStringLiteral("data/demo")));
+    QVERIFY(!QFileInfo::exists(m_routes));
 }
 
 // The board's first loading already shows what the demo's side file chooses: the strip's
