@@ -1,5 +1,7 @@
 // hy3tool as a user runs it: the files it writes, what it prints and its exit status.
 #include "fare/Hy3File.h"
+#include "fare/RouteDescription.h"
+#include "fare/RoutesCsv.h"
 #include "platform/Cp932.h"
 
 #include <QDir>
@@ -69,6 +71,71 @@ QByteArray rows(int count)
     for (int i = 1; i <= count; ++i)
         csv += "stop" + QByteArray::number(i) + ',' + QByteArray::number(i) + ",170\n";
     return csv;
+}
+
+// A feed of two routes. L (short name 7) runs three stop patterns in two directions:
+// A 駅前 → 本町 → 港 (4 trips, 3 on weekdays), B 駅前 → 本町 (3 trips, 2 on holidays) and
+// C 港 → 本町 → 駅前 (2 trips); its fares are 170 yen a zone, 220 for two. M (no short
+// name) runs 駅前 → 港 on weekdays and has no fare rule. 港 is a pole named after its
+// platform. Weekdays run service wd, Saturdays and Sundays ho; 2027-01-11, a Monday, is a
+// holiday (calendar_dates.txt). Without `fares` the feed has no fare tables.
+void writePatternFeed(const QString &folder, bool fares = true)
+{
+    QDir().mkpath(folder);
+    QList<std::pair<QString, QByteArray>> tables = {
+        {"agency.txt", "agency_id,agency_name,agency_url,agency_timezone\nK,岬交通,https://example.jp/,Asia/Tokyo\n"},
+        {"routes.txt", "route_id,agency_id,route_short_name,route_long_name,route_type\nL,K,7,環状線,3\nM,K,,港線,3\n"},
+        {"calendar.txt", "service_id,monday,tuesday,wednesday,thursday,friday,saturday,sunday,start_date,end_date\n"
+                         "wd,1,1,1,1,1,0,0,20270101,20271231\nho,0,0,0,0,0,1,1,20270101,20271231\n"},
+        {"calendar_dates.txt", "service_id,date,exception_type\nwd,20270111,2\nho,20270111,1\n"},
+        {"trips.txt", "route_id,service_id,trip_id,trip_headsign,direction_id\n"
+                      "L,wd,a1,港,0\nL,wd,a2,港,0\nL,wd,a3,港,0\nL,ho,a4,港,0\n"
+                      "L,wd,b1,本町,0\nL,ho,b2,本町,0\nL,ho,b3,本町,0\n"
+                      "L,wd,c1,駅前,1\nL,ho,c2,駅前,1\nM,wd,m1,港,0\n"},
+        {"stops.txt", "stop_id,stop_name,zone_id\nS1,駅前,Z1\nS2,本町,Z2\nS3,港2番のりば,Z3\n"},
+    };
+    QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
+    const QList<std::pair<QByteArray, QByteArray>> starts = {{"a1", "08:00"}, {"a2", "09:00"}, {"a3", "10:00"},
+                                                             {"a4", "11:00"}, {"b1", "08:30"}, {"b2", "12:00"},
+                                                             {"b3", "13:00"}, {"c1", "08:10"}, {"c2", "12:10"},
+                                                             {"m1", "07:00"}};
+    for (const auto &[trip, start] : starts) {
+        const QList<QByteArray> stops = trip.startsWith('a') ? QList<QByteArray>{"S1", "S2", "S3"}
+                                      : trip.startsWith('b') ? QList<QByteArray>{"S1", "S2"}
+                                      : trip.startsWith('c') ? QList<QByteArray>{"S3", "S2", "S1"}
+                                                             : QList<QByteArray>{"S1", "S3"};
+        for (int i = 0; i < stops.size(); ++i) {
+            const QByteArray at = start.left(3) + QByteArray::number(start.mid(3).toInt() + 5 * i).rightJustified(2, '0') + ":00";
+            times += trip + ',' + at + ',' + at + ',' + stops[i] + ',' + QByteArray::number(i + 1) + '\n';
+        }
+    }
+    tables.append(std::pair<QString, QByteArray>{"stop_times.txt", times});
+    if (fares) {
+        tables.append(std::pair<QString, QByteArray>{"fare_attributes.txt", "fare_id,price,currency_type\nf1,170,JPY\nf2,220,JPY\n"});
+        tables.append(std::pair<QString, QByteArray>{"fare_rules.txt", "fare_id,route_id,origin_id,destination_id\n"
+                                         "f1,L,Z1,Z2\nf1,L,Z2,Z3\nf1,L,Z3,Z2\nf1,L,Z2,Z1\nf2,L,Z1,Z3\nf2,L,Z3,Z1\n"});
+    }
+    for (const auto &[name, text] : std::as_const(tables))
+        writeFile(QDir(folder).filePath(name), text);
+}
+
+// The rows of routes.csv in `folder`, each "number route pattern direction headsign trips
+// first→last", in number order.
+QStringList routeRows(const QString &folder)
+{
+    QStringList rows;
+    for (const RoutesCsv::Entry &e : RoutesCsv::read(readFile(QDir(folder).filePath("routes.csv")), "routes.csv"))
+        rows << QStringList{e.number, e.routeId, e.pattern, e.direction, e.headsign, e.trips,
+                            e.firstStop + "→" + e.lastStop}.join(u' ');
+    return rows;
+}
+
+std::vector<FareRow> readHy3(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return Hy3File::readRecords(file, Hy3File::readCount(file, path), path);
 }
 
 } // namespace
@@ -488,6 +555,154 @@ private slots:
         const Hy3ToolRun run = runHy3tool({"check-tape", "t.csv"}, dir.path());
         QCOMPARE(run.exitCode, exitCode);
         QVERIFY2((exitCode == 0 ? run.out : run.err).startsWith(said), qPrintable(run.out + run.err));
+    }
+
+    // --all writes every pattern as a route of its own (--main the most used of each
+    // direction, as the day chosen ranks them): the route's short name goes to its most
+    // used pattern, the others take the lowest free numbers; routes.csv and the line
+    // printed for each say which pattern, direction, headsign and trips it is.
+    void everyPattern_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList every = {"1 L 2 0 本町 3 駅前→本町", "2 L 3 1 駅前 2 港→駅前", "3 M 1 0 港 1 駅前→港",
+                                   "7 L 1 0 港 4 駅前→港"};
+        const QStringList weekdays = {"1 L 3 1 駅前 1 港→駅前", "2 M 1 0 港 1 駅前→港", "7 L 1 0 港 3 駅前→港"};
+        const QStringList holidays = {"1 L 3 1 駅前 1 港→駅前", "2 M 1 0 港  駅前→港", "7 L 1 0 本町 2 駅前→本町"};
+        QTest::newRow("every pattern") << QStringList{} << every;
+        QTest::newRow("main") << QStringList{"--main"}
+                              << QStringList{"1 L 3 1 駅前 2 港→駅前", "2 M 1 0 港 1 駅前→港", "7 L 1 0 港 4 駅前→港"};
+        QTest::newRow("main on weekdays") << QStringList{"--main", "--service", "weekday"} << weekdays;
+        QTest::newRow("main on holidays") << QStringList{"--main", "--service=holiday"} << holidays;
+        QTest::newRow("main on a Tuesday") << QStringList{"--main", "--date", "20270112"} << weekdays;
+        QTest::newRow("main on a holiday Monday") << QStringList{"--main", "--date", "20270111"} << holidays;
+        QTest::newRow("keeping platforms")
+            << QStringList{"--keep-platforms"}
+            << QStringList{"1 L 2 0 本町 3 駅前→本町", "2 L 3 1 駅前 2 港2番のりば→駅前", "3 M 1 0 港 1 駅前→港2番のりば",
+                           "7 L 1 0 港 4 駅前→港2番のりば"};
+    }
+
+    void everyPattern()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, rows);
+        QTemporaryDir dir;
+        writePatternFeed(dir.filePath("feed"));
+        const Hy3ToolRun run = runHy3tool(QStringList{"gtfs", "feed", "--all", "--out", "out"} + options, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(routeRows(dir.filePath("out")), rows);
+        // M has no fare rule: written all the same, with a warning.
+        QVERIFY2(run.err.contains(QStringLiteral("hy3tool: 警告: 路線「M」: 運賃が 1 つもありません")), qPrintable(run.err));
+
+        QStringList files{"routes.csv"};
+        for (const QString &row : rows) {
+            const QStringList cells = row.split(u' ');
+            const QString number = cells[0];
+            files << number + ".hy3" << number + "route.txt" << number + "tp.csv";
+            // The fare data holds the pattern's stops, first and last as routes.csv names them.
+            const std::vector<FareRow> fareRows = readHy3(dir.filePath("out/" + number + ".hy3"));
+            QVERIFY(!fareRows.empty());
+            QCOMPARE(fareRows.front().Chimei + "→" + fareRows.back().Chimei, cells[6]);
+            QVERIFY2(run.out.contains(QStringLiteral("%1.hy3: 路線 %2 ").arg(number, cells[1])), qPrintable(run.out));
+        }
+        files.sort();
+        QStringList found = QDir(dir.filePath("out")).entryList(QDir::Files);
+        found.sort();
+        QCOMPARE(found, files);
+        // One line per route made, naming the pattern with its direction, headsign and trips.
+        const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), rows.size() + 1);
+        QCOMPARE(lines.last(), QStringLiteral("out/routes.csv: 系統 %1 件").arg(rows.size()));
+        const QString mainLine = lines.filter(QStringLiteral("7.hy3: ")).value(0);
+        const QStringList main = rows.last().split(u' ');
+        QVERIFY2(mainLine.startsWith(QStringLiteral("7.hy3: 路線 L 7 環状線 パターン 1（方向 0、行先 %1、%2 便、")
+                                         .arg(main[4], main[5])),
+                 qPrintable(mainLine));
+    }
+
+    // --route with --service or --date takes the pattern most used on that day and the
+    // times of its first trip that runs on it.
+    void singleRouteByDay_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("stops");
+        QTest::addColumn<QString>("firstTime");
+        QTest::newRow("any day") << QStringList{} << "駅前→港" << "8:00";
+        QTest::newRow("weekday") << QStringList{"--service", "weekday"} << "駅前→港" << "8:00";
+        QTest::newRow("holiday") << QStringList{"--service", "holiday"} << "駅前→本町" << "12:00";
+        QTest::newRow("saturday") << QStringList{"--service", "saturday"} << "駅前→本町" << "12:00";
+        QTest::newRow("holiday Monday") << QStringList{"--date", "20270111"} << "駅前→本町" << "12:00";
+        QTest::newRow("third on holidays") << QStringList{"--service", "holiday", "--pattern", "3"} << "港→駅前" << "12:10";
+        QTest::newRow("second on holidays") << QStringList{"--date", "20270116", "--pattern", "2"} << "駅前→港" << "11:00";
+    }
+
+    void singleRouteByDay()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, stops);
+        QFETCH(QString, firstTime);
+        QTemporaryDir dir;
+        writePatternFeed(dir.filePath("feed"));
+        const Hy3ToolRun run = runHy3tool(QStringList{"gtfs", "feed", "--route", "L", "--number", "4", "--out", "out"} + options,
+                                          dir.path());
+        QCOMPARE(run.exitCode, 0);
+        const std::vector<FareRow> fareRows = readHy3(dir.filePath("out/4.hy3"));
+        QVERIFY(!fareRows.empty());
+        QCOMPARE(fareRows.front().Chimei + "→" + fareRows.back().Chimei, stops);
+        const RouteDescription described = parseRouteDescription(readFile(dir.filePath("out/4route.txt")));
+        QVERIFY(!described.stopSeconds.isEmpty());
+        const int seconds = described.stopSeconds.first();
+        QCOMPARE(QStringLiteral("%1:%2").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QChar(u'0')), firstTime);
+    }
+
+    // One number imported again for another route: routes.csv names the route its files
+    // now hold, not the one they held before.
+    void oneNumberTwice()
+    {
+        QTemporaryDir dir;
+        writePatternFeed(dir.filePath("feed"));
+        for (const char *route : {"L", "M"}) {
+            const Hy3ToolRun run = runHy3tool({"gtfs", "feed", "--route", route, "--number", "5", "--out", "out"}, dir.path());
+            QCOMPARE(run.exitCode, 0);
+        }
+        QCOMPARE(routeRows(dir.filePath("out")), QStringList{"5 M 1 0 港 1 駅前→港"});
+        const std::vector<FareRow> fareRows = readHy3(dir.filePath("out/5.hy3"));
+        QCOMPARE(int(fareRows.size()), 2);
+        QCOMPARE(RoutesCsv::read(readFile(dir.filePath("out/routes.csv")), "routes.csv").value(0).name, QStringLiteral("港線"));
+    }
+
+    // A feed without fare tables is refused, naming the option that imports it with
+    // every fare 0.
+    void feedWithoutFares_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("all") << QStringList{"--all"};
+        QTest::newRow("one route") << QStringList{"--route", "L", "--number", "7"};
+    }
+
+    void feedWithoutFares()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        writePatternFeed(dir.filePath("feed"), false);
+        const QStringList line = QStringList{"gtfs", "feed", "--out", "out"} + args;
+        const Hy3ToolRun refused = runHy3tool(line, dir.path());
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.out, QString());
+        QCOMPARE(refused.err, QStringLiteral("feed: 運賃の表（fare_attributes.txt と fare_rules.txt）がありません。"
+                                             "運賃を 0 のままにして取り込むには --without-fares を付けてください。\n"));
+        QVERIFY(QDir(dir.filePath("out")).isEmpty());
+
+        const Hy3ToolRun run = runHy3tool(line + QStringList{"--without-fares"}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.startsWith(QStringLiteral("hy3tool: 警告: feed: 運賃の表がないので、運賃はすべて 0 にします（--without-fares）。\n")),
+                 qPrintable(run.err));
+        QVERIFY2(!run.err.contains(QStringLiteral("運賃が 1 つもありません")), qPrintable(run.err));
+        const std::vector<FareRow> fareRows = readHy3(dir.filePath("out/7.hy3"));
+        QCOMPARE(int(fareRows.size()), 3);
+        for (const FareRow &row : fareRows)
+            for (int k = 1; k <= 150; ++k)
+                QCOMPARE(row.col(k), qint16(0));
     }
 };
 

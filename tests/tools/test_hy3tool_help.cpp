@@ -26,7 +26,7 @@ void TestHy3ToolHelp::usageListsEveryCommand()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     for (const char *line : {"  hy3tool pack IN.csv OUT.hy3\n", "  hy3tool unpack IN.hy3\n",
-                             "  hy3tool check IN.hy3\n", "  hy3tool gtfs FEED --list\n",
+                             "  hy3tool check IN.hy3\n", "  hy3tool gtfs FEED --list [",
                              "  hy3tool gtfs FEED --route ROUTE_ID", "  hy3tool help [COMMAND]\n"})
         QVERIFY2(run.out.contains(QString::fromUtf8(line)), line);
     QVERIFY(run.out.contains(QStringLiteral("例 / examples:\n  hy3tool pack 12.csv 12.hy3\n")));
@@ -44,7 +44,9 @@ void TestHy3ToolHelp::commandHelp_data()
     QTest::newRow("check") << "check" << QStringList{"IN.hy3"} << "hy3tool check 12.hy3";
     QTest::newRow("gtfs") << "gtfs"
                           << QStringList{"FEED", "--list", "--route ROUTE_ID", "--pattern N",
-                                         "--trip TRIP_ID", "--number KEITO", "--out DIR", "--strict"}
+                                         "--trip TRIP_ID", "--number KEITO", "--out DIR", "--strict",
+                                         "--date YYYYMMDD", "--service DAY", "--keep-platforms",
+                                         "--without-fares", "--all", "--main", "--first N"}
                           << "hy3tool gtfs feed.zip --route 100310 --number 310 --out routes";
     QTest::newRow("help") << "help" << QStringList{"COMMAND"} << "hy3tool help gtfs";
 }
@@ -84,6 +86,23 @@ void TestHy3ToolHelp::wrongCommandLine_data()
                                            << "hy3tool gtfs: --pattern「0」は 1 以上の番号ではありません。";
     QTest::newRow("gtfs, no value") << QStringList{"gtfs", "feed", "--out"} << "hy3tool gtfs: --out の後に値がありません。";
     QTest::newRow("gtfs, two feeds") << QStringList{"gtfs", "a", "b", "--list"} << "hy3tool gtfs: 「b」は分かりません。";
+    // The day of the trips: one of two ways, each with a value it knows.
+    QTest::newRow("gtfs, a date and a service") << QStringList{"gtfs", "feed", "--list", "--date", "20270104", "--service", "weekday"}
+                                                << "hy3tool gtfs: --date と --service は一緒に使えません。";
+    for (const char *date : {"20271301", "20270230", "2027-01-04", "270104", "202701041"})
+        QTest::newRow(qPrintable(QStringLiteral("gtfs, date %1").arg(date)))
+            << QStringList{"gtfs", "feed", "--all", "--out", "o", "--date", date}
+            << QStringLiteral("hy3tool gtfs: --date「%1」は YYYYMMDD の日付ではありません。").arg(date);
+    QTest::newRow("gtfs, service sunday") << QStringList{"gtfs", "feed", "--route=R", "--number=1", "--out=o", "--service=sunday"}
+                                          << "hy3tool gtfs: --service「sunday」は weekday・saturday・holiday のどれでもありません。";
+    QTest::newRow("gtfs, service without a value") << QStringList{"gtfs", "feed", "--list", "--service"}
+                                                   << "hy3tool gtfs: --service の後に値がありません。";
+    QTest::newRow("gtfs, main without all") << QStringList{"gtfs", "feed", "--route", "R", "--number", "1", "--out", "o", "--main"}
+                                            << "hy3tool gtfs: --main は --all と一緒に使います。";
+    QTest::newRow("gtfs, all with a route") << QStringList{"gtfs", "feed", "--all", "--main", "--out", "o", "--route", "R"}
+                                            << "hy3tool gtfs: --all は --route・--number・--pattern・--trip と一緒に使えません。";
+    QTest::newRow("gtfs, all without out") << QStringList{"gtfs", "feed", "--all", "--without-fares"}
+                                           << "hy3tool gtfs: --all には --out を指定してください。";
 }
 
 // The mistake and the usage go to standard error; the exit status is 2.

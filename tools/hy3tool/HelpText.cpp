@@ -59,18 +59,21 @@ const Command kCommands[] = {
      "        the announcement file (Shift_JIS; words, fare step, sound on each line)\n",
      "hy3tool check-tape 12tp.csv"},
     {"gtfs",
-     "hy3tool gtfs FEED --list\n"
+     "hy3tool gtfs FEED --list [--date YYYYMMDD | --service DAY]\n"
      "hy3tool gtfs FEED --route ROUTE_ID [--pattern N | --trip TRIP_ID] --number KEITO\n"
-     "             --out DIR [--strict]\n"
-     "hy3tool gtfs FEED --all --out DIR [--first N] [--strict]",
-     "GTFS-JP フィードの路線から運賃データと放送用データを作る / import a route of a GTFS-JP feed",
-     "GTFS-JP（標準的なバス情報フォーマット）のフィードから、1 つの路線の運賃データ DIR/KEITO.hy3\n"
-     "と放送用データ DIR/KEITOtp.csv、録画のタイトルと帯に使う系統の説明 DIR/KEITOroute.txt（事業者、\n"
-     "行先、便の時刻）を作ります。どれもすべてそろってから置き換えます。\n"
+     "             --out DIR [--date YYYYMMDD | --service DAY] [--strict] [--keep-platforms]\n"
+     "             [--without-fares]\n"
+     "hy3tool gtfs FEED --all [--main] --out DIR [--first N] [--date YYYYMMDD | --service DAY]\n"
+     "             [--strict] [--keep-platforms] [--without-fares]",
+     "GTFS-JP フィードの路線から運賃データと放送用データを作る / import the routes of a GTFS-JP feed",
+     "GTFS-JP（標準的なバス情報フォーマット）のフィードから、路線の停車順（パターン）1 つの運賃データ\n"
+     "DIR/KEITO.hy3 と放送用データ DIR/KEITOtp.csv、録画のタイトルと帯に使う系統の説明 DIR/KEITOroute.txt\n"
+     "（事業者、行先、便の時刻、読み、出典）を作り、DIR/routes.csv にその系統の行を書きます。どれもすべて\n"
+     "そろってから置き換えます。\n"
      "Makes the fare data file DIR/KEITO.hy3, the announcement file DIR/KEITOtp.csv and the\n"
-     "route description DIR/KEITOroute.txt (operator, headsign, the trip's times, for the\n"
-     "recordings' title and band) of one route of a GTFS-JP feed; all are put in place only\n"
-     "once all are complete.\n"
+     "route description DIR/KEITOroute.txt (operator, headsign, the trip's times, readings,\n"
+     "credit) of one stop pattern of a route of a GTFS-JP feed, and its row of DIR/routes.csv;\n"
+     "all are put in place only once all are complete.\n"
      "\n"
      "  FEED              フィードのフォルダーか .zip / the feed: a folder or a .zip file\n"
      "  --list            路線と停車順（パターン）の一覧を、便の多い順の番号付きで書く\n"
@@ -80,15 +83,26 @@ const Command kCommands[] = {
      "  --trip TRIP_ID    この便の停車順を使う / use the stop order of this trip\n"
      "  --number KEITO    系統番号（5 桁まで）。ファイル名になる / the route number (up to 5 digits)\n"
      "  --out DIR         書くフォルダー / the folder to write into\n"
+     "  --date YYYYMMDD   この日に走る便で停車順を順位付けし、便の時刻を選ぶ（calendar.txt と\n"
+     "                    calendar_dates.txt）/ rank the patterns by the trips of this day\n"
+     "  --service DAY     weekday（平日）、saturday（土曜）、holiday（日曜・祝日）の便で同じように選ぶ\n"
+     "                    the same for a kind of day: weekday, saturday or holiday\n"
      "  --strict          フィードに運賃のない組を 0 にせずエラーにする\n"
      "                    a fare missing from the feed is an error instead of 0\n"
-     "  --all             すべての路線を 1 つずつ取り込み、DIR/routes.csv に系統番号・路線・\n"
-     "                    始発・終点を書く / imports every route and lists them in DIR/routes.csv\n"
-     "  --first N         --all の系統番号を N から振る（既定: 数字の route_short_name、\n"
-     "                    なければ空いた番号）/ number the routes from N (default: by short name)\n",
-     "hy3tool gtfs feed.zip --list\n"
+     "  --keep-platforms  停留所名の「N番のりば」などを残す（既定では除く）\n"
+     "                    keep a stop name's platform (\"1番のりば\"; removed by default)\n"
+     "  --without-fares   運賃の表がないフィードも、運賃を 0 にして取り込む\n"
+     "                    import a feed without fare tables, every fare 0\n"
+     "  --all             すべての路線のすべての停車順を 1 つずつ別の系統番号で取り込む\n"
+     "                    imports every stop pattern of every route, each as a route of its own\n"
+     "  --main            --all で、路線の方向ごとに便の最も多い停車順だけを取り込む\n"
+     "                    with --all, only the most used pattern of each direction of a route\n"
+     "  --first N         --all の系統番号を N から振る（既定: 数字の route_short_name を路線の\n"
+     "                    最も多い停車順に、ほかは空いた番号）/ number the routes from N\n"
+     "                    (default: a numeric short name for the route's main pattern)\n",
+     "hy3tool gtfs feed.zip --list --service weekday\n"
      "hy3tool gtfs feed.zip --route 100310 --number 310 --out routes\n"
-     "hy3tool gtfs feed.zip --all --out routes"},
+     "hy3tool gtfs feed.zip --all --main --date 20270104 --out routes"},
     {"help",
      "hy3tool help [COMMAND]",
      "コマンドの説明（オプションと例）/ explain a command, its options and an example",
