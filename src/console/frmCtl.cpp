@@ -1,17 +1,21 @@
 #include "console/frmCtl.h"
 
+#include "board/BoardMenu.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/ScreenPlace.h"
 #include "console/Backlight.h"
+#include "console/BoardFit.h"
 #include "console/BoardRefresh.h"
 #include "console/ConsoleLayout.h"
 #include "fare/TapeFile.h"
 #include "console/RouteSet.h"
+#include "console/StatusLine.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/LiveName.h"
 #include "controls/M_Degit.h"
 #include "fare/DataIo.h"
+#include "fare/RouteFiles.h"
 #include "platform/AppError.h"
 #include "platform/Faces.h"
 #include "platform/Guide.h"
@@ -157,6 +161,9 @@ frmCtl::frmCtl(Forms &forms, QWidget *parent)
     m_frame1[0]->hide(); // behind the keypad (see Frame1_DblClick)
     buildRightSide();
     buildPreview();
+    m_statusLine = new StatusLine(this);
+    m_statusLine->hide();
+    connect(m_statusLine, &StatusLine::closeClicked, this, [this] { hideStatusLine(); });
     connectHandlers();
     setUpKeyboard();
     describeControls();
@@ -562,7 +569,8 @@ void frmCtl::Command1_Click(int Index)
         entry = entryFromLists(route, section);
     }
     RouteHooks hooks(*this);
-    setRoute(entry, m_forms.data(), m_forms.settings(), hooks);
+    if (setRoute(entry, m_forms.data(), m_forms.settings(), hooks))
+        noticeBoardFit();
 }
 
 void frmCtl::Command2_Click(int Index)
@@ -620,6 +628,9 @@ BoardRefresh frmCtl::writeCells(int Index)
 
 void frmCtl::boardModelChanged()
 {
+    // A notice on the line is judged again for the new model; a closed one stays closed.
+    if (!m_statusLine->isHidden())
+        noticeBoardFit();
     // The new cells show the stop shown, as they would after the route set: 0 where no
     // fare is written.
     const DataIo &data = m_forms.data();
@@ -827,6 +838,65 @@ void frmCtl::Check4_Click()
             setGeometry(QRect(*m_foldedPlace, size()));
         m_foldedPlace.reset();
     }
+    // The line's text wraps at the new width.
+    if (!m_statusLine->isHidden())
+        placeStatusLine();
+}
+
+// ---- Status line ----
+
+void frmCtl::noticeBoardFit()
+{
+    const DataIo &data = m_forms.data();
+    const BoardModel &model = m_forms.form1().model();
+    const int last = highestTicket(data);
+    // Only a route past the board's cells reads the user's model files.
+    const QString text = last > model.cells()
+        ? boardFitNotice(routeNumberText(data.KeitoNo), last, model, offeredBoardModels())
+        : QString();
+    if (text.isEmpty()) {
+        hideStatusLine();
+        return;
+    }
+    m_statusLine->setNotice(text, m_forms.form1().menu()->modelMenu());
+    m_statusLine->show();
+    placeStatusLine();
+}
+
+void frmCtl::hideStatusLine()
+{
+    if (m_statusLine->isHidden())
+        return;
+    m_statusLine->hide();
+    placeStatusLine();
+}
+
+void frmCtl::placeStatusLine()
+{
+    const int top = fromTwips(kHeight);
+    const int line = m_statusLine->isHidden() ? 0 : m_statusLine->heightForWidth(width());
+    m_statusLine->setGeometry(0, top, width(), line);
+    const int taller = top + line - height();
+    if (taller == 0)
+        return;
+    const QRect frame = frameGeometry();
+    setFixedHeight(top + line);
+    // As for unfolding: the new size first, then the place.
+    if (taller > 0 && isVisible()) {
+        const QRect area = ScreenPlace::areaOf(frame);
+        const int overflow = qMin(frame.bottom() + taller - area.bottom(), frame.top() - area.top());
+        if (overflow > 0) {
+            if (!m_placeWithoutStatus)
+                m_placeWithoutStatus = geometry().topLeft();
+            m_placeWithStatus = geometry().topLeft() - QPoint(0, overflow);
+            setGeometry(QRect(m_placeWithStatus, size()));
+        }
+    } else if (line == 0 && m_placeWithoutStatus) {
+        // Only when the user has not moved the window since it was moved up.
+        if (geometry().topLeft() == m_placeWithStatus)
+            setGeometry(QRect(*m_placeWithoutStatus, size()));
+        m_placeWithoutStatus.reset();
+    }
 }
 
 // ---- Announcements ----
@@ -885,8 +955,12 @@ void frmCtl::GetCtrlDataInfo()
     info.PreviewOpen = m_check4->isChecked() ? 1 : 0;
     // The inside's corner, as SetCtrlDataInfo restores it: the frame around it is the
     // window manager's and may not be known yet when the position is restored.
-    info.CtlLeft = geometry().x() * kTwipsPerPixel;
-    info.CtlTop = geometry().y() * kTwipsPerPixel;
+    // Where the window goes without the status line, which is not shown at the next start.
+    const QPoint place = m_placeWithoutStatus && geometry().topLeft() == m_placeWithStatus
+        ? *m_placeWithoutStatus
+        : geometry().topLeft();
+    info.CtlLeft = place.x() * kTwipsPerPixel;
+    info.CtlTop = place.y() * kTwipsPerPixel;
 }
 
 void frmCtl::SetCtrlDataInfo()

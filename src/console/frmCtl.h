@@ -25,6 +25,7 @@ class TicketPreview;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
+class StatusLine;
 
 // The operator console "集中操作盤": route entry on the keypad or the digit lists, route
 // set, stepping, display clear, backlight, the strip's scroll settings, announcements and
@@ -69,6 +70,9 @@ public:
     // The ticket preview picture.
     TicketPreview *picSeirikenPrev() const { return m_picSeirikenPrev; }
     QComboBox *Combo1() const { return m_combo1; }
+    // The status line under the controls (StatusLine.h): hidden but for a notice, such as a
+    // route whose tickets run past the board's cells, said once at its route set.
+    StatusLine *statusLine() const { return m_statusLine; }
 
     // Entry state of the keypad: true while digits extend the route display.
     bool InputKeito() const { return m_inputKeito; }
@@ -161,6 +165,13 @@ private:
     std::array<QListWidget *, 8> digitLists() const;
     // The scroll bars and their numbers show the pace the strip runs at.
     void showStripPace();
+    // After a route set or a change of board model: the status line says which models show
+    // every ticket of a route the board cannot show whole, and goes when the board can.
+    void noticeBoardFit();
+    void hideStatusLine();
+    // The console's height follows the status line; where the taller window would cross
+    // the screen's bottom, it moves up as well, and back when the line goes.
+    void placeStatusLine();
 
     // Asks before closing; on Yes shuts everything down in order. False when cancelled.
     bool Form_QueryUnload();
@@ -198,6 +209,7 @@ private:
     TicketPreview *m_picSeirikenPrev = nullptr;
     QComboBox *m_combo1 = nullptr;
     QFocusFrame *m_focusFrame = nullptr;
+    StatusLine *m_statusLine = nullptr;
 
     bool m_inputKeito = false;
     qint16 m_panelIndex = 0;
@@ -215,6 +227,9 @@ private:
     // Where the window was before unfolding moved it aside, and where it went.
     std::optional<QPoint> m_foldedPlace;
     QPoint m_unfoldedPlace;
+    // Where the window was before the status line moved it up, and where it went.
+    std::optional<QPoint> m_placeWithoutStatus;
+    QPoint m_placeWithStatus;
     SoundPlayer m_playSnd;
     OptionsDialog m_optionsDialog;
 };

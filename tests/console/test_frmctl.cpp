@@ -3,7 +3,10 @@
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/mdl207_000.h"
+#include "board/BoardMenu.h"
+#include "boardmodel/BoardModels.h"
 #include "console/ConsoleLayout.h"
+#include "console/StatusLine.h"
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
@@ -39,6 +42,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -170,6 +174,41 @@ struct Console
         press(ctl.Command1(1));
         sounds.clear();
     }
+    // Route `number` of `stops` stops in the fare folder, stop r with ticket number r and a
+    // fare from every earlier ticket, as an imported route has them.
+    void writeRoute(int number, int stops)
+    {
+        std::vector<FareRow> rows(static_cast<size_t>(stops));
+        for (int r = 1; r <= stops; ++r) {
+            rows[size_t(r - 1)].Chimei = stopName(r);
+            rows[size_t(r - 1)].SeiriNum = qint16(r);
+            for (int k = 1; k < r && k <= kFareColumns; ++k)
+                rows[size_t(r - 1)].Col[size_t(k - 1)] = qint16(10 * (r - k) + 100);
+        }
+        QFile file(dir.filePath(QStringLiteral("%1.hy3").arg(number)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Hy3File::write(rows));
+    }
+    // 系統 <number> 区間 1 リセット on the keypad.
+    void setRouteNumber(int number)
+    {
+        pressKeys({10});
+        for (QChar digit : QString::number(number))
+            pressKeys({digit.digitValue()});
+        pressKeys({11, 1});
+        press(ctl.Command1(1));
+    }
+    bool noticeShown() const { return !ctl.statusLine()->isHidden(); }
+    QString notice() const { return ctl.statusLine()->notice(); }
+    // The board's menu of models, as it opens.
+    QAction *modelEntry(const QString &id)
+    {
+        board.menu()->fillModels();
+        for (QAction *entry : board.menu()->modelMenu()->actions())
+            if (entry->data().toString() == id)
+                return entry;
+        return nullptr;
+    }
     QStringList soundPaths() const
     {
         QStringList paths;
@@ -241,6 +280,11 @@ private Q_SLOTS:
     void labelDoubleClickKeepsThePanel_data();
     void labelDoubleClickKeepsThePanel();
     void unfoldingStaysOnScreen();
+    void boardFitNotice_data();
+    void boardFitNotice();
+    void boardFitNoticeOncePerRouteSet();
+    void boardFitNoticeFollowsTheModel();
+    void boardFitNoticeStaysOnScreen();
     void keyboard_data();
     void keyboard();
     void listPanelKeys_data();
@@ -797,6 +841,128 @@ void TestFrmCtl::unfoldingStaysOnScreen()
     c.ctl.move(10, 20);
     c.press(c.ctl.Check4());
     QCOMPARE(c.ctl.pos(), QPoint(10, 20));
+}
+
+// A route whose tickets run past the board's cells is told of on the status line under the
+// console's controls, with the models that show every ticket and the board's menu of
+// models one click away; a route the board shows whole leaves the console as it is.
+void TestFrmCtl::boardFitNotice_data()
+{
+    QTest::addColumn<int>("tickets");
+    QTest::addColumn<QStringList>("models"); // the models named as showing every ticket
+
+    const QString paged = BoardModels::builtIn()[1].name;
+    const QString large = BoardModels::builtIn()[2].name;
+    QTest::newRow("60 on 60 cells") << 60 << QStringList();
+    QTest::newRow("61") << 61 << QStringList{paged, large};
+    QTest::newRow("90") << 90 << QStringList{paged, large};
+    QTest::newRow("91") << 91 << QStringList{paged};
+    QTest::newRow("151") << 151 << QStringList();
+}
+
+void TestFrmCtl::boardFitNotice()
+{
+    QFETCH(int, tickets);
+    QFETCH(QStringList, models);
+    Console c;
+    c.ctl.show();
+    c.writeRoute(70, tickets);
+    c.setRouteNumber(70);
+    QCOMPARE(c.cell(1).toInt(), 0); // the route is set
+
+    const int consoleHeight = fromTwips(ConsoleLayout::kHeight);
+    if (tickets <= 60) {
+        QVERIFY(!c.noticeShown());
+        QCOMPARE(c.ctl.height(), consoleHeight);
+        return;
+    }
+    QVERIFY(c.noticeShown());
+    QVERIFY2(c.notice().startsWith(QStringLiteral("系統 70 の整理券は %1 番まであり、いまの盤の型では 60 番までしか表示されません。")
+                                       .arg(tickets)),
+             qPrintable(c.notice()));
+    for (const BoardModel &model : BoardModels::builtIn())
+        QCOMPARE(c.notice().contains(model.name), models.contains(model.name));
+    if (models.isEmpty())
+        QVERIFY(c.notice().endsWith(QStringLiteral("全部を表示できる盤の型はありません。")));
+    // The line lies under every control of the console, which grows by it.
+    StatusLine *line = c.ctl.statusLine();
+    QCOMPARE(line->geometry().top(), consoleHeight);
+    QCOMPARE(c.ctl.height(), consoleHeight + line->height());
+    QVERIFY(line->textLabel()->isVisible() && line->textLabel()->height() >= line->textLabel()->heightForWidth(line->textLabel()->width()));
+    QCOMPARE(line->menuButton()->text(), QStringLiteral("盤の型"));
+    QVERIFY(line->menuButton()->isVisible());
+    QCOMPARE(line->menuButton()->menu(), c.board.menu()->modelMenu());
+    QCOMPARE(line->menuButton()->popupMode(), QToolButton::InstantPopup);
+    QVERIFY(c.host.messages.isEmpty());
+}
+
+void TestFrmCtl::boardFitNoticeOncePerRouteSet()
+{
+    Console c;
+    c.ctl.show();
+    c.writeRoute(70, 70);
+    c.setRouteNumber(70);
+    QVERIFY(c.noticeShown());
+    c.press(c.ctl.statusLine()->closeButton());
+    QVERIFY(!c.noticeShown());
+    QCOMPARE(c.ctl.height(), fromTwips(ConsoleLayout::kHeight));
+    // Stepping through the route says nothing again; the next route set does.
+    c.press(c.ctl.Command2(1));
+    QCOMPARE(c.strip(), stopName(2));
+    QVERIFY(!c.noticeShown());
+    c.setRouteNumber(70);
+    QVERIFY(c.noticeShown());
+    // A route the board shows whole takes the line away.
+    c.setRoute(1);
+    QVERIFY(!c.noticeShown());
+    QCOMPARE(c.ctl.height(), fromTwips(ConsoleLayout::kHeight));
+}
+
+// The notice follows a model chosen from the board's menu: it says how far the new one
+// shows, and goes once the board shows every ticket.
+void TestFrmCtl::boardFitNoticeFollowsTheModel()
+{
+    Console c;
+    c.ctl.show();
+    c.writeRoute(70, 100);
+    c.setRouteNumber(70);
+    QVERIFY(c.notice().contains(QStringLiteral("60 番までしか")));
+
+    c.modelEntry(QStringLiteral("large"))->trigger();
+    QCOMPARE(c.board.cellCount(), 90);
+    QVERIFY(c.noticeShown());
+    QVERIFY2(c.notice().contains(QStringLiteral("いまの盤の型では 90 番までしか")), qPrintable(c.notice()));
+
+    c.modelEntry(QStringLiteral("paged"))->trigger();
+    QVERIFY(!c.noticeShown());
+    QCOMPARE(c.ctl.height(), fromTwips(ConsoleLayout::kHeight));
+    // A closed notice stays closed when the model changes.
+    c.modelEntry(QStringLiteral("standard"))->trigger();
+    QVERIFY(!c.noticeShown());
+}
+
+// In the screen's corner, the console grows upwards by the line, and goes back when the
+// line goes.
+void TestFrmCtl::boardFitNoticeStaysOnScreen()
+{
+    Console c;
+    c.writeRoute(70, 70);
+    c.ctl.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.ctl));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    c.ctl.placeInCorner(area);
+    const QPoint corner = c.ctl.pos();
+    const int insideTop = c.ctl.geometry().top();
+
+    c.setRouteNumber(70);
+    QVERIFY(c.noticeShown());
+    QVERIFY2(area.contains(c.ctl.frameGeometry()), "the console with its status line leaves the screen");
+    QCOMPARE(c.ctl.frameGeometry().bottom(), area.bottom());
+    // Saved where it goes without the line, which the next start does not show.
+    c.ctl.GetCtrlDataInfo();
+    QCOMPARE(c.forms.record().CtlInfo.CtlTop, insideTop * 15);
+    c.press(c.ctl.statusLine()->closeButton());
+    QCOMPARE(c.ctl.pos(), corner);
 }
 
 void TestFrmCtl::restoredConsoleComesOnScreen()
