@@ -1,19 +1,46 @@
 #include "routeimport/ImportWork.h"
 
-#include "fare/RouteFiles.h"
 #include "gtfs/FeedRoutes.h"
 #include "platform/AppError.h"
-#include "platform/FileSet.h"
-
-#include <QDir>
 
 namespace ImportWork {
 
+namespace {
+
+QString refusal(const Choice &choice, const QString &text)
+{
+    return QStringLiteral("路線「%1」（系統 %2）: %3").arg(choice.routeId).arg(choice.number).arg(text);
+}
+
+} // namespace
+
+void applyEdits(RouteData &route, const StopEdits &edits)
+{
+    const int count = int(route.stops.size());
+    for (auto it = edits.names.cbegin(); it != edits.names.cend(); ++it)
+        if (it.key() >= 0 && it.key() < count)
+            route.stops[size_t(it.key())].Chimei = it.value();
+    QStringList &readings = route.description.readings;
+    for (auto it = edits.readings.cbegin(); it != edits.readings.cend(); ++it) {
+        if (it.key() < 0 || it.key() >= count)
+            continue;
+        while (readings.size() <= it.key())
+            readings << QString();
+        readings[it.key()] = it.value();
+    }
+}
+
 Outcome importRoutes(GtfsImport::Batch &batch, const QList<Choice> &choices, const Folders &folders,
-                     const std::atomic_bool &cancel,
+                     const GtfsImport::Request &options, bool holdNoFare, const std::atomic_bool &cancel,
                      const std::function<void(int index)> &starting)
 {
     Outcome outcome;
+    try {
+        RouteStore::removeLeftovers(folders);
+    } catch (const AppError &error) {
+        // Files of a killed run stay where they are; the routes of this one can still be made.
+        outcome.refusals << error.description();
+    }
     for (int i = 0; i < choices.size(); ++i) {
         if (cancel)
             break;
@@ -21,45 +48,58 @@ Outcome importRoutes(GtfsImport::Batch &batch, const QList<Choice> &choices, con
             starting(i);
         const Choice &choice = choices[i];
         try {
-            const FeedRoutes::RouteOutput made =
-                FeedRoutes::make(batch, choice.routeId, choice.pattern, choice.number);
+            GtfsImport::Result made = FeedRoutes::make(batch, choice.routeId, choice.pattern, choice.number, options);
+            applyEdits(made.route, choice.edits);
             if (cancel)
                 break;
-            const QDir fare(folders.fare);
-            writeFileSet({{fare.filePath(fareFileName(QString(), made.number)), made.fareData},
-                          {QDir(folders.tape).filePath(tapeFileName(QString(), made.number)), made.result.announcements},
-                          {fare.filePath(routeDescriptionFileName(QString(), made.number)), made.description}});
-            outcome.made << made.entry;
-            for (const QString &warning : made.result.warnings)
-                outcome.warnings << QStringLiteral("系統 %1: %2").arg(made.number, warning);
+            if (holdNoFare && made.hasNoFare()) {
+                outcome.held.append({i, std::move(made.route), made.warnings});
+                continue;
+            }
+            RouteStore::write(folders, made.route);
+            outcome.made.append({i, made.route.entry(), made.warnings});
         } catch (const AppError &error) {
-            outcome.refusals << QStringLiteral("路線「%1」（系統 %2）: %3").arg(choice.routeId).arg(choice.number).arg(error.description());
+            outcome.refusals << refusal(choice, error.description());
         }
     }
     outcome.cancelled = cancel;
-    if (outcome.made.isEmpty())
-        return outcome;
-    try {
-        const QString index = QDir(folders.fare).filePath(RoutesCsv::kFileName);
-        writeFileSet({{index, RoutesCsv::write(RoutesCsv::merged(RoutesCsv::readFolder(folders.fare), outcome.made))}});
-    } catch (const AppError &error) {
-        outcome.refusals << error.description();
-    }
     return outcome;
 }
 
-Preview preview(GtfsImport::Batch &batch, const QString &routeId, int pattern)
+void writeHeld(const QList<Held> &routes, const Folders &folders, const std::atomic_bool &cancel, Outcome &outcome)
+{
+    for (const Held &held : routes) {
+        if (cancel) {
+            outcome.cancelled = true;
+            break;
+        }
+        try {
+            RouteStore::write(folders, held.route);
+            outcome.made.append({held.choice, held.route.entry(), held.warnings});
+        } catch (const AppError &error) {
+            outcome.refusals << QStringLiteral("系統 %1: %2").arg(held.route.number, error.description());
+        }
+    }
+}
+
+Preview preview(GtfsImport::Batch &batch, const QString &routeId, int pattern, const GtfsImport::Request &options,
+                const StopEdits &edits)
 {
     Preview preview;
     try {
-        GtfsImport::Request request;
+        GtfsImport::Request request = options;
         request.routeId = routeId;
         request.pattern = pattern;
-        const GtfsImport::Result result = batch.import(request);
-        for (size_t j = 0; j < result.stops.size(); ++j) {
-            preview.names << result.stops[j].Chimei;
-            preview.fares << (j == 0 ? 0 : result.stops[j].col(1));
+        request.tripId.clear();
+        GtfsImport::Result result = batch.import(request);
+        applyEdits(result.route, edits);
+        const std::vector<FareRow> &stops = result.route.stops;
+        for (size_t j = 0; j < stops.size(); ++j) {
+            preview.names << stops[j].Chimei;
+            preview.readings << result.route.reading(int(j));
+            preview.fares << (j == 0 ? 0 : stops[j].col(1));
         }
+        preview.warnings = result.warnings;
     } catch (const AppError &error) {
         preview.error = error.description();
     }

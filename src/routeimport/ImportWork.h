@@ -1,9 +1,12 @@
 #pragma once
 
+#include "fare/RouteData.h"
+#include "fare/RouteStore.h"
 #include "fare/RoutesCsv.h"
 #include "gtfs/GtfsImport.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,46 +16,83 @@
 // The work of the import window that runs on its worker thread: no widget, no message box.
 namespace ImportWork {
 
+// Where the files go: the fare data folder and the announcement folder.
+using Folders = RouteStore::Folders;
+
+// What the user typed over a pattern's stops in the preview, by stop (0-based): names
+// and readings ("" for a reading: read the name).
+struct StopEdits
+{
+    QMap<int, QString> names;
+    QMap<int, QString> readings;
+
+    bool isEmpty() const { return names.isEmpty() && readings.isEmpty(); }
+};
+
 // One stop pattern to import, under a route number.
 struct Choice
 {
     QString routeId;
     int pattern = 1; // 1-based, as the listing numbers them
     int number = 0;
+    StopEdits edits;
 };
 
-// Where the files go: the fare data folder and the announcement folder.
-struct Folders
+// A route made from a choice, with what the import warned of.
+struct Made
 {
-    QString fare;
-    QString tape;
+    int choice = 0; // index into the choices
+    RoutesCsv::Entry entry;
+    QStringList warnings;
+};
+
+// A route made but not written: the feed gives none of its fares, and the user is to be
+// asked first.
+struct Held
+{
+    int choice = 0;
+    RouteData route;
+    QStringList warnings;
 };
 
 struct Outcome
 {
-    QList<RoutesCsv::Entry> made; // the routes whose files are in place
-    QStringList refusals;         // one message per route refused, naming file and line
-    QStringList warnings;
+    QList<Made> made;      // the routes whose files are in place, in the order made
+    QList<Held> held;      // routes without any fare, not written
+    QStringList refusals;  // one message per route refused, naming file and line
     bool cancelled = false;
 };
 
-// Imports the choices one after another. A route's files (fare data and route description
-// in the fare folder, announcements in the announcement folder) are written as one set
-// (writeFileSet), and only when its import succeeded and no cancel came before. `starting`
-// runs (on the calling thread) before each route. routes.csv of the fare folder lists the
-// routes made, beside those it listed before.
+// The stop edits laid over a route: names into its fare rows, readings into its
+// description (edits past its last stop are ignored).
+void applyEdits(RouteData &route, const StopEdits &edits);
+
+// Imports the choices one after another with the options' keepPlatforms and withoutFares.
+// First removes the temporary files a killed run left (RouteStore::removeLeftovers); each
+// route is then written with RouteStore::write (its files and its row of routes.csv as one
+// set), only when its import succeeded and no cancel came before. With `holdNoFare`, a route
+// the feed has no fare for at all is held back instead. `starting` runs (on the calling
+// thread) before each route.
 Outcome importRoutes(GtfsImport::Batch &batch, const QList<Choice> &choices, const Folders &folders,
-                     const std::atomic_bool &cancel,
+                     const GtfsImport::Request &options, bool holdNoFare, const std::atomic_bool &cancel,
                      const std::function<void(int index)> &starting);
 
-// The stops of a pattern and the fare to each from the first stop.
+// Writes routes held back that the user wants after all, adding them to `outcome`.
+void writeHeld(const QList<Held> &routes, const Folders &folders, const std::atomic_bool &cancel,
+               Outcome &outcome);
+
+// The stops of a pattern as they would be written (the edits laid over them), with their
+// readings, the fare to each from the first stop and the import's warnings.
 struct Preview
 {
     QStringList names;
-    QList<int> fares; // 0 where the feed has no fare
-    QString error;    // the import's refusal, if it is refused
+    QStringList readings; // "" where the name is read as it stands
+    QList<int> fares;     // 0 where the feed has no fare
+    QStringList warnings;
+    QString error;        // the import's refusal, if it is refused
 };
 
-Preview preview(GtfsImport::Batch &batch, const QString &routeId, int pattern);
+Preview preview(GtfsImport::Batch &batch, const QString &routeId, int pattern, const GtfsImport::Request &options,
+                const StopEdits &edits);
 
 } // namespace ImportWork
