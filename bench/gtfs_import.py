@@ -9,9 +9,12 @@ of 39 stops each with their zone-pair rules, S route-less rules that name no zon
 route imported S trips that each run their own stop pattern. --many N adds a feed of the
 demo's size with N patterns and N route-less rules. --table-limit adds a feed whose
 stop_times.txt is just under the 128 MiB table limit, all of it on the imported route.
---all imports every route of each feed (`hy3tool gtfs FEED --all`) instead of route R0.
-Each run is one process measured by /usr/bin/time (elapsed seconds, maximum resident size);
-the peak is also given as a multiple of the feed's largest table.
+--all imports every stop pattern of every route of each feed (`hy3tool gtfs FEED --all`)
+instead of route R0: the S patterns of R0 and one of every other route (a hy3tool that
+writes one pattern per route writes S of them). Each run is one process measured by
+/usr/bin/time (elapsed seconds, maximum resident size); the peak is also given as a
+multiple of the feed's largest table. "written" counts the routes hy3tool reported
+writing, "warnings" its warnings, "errors" the patterns it could not import.
 """
 import argparse
 import os
@@ -35,8 +38,11 @@ def make_feed(folder, scale, limit_bytes=0, many=0):
     routes = [f"R{r}" for r in range(scale)]
     write(folder, "routes.txt", "route_id,route_short_name,route_long_name",
           (f"{r},{r},線{r}" for r in routes))
+    # The stops of R0's short trips are priced as the route's second stop, so that an
+    # import of every pattern finds all of their stops and fares.
     write(folder, "stops.txt", "stop_id,stop_name,zone_id",
-          (f"S{r}_{i},停留所{r}の{i},Z{r}_{i}" for r in range(scale) for i in range(STOPS)))
+          [f"S{r}_{i},停留所{r}の{i},Z{r}_{i}" for r in range(scale) for i in range(STOPS)]
+          + [f"P{k},行先{k},Z0_1" for k in range(1, many or scale)])
     write(folder, "translations.txt", "trans_id,lang,translation",
           (f"停留所{r}の{i},ja-Hrkt,ていりゅうじょ{r}の{i}" for r in range(scale) for i in range(STOPS)))
     write(folder, "fare_attributes.txt", "fare_id,price,currency_type",
@@ -89,10 +95,13 @@ def make_feed(folder, scale, limit_bytes=0, many=0):
 def measure(hy3tool, feed, out, every_route=False):
     which = ["--all"] if every_route else ["--route", "R0", "--pattern", "1", "--number", "1"]
     cmd = ["/usr/bin/time", "-f", "%e %M", hy3tool, "gtfs", feed] + which + ["--out", out]
-    run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    last = run.stderr.strip().splitlines()[-1]
-    seconds, kib = last.split()
-    return run.returncode, float(seconds), int(kib) / 1024
+    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    lines = run.stderr.strip().splitlines()
+    seconds, kib = lines[-1].split()
+    written = sum(1 for line in run.stdout.splitlines() if ".hy3: " in line)
+    warnings = sum(1 for line in lines if line.startswith("hy3tool: 警告: "))
+    errors = sum(1 for line in lines if line.startswith("hy3tool: ") and "を取り込めません" in line)
+    return run.returncode, float(seconds), int(kib) / 1024, written, warnings, errors
 
 
 def main():
@@ -107,7 +116,7 @@ def main():
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
         print(f"{'feed':>24} {'bytes':>12} {'largest MiB':>11} {'exit':>4} {'seconds':>8} "
-              f"{'peak MiB':>9} {'peak/largest':>12}")
+              f"{'peak MiB':>9} {'peak/largest':>12} {'written':>7} {'warnings':>8} {'errors':>6}")
         cases = [(f"scale {s}", s, 0, 0) for s in map(int, args.scales.split(",")) if s]
         if args.table_limit:
             cases.append(("stop_times at 128 MiB", 1, 128 * 1024 * 1024 - 1, 0))
@@ -118,9 +127,10 @@ def main():
             make_feed(feed, scale, limit, many)
             sizes = [os.path.getsize(os.path.join(feed, n)) for n in os.listdir(feed)]
             largest = max(sizes) / (1024 * 1024)
-            status, seconds, mib = measure(args.hy3tool, feed, os.path.join(tmp, "out"), args.all)
+            out = os.path.join(tmp, f"out{scale}_{limit}_{many}")
+            status, seconds, mib, written, warnings, errors = measure(args.hy3tool, feed, out, args.all)
             print(f"{label:>24} {sum(sizes):>12} {largest:>11.1f} {status:>4} {seconds:>8.2f} "
-                  f"{mib:>9.1f} {mib / largest:>12.1f}", flush=True)
+                  f"{mib:>9.1f} {mib / largest:>12.1f} {written:>7} {warnings:>8} {errors:>6}", flush=True)
 
 
 if __name__ == "__main__":
