@@ -88,8 +88,9 @@ void ImportModel::waitForWork()
     while (m_thread) {
         QThread *thread = m_thread;
         thread->wait();
-        // The worker's end is announced by a queued call: deliver it now.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        // The worker's end is announced by a queued call: deliver it now, with the progress
+        // it reported before it, in the order they came.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         if (m_thread == thread)
             break; // not delivered (no event loop for this object): leave it to the loop
     }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QSortFilterProxyModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -271,6 +272,8 @@ void TestImportWindow::importsTwoRoutes()
         QCOMPARE(described.name, QString::fromUtf8(name));
     }
     QCOMPARE(m_window->status()->text(), QStringLiteral("2 系統のうち 2 系統を作りました。"));
+    QCOMPARE(m_window->progress()->value(), 2);
+    QVERIFY(m_window->warnings()->isHidden());
 }
 
 void TestImportWindow::refusalNamesFileAndLine()
