@@ -1,22 +1,24 @@
 #include "gtfs/GtfsImport.h"
 
 #include "boardmodel/BoardModels.h"
+#include "gtfs/FarePricing.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsRouteDescription.h"
+#include "gtfs/ServiceCalendar.h"
+#include "gtfs/StopNames.h"
 #include "platform/AppError.h"
 #include "platform/Cp932.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <map>
 #include <optional>
 
 namespace GtfsImport {
 
 namespace {
+
+constexpr int kMissingFaresListed = 20; // pairs named one by one in the warnings
 
 // The built-in board models that show tickets 1..tickets, named for the warning of a long
 // route ("全部の整理券が出る盤の型: paged（…）、large（…）"); empty when none does.
@@ -41,26 +43,86 @@ QString modelsShowing(int tickets)
     fail(csvPosition(table.displayName(), row.line, column + 1) + text);
 }
 
-// ---- stops, trips, stop times ------------------------------------------------------
-
-// The stops of stops.txt, or only those of `wanted` when it is given (an import of one
-// route keeps the few stops of its patterns, not a large feed's every stop).
-QHash<QString, Stop> readStops(const GtfsFeed &feed, const QSet<QString> *wanted = nullptr)
+// Ids and names repeat on many rows: equal texts share one string.
+class SharedTexts
 {
-    GtfsTable table = requiredTable(feed, QStringLiteral("stops.txt"));
-    const int id = table.requiredColumn(QStringLiteral("stop_id"));
-    const int name = table.requiredColumn(QStringLiteral("stop_name"));
-    const int zone = table.column(QStringLiteral("zone_id"));
-    const int parent = table.column(QStringLiteral("parent_station"));
-    QHash<QString, Stop> stops;
+public:
+    QString operator()(const QString &text) { return *m_texts.insert(text); }
+
+private:
+    QSet<QString> m_texts;
+};
+
+// ---- routes, trips, stop times -----------------------------------------------------
+
+struct RouteRow
+{
+    QString id, shortName, longName, agencyId, colour;
+    int type = 3;
+};
+
+// route_color as "RRGGBB", or "" for anything else.
+QString routeColour(const QString &text)
+{
+    static const QString digits = QStringLiteral("0123456789ABCDEF");
+    const QString colour = text.toUpper();
+    if (colour.size() != 6 || !std::all_of(colour.begin(), colour.end(), [](QChar c) { return digits.contains(c); }))
+        return {};
+    return colour;
+}
+
+QList<RouteRow> readRoutes(const GtfsFeed &feed)
+{
+    GtfsTable table = requiredTable(feed, QStringLiteral("routes.txt"));
+    const int id = table.requiredColumn(QStringLiteral("route_id"));
+    const int shortName = table.column(QStringLiteral("route_short_name"));
+    const int longName = table.column(QStringLiteral("route_long_name"));
+    const int agency = table.column(QStringLiteral("agency_id"));
+    const int type = table.column(QStringLiteral("route_type"));
+    const int colour = table.column(QStringLiteral("route_color"));
+    QList<RouteRow> routes;
     GtfsTable::Row row;
     while (table.next(row)) {
-        const QString stopId = row.value(id);
-        if (stopId.isEmpty() || stops.contains(stopId) || (wanted && !wanted->contains(stopId)))
-            continue;
-        stops.insert(stopId, Stop{stopId, row.value(name), row.value(zone), row.value(parent), row.line});
+        bool ok = false;
+        const int routeType = row.value(type).toInt(&ok);
+        routes.append({row.value(id), row.value(shortName), row.value(longName), row.value(agency),
+                       routeColour(row.value(colour)), ok && routeType >= 0 ? routeType : 3});
     }
-    return stops;
+    return routes;
+}
+
+struct Trip
+{
+    QString route, service, direction, headsign;
+};
+
+// trips.txt by trip id (the first row of an id counts), and the ids in file order.
+struct Trips
+{
+    QHash<QString, Trip> byId;
+    QStringList order;
+};
+
+Trips readTrips(const GtfsFeed &feed)
+{
+    GtfsTable table = requiredTable(feed, QStringLiteral("trips.txt"));
+    const int route = table.requiredColumn(QStringLiteral("route_id"));
+    const int id = table.requiredColumn(QStringLiteral("trip_id"));
+    const int service = table.column(QStringLiteral("service_id"));
+    const int direction = table.column(QStringLiteral("direction_id"));
+    const int headsign = table.column(QStringLiteral("trip_headsign"));
+    Trips trips;
+    SharedTexts shared;
+    GtfsTable::Row row;
+    while (table.next(row)) {
+        const QString trip = row.value(id);
+        if (trip.isEmpty() || trips.byId.contains(trip))
+            continue;
+        trips.byId.insert(trip, {shared(row.value(route)), shared(row.value(service)), shared(row.value(direction)),
+                                 shared(oneLineText(row.value(headsign)))});
+        trips.order << trip;
+    }
+    return trips;
 }
 
 struct StopTime
@@ -70,41 +132,31 @@ struct StopTime
     qint32 line;
 };
 
-// The patterns of each route (all routes when `onlyRoute` is empty), trips in file order.
-QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString &onlyRoute,
-                                            QHash<QString, QString> *tripRoutes = nullptr)
+// The patterns of each route (all routes when `onlyRoute` is empty), trips in file order,
+// in the order their first trips come. A pattern's headsign is, for now, the stop_headsign
+// of its first trip's first stop (rankPatterns prefers its trips' own).
+QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString &onlyRoute, const Trips &trips)
 {
-    GtfsTable trips = requiredTable(feed, QStringLiteral("trips.txt"));
-    const int tripRoute = trips.requiredColumn(QStringLiteral("route_id"));
-    const int tripId = trips.requiredColumn(QStringLiteral("trip_id"));
-    QHash<QString, QString> routeOfTrip;
-    QStringList tripOrder;
-    GtfsTable::Row row;
-    while (trips.next(row)) {
-        const QString trip = row.value(tripId);
-        if (trip.isEmpty() || routeOfTrip.contains(trip))
-            continue;
-        routeOfTrip.insert(trip, row.value(tripRoute));
-        tripOrder << trip;
-    }
-    if (tripRoutes)
-        *tripRoutes = routeOfTrip;
-
     GtfsTable times = requiredTable(feed, QStringLiteral("stop_times.txt"));
     const int timeTrip = times.requiredColumn(QStringLiteral("trip_id"));
     const int timeStop = times.requiredColumn(QStringLiteral("stop_id"));
     const int timeSequence = times.requiredColumn(QStringLiteral("stop_sequence"));
+    const int stopHeadsign = times.column(QStringLiteral("stop_headsign"));
     // Each stop id is kept once, however many rows name it.
     QStringList stopIds;
     QHash<QString, qint32> stopIndex;
     QHash<QString, std::vector<StopTime>> tripStops;
+    // The headsign of each trip's first stop so far (by sequence), when the table has them.
+    QHash<QString, std::pair<qint64, QString>> firstHeadsign;
+    SharedTexts shared;
     // Rows come grouped by trip as a rule: a trip's list is trimmed to its size when the
     // rows move on to another trip, so that growth leaves no slack behind.
     QString previousTrip;
+    GtfsTable::Row row;
     while (times.next(row)) {
         const QString trip = row.value(timeTrip);
-        const auto route = routeOfTrip.constFind(trip);
-        if (route == routeOfTrip.cend() || (!onlyRoute.isEmpty() && *route != onlyRoute))
+        const auto found = trips.byId.constFind(trip);
+        if (found == trips.byId.cend() || (!onlyRoute.isEmpty() && found->route != onlyRoute))
             continue;
         bool ok = false;
         const qint64 sequence = row.value(timeSequence).toLongLong(&ok);
@@ -123,12 +175,19 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
             previousTrip = trip;
         }
         tripStops[trip].push_back({sequence, *index, row.line});
+        if (stopHeadsign >= 0) {
+            const auto first = firstHeadsign.find(trip);
+            if (first == firstHeadsign.end())
+                firstHeadsign.insert(trip, {sequence, shared(row.value(stopHeadsign))});
+            else if (sequence < first->first)
+                *first = {sequence, shared(row.value(stopHeadsign))};
+        }
     }
 
     QHash<QString, QList<Pattern>> patterns;
     // Per route, the pattern of each distinct stop sequence.
     QHash<QString, QHash<QStringList, qsizetype>> patternOf;
-    for (const QString &trip : std::as_const(tripOrder)) {
+    for (const QString &trip : trips.order) {
         auto found = tripStops.find(trip);
         if (found == tripStops.end())
             continue;
@@ -141,7 +200,7 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
             lines << time.line;
         }
         std::vector<StopTime>().swap(*found); // done with this trip's rows
-        const QString route = routeOfTrip.value(trip);
+        const QString route = trips.byId.value(trip).route;
         QList<Pattern> &routePatterns = patterns[route];
         QHash<QStringList, qsizetype> &known = patternOf[route];
         const auto same = known.constFind(ids);
@@ -151,308 +210,106 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
             pattern.stopIds = ids;
             pattern.stopLines = lines;
             pattern.tripIds = {trip};
+            pattern.headsign = oneLineText(firstHeadsign.value(trip).second);
             routePatterns.append(pattern);
         } else {
             routePatterns[*same].tripIds << trip;
         }
     }
-    for (QList<Pattern> &routePatterns : patterns)
-        std::stable_sort(routePatterns.begin(), routePatterns.end(),
-                         [](const Pattern &a, const Pattern &b) { return a.tripIds.size() > b.tripIds.size(); });
     return patterns;
 }
 
-struct RouteRow
+// The text most of `texts` are, the first of them on a tie; "" when all are empty.
+QString mostCommon(const QStringList &texts)
 {
-    QString id, shortName, longName;
-};
-
-QList<RouteRow> readRoutes(const GtfsFeed &feed)
-{
-    GtfsTable table = requiredTable(feed, QStringLiteral("routes.txt"));
-    const int id = table.requiredColumn(QStringLiteral("route_id"));
-    const int shortName = table.column(QStringLiteral("route_short_name"));
-    const int longName = table.column(QStringLiteral("route_long_name"));
-    QList<RouteRow> routes;
-    GtfsTable::Row row;
-    while (table.next(row))
-        routes.append({row.value(id), row.value(shortName), row.value(longName)});
-    return routes;
+    QHash<QString, int> count;
+    QString best;
+    for (const QString &text : texts)
+        if (!text.isEmpty() && ++count[text] > count.value(best))
+            best = text;
+    return best;
 }
 
-// ---- fares -------------------------------------------------------------------------
-
-struct Fare
+// Each pattern's direction, headsign, days and trips on `day`, and the patterns ranked by
+// those trips (then by all their trips; the first seen first on a tie).
+void rankPatterns(QList<Pattern> &patterns, const Trips &trips, const ServiceCalendar &calendar,
+                  const ServiceDay &day)
 {
-    qint16 price = 0;
-    QString currency;
-};
-
-QHash<QString, Fare> readFareAttributes(const GtfsFeed &feed)
-{
-    GtfsTable table = requiredTable(feed, QStringLiteral("fare_attributes.txt"));
-    const int id = table.requiredColumn(QStringLiteral("fare_id"));
-    const int price = table.requiredColumn(QStringLiteral("price"));
-    const int currency = table.column(QStringLiteral("currency_type"));
-    QHash<QString, Fare> fares;
-    GtfsTable::Row row;
-    while (table.next(row)) {
-        const QString text = row.value(price);
-        bool ok = false;
-        const double value = text.toDouble(&ok);
-        if (!ok || !std::isfinite(value))
-            failAt(table, row, price, QStringLiteral("運賃「%1」が数ではありません。").arg(text));
-        if (value < 0 || value > std::numeric_limits<qint16>::max() || value != std::floor(value))
-            failAt(table, row, price,
-                   QStringLiteral("運賃 %1 は 0〜32767 円の整数ではありません。").arg(text));
-        fares.insert(row.value(id), Fare{qint16(value), row.value(currency)});
+    for (Pattern &pattern : patterns) {
+        QStringList directions, headsigns;
+        QSet<QString> services;
+        pattern.tripsOnDay = 0;
+        for (const QString &id : std::as_const(pattern.tripIds)) {
+            const Trip &trip = trips.byId.find(id).value();
+            directions << trip.direction;
+            headsigns << trip.headsign;
+            services << trip.service;
+            if (calendar.runs(trip.service, day))
+                ++pattern.tripsOnDay;
+        }
+        pattern.direction = mostCommon(directions);
+        if (const QString headsign = mostCommon(headsigns); !headsign.isEmpty())
+            pattern.headsign = headsign;
+        pattern.serviceDays = calendar.daysText(services);
     }
-    return fares;
+    std::stable_sort(patterns.begin(), patterns.end(), [](const Pattern &a, const Pattern &b) {
+        return a.tripsOnDay != b.tripsOnDay ? a.tripsOnDay > b.tripsOnDay : a.tripIds.size() > b.tripIds.size();
+    });
 }
 
-// One row of fare_rules.txt.
-struct FareRuleRow
+// The stops of stops.txt, or only those of `wanted` and their stations when it is given
+// (an import of one route keeps the few stops of its patterns, not a large feed's every
+// stop). Stations (location_type 1) are kept as they come by, since a feed lists them
+// before their poles as a rule; another station is read in a second pass.
+QHash<QString, Stop> readStops(const GtfsFeed &feed, const QSet<QString> *wanted = nullptr)
 {
-    QString fareId, route, origin, destination, contains;
-    int line = 0;
-};
-
-// fare_attributes.txt and the rows of fare_rules.txt for one route and for any route, or
-// for every route when `onlyRoute` is empty (to import many).
-struct FareTables
-{
-    QHash<QString, Fare> fares;
-    QString rulesName;
-    int fareIdColumn = 0;
-    // By route, "" for the rules of any route; each route's in file order. An import of
-    // every route looks at its own rules, not at all of them for each route.
-    QHash<QString, QList<FareRuleRow>> rulesByRoute;
-};
-
-FareTables readFareTables(const GtfsFeed &feed, const QString &onlyRoute)
-{
-    FareTables tables;
-    tables.fares = readFareAttributes(feed);
-    GtfsTable table = requiredTable(feed, QStringLiteral("fare_rules.txt"));
-    tables.rulesName = table.displayName();
-    tables.fareIdColumn = table.requiredColumn(QStringLiteral("fare_id"));
-    const int route = table.column(QStringLiteral("route_id"));
-    const int origin = table.column(QStringLiteral("origin_id"));
-    const int destination = table.column(QStringLiteral("destination_id"));
-    const int contains = table.column(QStringLiteral("contains_id"));
-    // Ids and zones repeat on many rows: equal texts share one string.
-    QSet<QString> texts;
-    auto shared = [&](const QString &text) { return *texts.insert(text); };
-    GtfsTable::Row row;
-    while (table.next(row)) {
-        const QString ruleRoute = row.value(route);
-        if (!onlyRoute.isEmpty() && !ruleRoute.isEmpty() && ruleRoute != onlyRoute)
+    QHash<QString, Stop> stops;
+    // Each row's first stop id counts; `keep` is given the others, and whether it is a station.
+    auto pass = [&](const auto &keep) {
+        GtfsTable table = requiredTable(feed, QStringLiteral("stops.txt"));
+        const int id = table.requiredColumn(QStringLiteral("stop_id"));
+        const int name = table.requiredColumn(QStringLiteral("stop_name"));
+        const int zone = table.column(QStringLiteral("zone_id"));
+        const int parent = table.column(QStringLiteral("parent_station"));
+        const int type = table.column(QStringLiteral("location_type"));
+        GtfsTable::Row row;
+        while (table.next(row)) {
+            const QString stopId = row.value(id);
+            if (!stopId.isEmpty() && !stops.contains(stopId))
+                keep(Stop{stopId, row.value(name), row.value(zone), row.value(parent), row.line},
+                     row.value(type) == u"1");
+        }
+    };
+    if (!wanted) {
+        pass([&](const Stop &stop, bool) { stops.insert(stop.id, stop); });
+        return stops;
+    }
+    QHash<QString, Stop> stations;
+    QSet<QString> parents;
+    pass([&](const Stop &stop, bool station) {
+        if (wanted->contains(stop.id)) {
+            stops.insert(stop.id, stop);
+            if (!stop.parent.isEmpty())
+                parents << stop.parent;
+        } else if (station && !stations.contains(stop.id)) {
+            stations.insert(stop.id, stop);
+        }
+    });
+    QSet<QString> missing;
+    for (const QString &parent : std::as_const(parents)) {
+        if (stops.contains(parent))
             continue;
-        const QString routeKey = shared(ruleRoute);
-        tables.rulesByRoute[routeKey].append({shared(row.value(tables.fareIdColumn)), routeKey,
-                                              shared(row.value(origin)), shared(row.value(destination)),
-                                              shared(row.value(contains)), row.line});
+        if (const auto station = stations.constFind(parent); station != stations.cend())
+            stops.insert(parent, *station);
+        else
+            missing << parent;
     }
-    return tables;
-}
-
-// The best rule of a kind: the most specific wins; of equally specific ones, the cheapest.
-// A rule whose fare is not in yen is kept as the failure to report when the kind is used.
-struct Choice
-{
-    int specificity = -1;
-    qint16 price = 0;
-    QString foreignFare; // the first fare id of the kind that is not in yen, and its currency
-    QString foreignCurrency;
-
-    void consider(int ruleSpecificity, const QString &fareId, const Fare &fare)
-    {
-        if (!fare.currency.isEmpty() && fare.currency != u"JPY") {
-            if (foreignFare.isEmpty()) {
-                foreignFare = fareId;
-                foreignCurrency = fare.currency;
-            }
-            return;
-        }
-        if (ruleSpecificity > specificity || (ruleSpecificity == specificity && fare.price < price)) {
-            specificity = ruleSpecificity;
-            price = fare.price;
-        }
-    }
-};
-
-// The key of a set of zones, the same whatever the order the zones were met in.
-QString zoneSetKey(const QSet<QString> &zones)
-{
-    QStringList sorted(zones.begin(), zones.end());
-    sorted.sort();
-    return sorted.join(QChar(0x1F));
-}
-
-// The fare rules that apply to one route, each kind of rule reduced to its best choice as
-// it is read, so that the price of a pair of stops is a few lookups whatever the number
-// of rules.
-class FareRules
-{
-public:
-    FareRules(const FareTables &tables, const QString &routeId)
-    {
-        m_displayName = tables.rulesName;
-        const QHash<QString, Fare> &fares = tables.fares;
-        // The zones of each fare that lists the zones of a trip, by fare and route-wide flag.
-        QHash<std::pair<QString, bool>, QSet<QString>> groups;
-        auto consider = [&](const FareRuleRow &rule) {
-            const QString &id = rule.fareId;
-            const auto fare = fares.constFind(id);
-            if (fare == fares.cend())
-                fail(csvPosition(tables.rulesName, rule.line, tables.fareIdColumn + 1)
-                     + QStringLiteral("運賃 ID「%1」が fare_attributes.txt にありません。").arg(id));
-            const bool forRoute = !rule.route.isEmpty();
-            const QString &from = rule.origin, &to = rule.destination;
-            const QString &zone = rule.contains;
-            if (from.isEmpty() && to.isEmpty() && !zone.isEmpty()) {
-                // A fare for trips through exactly the zones its rules list.
-                groups[{id, forRoute}].insert(zone);
-                return;
-            }
-            m_rules[{from, to}].consider((forRoute ? 4 : 0) + (from.isEmpty() ? 0 : 2) + (to.isEmpty() ? 0 : 1),
-                                         id, *fare);
-        };
-        // The rules of any route and of this one merged in file order, as the file has them:
-        // the first bad fare id and the first fare not in yen are those of the earliest line.
-        const QList<FareRuleRow> anyRoute = tables.rulesByRoute.value(QString());
-        const QList<FareRuleRow> ofRoute =
-            routeId.isEmpty() ? QList<FareRuleRow>() : tables.rulesByRoute.value(routeId);
-        for (qsizetype a = 0, b = 0; a < anyRoute.size() || b < ofRoute.size();) {
-            const bool earlierAny =
-                b == ofRoute.size() || (a < anyRoute.size() && anyRoute[a].line < ofRoute[b].line);
-            consider(earlierAny ? anyRoute[a++] : ofRoute[b++]);
-        }
-        for (auto group = groups.cbegin(); group != groups.cend(); ++group)
-            m_groups[zoneSetKey(group.value())].consider(group.key().second ? 1 : 0, group.key().first,
-                                                         fares.value(group.key().first));
-    }
-
-    // The fare for a ride from a stop in `from` to one in `to` through `zones`, or none.
-    std::optional<qint16> price(const QString &from, const QString &to, const QSet<QString> &zones) const
-    {
-        Choice best;
-        auto take = [&](const Choice *choice) {
-            if (!choice)
-                return;
-            if (!choice->foreignFare.isEmpty())
-                fail(QStringLiteral("%1: 運賃 ID「%2」の通貨 %3 は円 (JPY) ではありません。")
-                         .arg(m_displayName, choice->foreignFare, choice->foreignCurrency));
-            if (choice->specificity > best.specificity
-                || (choice->specificity == best.specificity && choice->price < best.price))
-                best = *choice;
-        };
-        const std::pair<QString, QString> anyZones;
-        if (!from.isEmpty() && !to.isEmpty()) {
-            for (const std::pair<QString, QString> &key : {std::pair{from, to}, std::pair{from, QString()},
-                                                           std::pair{QString(), to}, anyZones})
-                take(find(m_rules, key));
-        } else {
-            // A stop without a zone is priced by the rules that name no zones.
-            take(find(m_rules, anyZones));
-        }
-        if (best.specificity < 0 && !m_groups.isEmpty())
-            take(find(m_groups, zoneSetKey(zones)));
-        if (best.specificity < 0)
-            return std::nullopt;
-        return best.price;
-    }
-
-private:
-    template<class Map, class Key> static const Choice *find(const Map &map, const Key &key)
-    {
-        const auto found = map.constFind(key);
-        return found == map.cend() ? nullptr : &found.value();
-    }
-
-    QString m_displayName;
-    QHash<std::pair<QString, QString>, Choice> m_rules; // by origin and destination zone
-    QHash<QString, Choice> m_groups; // by the set of zones passed
-};
-
-// ---- readings ----------------------------------------------------------------------
-
-struct Reading
-{
-    QString text;
-    QString file;
-    int line = 0;
-};
-
-struct Readings
-{
-    QHash<QString, Reading> byName;
-    QHash<QString, Reading> byStopId;
-
-    QString forStop(const Stop &stop, Reading *where = nullptr) const
-    {
-        for (const Reading &found : {byStopId.value(stop.id), byStopId.value(stop.parent),
-                                     byName.value(stop.name)})
-            if (!found.text.isEmpty()) {
-                if (where)
-                    *where = found;
-                return found.text;
-            }
-        return {};
-    }
-};
-
-bool isKanaLanguage(const QString &language)
-{
-    return language.compare(QStringLiteral("ja-Hrkt"), Qt::CaseInsensitive) == 0;
-}
-
-// translations.txt in either layout: the older GTFS-JP one (trans_id = the text, lang,
-// translation) or that of GTFS (table_name, field_name, language, translation, record_id,
-// field_value). Only the readings that `stops` can use are kept: by their ids, their
-// stations' ids and their names.
-Readings readReadings(const GtfsFeed &feed, const QHash<QString, Stop> &stops)
-{
-    Readings readings;
-    QSet<QString> ids, names;
-    for (const Stop &stop : stops) {
-        ids << stop.id;
-        if (!stop.parent.isEmpty())
-            ids << stop.parent;
-        names << stop.name;
-    }
-    std::optional<GtfsTable> table = optionalTable(feed, QStringLiteral("translations.txt"));
-    if (!table)
-        return readings;
-    GtfsTable::Row row;
-    const int translation = table->requiredColumn(QStringLiteral("translation"));
-    const int transId = table->column(QStringLiteral("trans_id"));
-    if (transId >= 0) {
-        const int lang = table->requiredColumn(QStringLiteral("lang"));
-        while (table->next(row))
-            if (isKanaLanguage(row.value(lang)) && names.contains(row.value(transId)))
-                readings.byName.insert(row.value(transId),
-                                       {row.value(translation), table->displayName(), row.line});
-        return readings;
-    }
-    const int tableName = table->requiredColumn(QStringLiteral("table_name"));
-    const int fieldName = table->requiredColumn(QStringLiteral("field_name"));
-    const int language = table->requiredColumn(QStringLiteral("language"));
-    const int recordId = table->column(QStringLiteral("record_id"));
-    const int fieldValue = table->column(QStringLiteral("field_value"));
-    while (table->next(row)) {
-        if (row.value(tableName) != u"stops" || row.value(fieldName) != u"stop_name"
-            || !isKanaLanguage(row.value(language)))
-            continue;
-        const Reading reading{row.value(translation), table->displayName(), row.line};
-        if (const QString record = row.value(recordId); !record.isEmpty()) {
-            if (ids.contains(record))
-                readings.byStopId.insert(record, reading);
-        } else if (const QString value = row.value(fieldValue); !value.isEmpty() && names.contains(value)) {
-            readings.byName.insert(value, reading);
-        }
-    }
-    return readings;
+    if (!missing.isEmpty())
+        pass([&](const Stop &stop, bool) {
+            if (missing.contains(stop.id))
+                stops.insert(stop.id, stop);
+        });
+    return stops;
 }
 
 // AppError when a text meant for a CP932 file has a character without a CP932 form.
@@ -475,58 +332,16 @@ QString stopLabel(const Stop &stop)
     return QStringLiteral("「%1」(%2)").arg(stop.name, stop.id);
 }
 
-} // namespace
-
-Listing list(const GtfsFeed &feed, const ServiceDay &)
+QString vehicleOf(int routeType)
 {
-    Listing listing;
-    const QList<RouteRow> routes = readRoutes(feed);
-    QHash<QString, QList<Pattern>> patterns = readPatterns(feed, QString());
-    listing.stops = readStops(feed);
-    for (const RouteRow &route : routes)
-        listing.routes.append({route.id, route.shortName, route.longName, 3, QString(), patterns.value(route.id)});
-    return listing;
+    // The basic route types and the extended ones (9xx tram, 1xx railway, 4xx urban rail).
+    if (routeType == 0 || (routeType >= 900 && routeType < 1000))
+        return QStringLiteral("tram");
+    if (routeType == 1 || routeType == 2 || (routeType >= 100 && routeType < 200)
+        || (routeType >= 400 && routeType < 500))
+        return QStringLiteral("rail");
+    return QStringLiteral("bus");
 }
-
-QString routeName(const Route &route)
-{
-    QStringList names;
-    for (const QString &name : {route.shortName, route.longName})
-        if (!name.isEmpty())
-            names << name;
-    return names.join(u' ');
-}
-
-QString stopName(const Listing &listing, const QString &stopId)
-{
-    const auto stop = listing.stops.constFind(stopId);
-    return stop == listing.stops.cend() ? stopId : stop->name;
-}
-
-QString listingText(const Listing &listing)
-{
-    QString text;
-    auto nameOf = [&](const QString &id) { return stopName(listing, id); };
-    for (const Route &route : listing.routes) {
-        const QString name = routeName(route);
-        text += QStringLiteral("路線 %1: %2\n").arg(route.id, name.isEmpty() ? QStringLiteral("（名前なし）") : name);
-        if (route.patterns.isEmpty())
-            text += QStringLiteral("  便がありません\n");
-        for (int p = 0; p < route.patterns.size(); ++p) {
-            const Pattern &pattern = route.patterns[p];
-            text += QStringLiteral("  パターン %1: 停留所 %2、%3 → %4、%5 便（%6）\n")
-                        .arg(p + 1)
-                        .arg(pattern.stopIds.size())
-                        .arg(nameOf(pattern.stopIds.first()), nameOf(pattern.stopIds.last()))
-                        .arg(pattern.tripIds.size())
-                        .arg(pattern.tripIds.size() == 1 ? pattern.tripIds.first()
-                                                         : pattern.tripIds.first() + QStringLiteral(" など"));
-        }
-    }
-    return text;
-}
-
-namespace {
 
 [[noreturn]] void failNoRoute(const GtfsFeed &feed, const QString &routeId)
 {
@@ -536,21 +351,148 @@ namespace {
 
 } // namespace
 
-// The readings and the fare tables, each read when an import first needs it.
+// What the imports of one feed share, each table read when an import first needs it.
 struct ImportTables
 {
-    std::optional<Readings> readings;
-    std::optional<FareTables> fares;
+    ServiceDay day;
+    Trips trips;
+    QHash<QString, RouteRow> routes;
+    ServiceCalendar calendar;
     QString onlyRoute; // the fare rules kept: those of this route (and any route), or all
-    std::optional<QHash<QString, RouteDescription>> descriptions; // by trip id
+    std::optional<StopNames::Translations> translations;
+    std::optional<std::shared_ptr<const FarePricing::Tables>> fares; // null: the feed has none
+    std::optional<GtfsRouteDescription::FeedSources> sources;
+    // The times of the trips described, read in one pass for all those of `described`.
+    QSet<QString> described;
+    std::optional<QHash<QString, QList<int>>> times;
 };
 
 namespace {
 
-// The fare data of the chosen pattern of a route whose patterns and the feed's stops are
+// The listing of every route, with what the imports from it need kept in `tables`.
+Listing readListing(const GtfsFeed &feed, const ServiceDay &day, ImportTables &tables)
+{
+    Listing listing;
+    const QList<RouteRow> routes = readRoutes(feed);
+    tables.trips = readTrips(feed);
+    QHash<QString, QList<Pattern>> patterns = readPatterns(feed, QString(), tables.trips);
+    tables.calendar = ServiceCalendar::read(feed);
+    tables.day = day;
+    listing.stops = readStops(feed);
+    for (const RouteRow &route : routes) {
+        Route listed{route.id, route.shortName, route.longName, route.type, route.colour, patterns.value(route.id)};
+        rankPatterns(listed.patterns, tables.trips, tables.calendar, day);
+        listing.routes.append(listed);
+        if (!tables.routes.contains(route.id))
+            tables.routes.insert(route.id, route);
+    }
+    return listing;
+}
+
+// The trip a pattern's description gives the times of: its first that runs on the day.
+QString describedTrip(const Pattern &pattern, const ImportTables &tables)
+{
+    for (const QString &id : pattern.tripIds)
+        if (tables.calendar.runs(tables.trips.byId.value(id).service, tables.day))
+            return id;
+    return pattern.tripIds.value(0);
+}
+
+const StopNames::Translations &translationsFor(const GtfsFeed &feed, const QHash<QString, Stop> &allStops,
+                                               ImportTables &tables)
+{
+    if (!tables.translations) {
+        QSet<QString> ids, names;
+        for (const Stop &stop : allStops) {
+            ids << stop.id;
+            names << stop.name;
+        }
+        tables.translations = StopNames::Translations::read(feed, ids, names);
+    }
+    return *tables.translations;
+}
+
+// The fares of `stops` into the route's rows, with the warnings and notes of the missing
+// ones and of those chosen by visit.
+void priceRoute(const GtfsFeed &feed, const Request &request, const QList<Stop> &stops, ImportTables &tables,
+                Result &result)
+{
+    if (!tables.fares)
+        tables.fares = FarePricing::read(feed, tables.onlyRoute);
+    const int n = int(stops.size());
+    result.pairs = n * (n - 1) / 2;
+    RouteDescription &description = result.route.description;
+    if (!*tables.fares) {
+        if (!request.withoutFares)
+            fail(QStringLiteral("%1, %2: 運賃の表がフィードにありません。")
+                     .arg(feed.displayName(QStringLiteral("fare_attributes.txt")),
+                          feed.displayName(QStringLiteral("fare_rules.txt"))));
+        result.missingFares = result.pairs;
+        if (result.pairs > 0) {
+            result.warnings << QStringLiteral("運賃の表がないフィードなので、%1 組の運賃はすべて 0 円です。").arg(result.pairs);
+            description.notes << QStringLiteral("運賃のない組 %1").arg(result.pairs);
+        }
+        return;
+    }
+    const FarePricing::Priced priced = FarePricing::price(**tables.fares, request.routeId, stops);
+    if (!priced.missing.isEmpty() && request.strict)
+        fail(QStringLiteral("%1 組の停留所の間に運賃がありません（--strict）。\n").arg(priced.missing.size())
+             + priced.missing.join(u'\n'));
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < j; ++k)
+            if (const std::optional<qint16> fare = priced.fare.value(j).value(k))
+                result.route.stops[size_t(j)].Col[size_t(k)] = *fare;
+    result.missingFares = int(priced.missing.size());
+    if (result.missingFares > 0) {
+        result.warnings << QStringLiteral("%1 組のうち %2 組の停留所の間に運賃がありません（0 円にしました）。")
+                               .arg(result.pairs)
+                               .arg(result.missingFares);
+        result.warnings += priced.missing.mid(0, kMissingFaresListed);
+        if (result.missingFares > kMissingFaresListed)
+            result.warnings << QStringLiteral("（運賃のない組はほかに %1 組あります）").arg(result.missingFares - kMissingFaresListed);
+        description.notes << QStringLiteral("運賃のない組 %1").arg(result.missingFares);
+    }
+    if (priced.byVisit > 0) {
+        result.warnings << QStringLiteral("同じ区域の間に運賃がいくつもあるので、%1 組の運賃を乗車区間の前後に合わせて選びました。")
+                               .arg(priced.byVisit);
+        result.warnings += priced.unfit;
+        description.notes << QStringLiteral("乗車区間で選んだ運賃 %1").arg(priced.byVisit);
+    }
+}
+
+// The description of the route: what the feed says of the route, the pattern and the trip.
+void describe(const GtfsFeed &feed, const RouteRow &route, const Pattern &pattern, const QString &tripId,
+              ImportTables &tables, RouteDescription &description)
+{
+    if (!tables.sources)
+        tables.sources = GtfsRouteDescription::FeedSources::read(feed);
+    description.operatorName = tables.sources->operatorName(route.agencyId);
+    description.name = oneLineText(route.longName.isEmpty() ? route.shortName : route.longName);
+    description.feedRouteId = route.id;
+    description.vehicle = vehicleOf(route.type);
+    description.colour = route.colour;
+    description.serviceDays = pattern.serviceDays;
+    description.direction = pattern.direction;
+    description.trips = pattern.tripsOnDay;
+    description.credit = tables.sources->credit(route.id, route.agencyId);
+    const QString &tripHeadsign = tables.trips.byId.value(tripId).headsign;
+    description.headsign = tripHeadsign.isEmpty() ? pattern.headsign : tripHeadsign;
+    requireCp932(description.headsign, feed.displayName(QStringLiteral("trips.txt")) + QStringLiteral(": "),
+                 QStringLiteral("便「%1」の行先").arg(tripId));
+
+    if (!tables.times) {
+        tables.described << tripId;
+        tables.times = GtfsRouteDescription::tripTimes(feed, tables.described);
+    } else if (!tables.times->contains(tripId)) {
+        tables.times->insert(tripId, GtfsRouteDescription::tripTimes(feed, {tripId}).value(tripId));
+    }
+    description.stopSeconds = tables.times->value(tripId);
+}
+
+// The route of the chosen pattern of a route whose patterns and the feed's stops are
 // already read.
-Result importPattern(const GtfsFeed &feed, const Request &request, const QList<Pattern> &patterns,
-                     const QHash<QString, Stop> &allStops, ImportTables &tables)
+Result importPattern(const GtfsFeed &feed, const Request &request, const RouteRow &route,
+                     const QList<Pattern> &patterns, const QHash<QString, Stop> &allStops, ImportTables &tables)
 {
     Result result;
     if (patterns.isEmpty())
@@ -575,7 +517,9 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const QList<P
     const Pattern &pattern = patterns[chosen];
     result.patternNumber = chosen + 1;
     result.patternCount = int(patterns.size());
-    result.tripId = request.tripId.isEmpty() ? pattern.tripIds.value(0) : request.tripId;
+    result.tripId = request.tripId.isEmpty() ? describedTrip(pattern, tables) : request.tripId;
+    RouteDescription &description = result.route.description;
+    description.pattern = result.patternNumber;
 
     const int n = int(pattern.stopIds.size());
     if (n > kMaxPatternStops)
@@ -584,111 +528,170 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const QList<P
                  .arg(chosen + 1)
                  .arg(n)
                  .arg(kMaxPatternStops));
-    if (const int shown = BoardModels::standard().cells(); n > shown)
+    if (const int shown = BoardModels::standard().cells(); n > shown) {
         result.warnings << QStringLiteral("停留所が %1 あります。標準の盤に出るのは整理券 1〜%2 の運賃だけです。%3")
                                .arg(n)
                                .arg(shown)
                                .arg(modelsShowing(n));
+        description.notes << QStringLiteral("整理券 %1 枚（標準の盤は %2 まで）").arg(n).arg(shown);
+    }
 
-    QList<Stop> stops;
+    QList<const Stop *> poles;
     for (int i = 0; i < n; ++i) {
         const auto found = allStops.constFind(pattern.stopIds[i]);
         if (found == allStops.cend())
             fail(csvPosition(feed.displayName(QStringLiteral("stop_times.txt")), pattern.stopLines[i], 0)
                  + QStringLiteral("停留所 ID「%1」が stops.txt にありません。").arg(pattern.stopIds[i]));
-        requireCp932(found->name, csvPosition(feed.displayName(QStringLiteral("stops.txt")), found->line, 0),
-                     QStringLiteral("停留所名"));
-        stops << *found;
+        poles << &found.value();
     }
 
-    if (!tables.readings)
-        tables.readings = readReadings(feed, allStops);
-    const Readings &readings = *tables.readings;
-    QStringList spoken;
-    for (const Stop &stop : std::as_const(stops)) {
-        Reading where;
-        const QString reading = readings.forStop(stop, &where);
-        if (!reading.isEmpty())
-            requireCp932(reading, csvPosition(where.file, where.line, 0),
-                         QStringLiteral("停留所%1の読み").arg(stopLabel(stop)));
-        spoken << reading;
+    const StopNames::Translations &translations = translationsFor(feed, allStops, tables);
+    const QString stopsName = feed.displayName(QStringLiteral("stops.txt"));
+    QList<Stop> stops; // the poles under the names the board shows
+    QList<StopNames::BoardStop> named;
+    int cleaned = 0;
+    for (const Stop *pole : std::as_const(poles)) {
+        const auto station = pole->parent.isEmpty() || pole->parent == pole->id ? allStops.cend()
+                                                                               : allStops.constFind(pole->parent);
+        StopNames::BoardStop stop =
+            StopNames::boardStop(*pole, station == allStops.cend() ? nullptr : &station.value(), translations,
+                                 request.keepPlatforms);
+        requireCp932(stop.name, csvPosition(stopsName, stop.named->line, 0), QStringLiteral("停留所名"));
+        Stop boarded = *pole;
+        boarded.name = stop.name;
+        if (!stop.reading.isEmpty())
+            requireCp932(stop.reading, csvPosition(translations.displayName(), stop.readingRow.line, 0),
+                         QStringLiteral("停留所%1の読み").arg(stopLabel(boarded)));
+        if (stop.cleaned) {
+            ++cleaned;
+            result.warnings << QStringLiteral("停留所%1の名前か読みにあった改行などの制御文字を除きました。")
+                                   .arg(stopLabel(boarded));
+        }
+        stops << boarded;
+        named << stop;
     }
+    if (cleaned > 0)
+        description.notes << QStringLiteral("名前を直した停留所 %1").arg(cleaned);
 
-    if (!tables.fares)
-        tables.fares = readFareTables(feed, tables.onlyRoute);
-    const FareRules rules(*tables.fares, request.routeId);
-    QStringList missing;
     result.route.stops.resize(size_t(n));
     for (int j = 0; j < n; ++j) {
         FareRow &row = result.route.stops[size_t(j)];
         row.Chimei = stops[j].name;
         row.SeiriNum = qint16(j + 1);
-        QSet<QString> zones;
-        if (!stops[j].zone.isEmpty())
-            zones.insert(stops[j].zone);
-        // Col(k) of stop j: the fare of a passenger who boarded at stop k, for every k before j.
-        for (int k = j - 1; k >= 0; --k) {
-            if (!stops[k].zone.isEmpty())
-                zones.insert(stops[k].zone);
-            const std::optional<qint16> fare = rules.price(stops[k].zone, stops[j].zone, zones);
-            if (fare)
-                row.Col[size_t(k)] = *fare;
-            else
-                missing << QStringLiteral("運賃がありません: 整理券 %1 %2 → %3 %4")
-                               .arg(k + 1)
-                               .arg(stopLabel(stops[k]))
-                               .arg(j + 1)
-                               .arg(stopLabel(stops[j]));
-        }
+        description.readings << named[j].reading;
     }
-    if (!missing.isEmpty() && request.strict)
-        fail(QStringLiteral("%1 組の停留所の間に運賃がありません（--strict）。\n").arg(missing.size())
-             + missing.join(u'\n'));
-    result.warnings += missing;
-    result.missingFares = int(missing.size());
-    result.pairs = n * (n - 1) / 2;
-    result.route.description.readings = spoken;
+    for (const QString &language : translations.languages()) {
+        QStringList names;
+        bool any = false;
+        for (const StopNames::BoardStop &stop : std::as_const(named)) {
+            names << stop.names.value(language);
+            any = any || !names.last().isEmpty();
+        }
+        if (any)
+            description.names.insert(language, names);
+    }
+
+    priceRoute(feed, request, stops, tables, result);
+    describe(feed, route, pattern, result.tripId, tables, description);
     return result;
 }
 
 } // namespace
 
+Listing list(const GtfsFeed &feed, const ServiceDay &day)
+{
+    ImportTables tables;
+    return readListing(feed, day, tables);
+}
+
+QString routeName(const Route &route)
+{
+    QStringList names;
+    for (const QString &name : {route.shortName, route.longName})
+        if (!name.isEmpty())
+            names << oneLineText(name);
+    return names.join(u' ');
+}
+
+QString stopName(const Listing &listing, const QString &stopId)
+{
+    const auto stop = listing.stops.constFind(stopId);
+    return stop == listing.stops.cend() ? stopId : oneLineText(stop->name);
+}
+
+QString listingText(const Listing &listing)
+{
+    QString text;
+    auto nameOf = [&](const QString &id) { return stopName(listing, id); };
+    for (const Route &route : listing.routes) {
+        const QString name = routeName(route);
+        text += QStringLiteral("路線 %1: %2\n").arg(route.id, name.isEmpty() ? QStringLiteral("（名前なし）") : name);
+        if (route.patterns.isEmpty())
+            text += QStringLiteral("  便がありません\n");
+        for (int p = 0; p < route.patterns.size(); ++p) {
+            const Pattern &pattern = route.patterns[p];
+            QString about;
+            if (!pattern.direction.isEmpty())
+                about += QStringLiteral("、方向 %1").arg(pattern.direction);
+            if (!pattern.headsign.isEmpty())
+                about += QStringLiteral("、行先 %1").arg(pattern.headsign);
+            if (!pattern.serviceDays.isEmpty())
+                about += u'、' + pattern.serviceDays;
+            text += QStringLiteral("  パターン %1: 停留所 %2、%3 → %4、%5 便（%6）%7\n")
+                        .arg(p + 1)
+                        .arg(pattern.stopIds.size())
+                        .arg(nameOf(pattern.stopIds.first()), nameOf(pattern.stopIds.last()))
+                        .arg(pattern.tripsOnDay)
+                        .arg(pattern.tripIds.size() == 1 ? pattern.tripIds.first()
+                                                         : pattern.tripIds.first() + QStringLiteral(" など"),
+                             about);
+        }
+    }
+    return text;
+}
+
 Result import(const GtfsFeed &feed, const Request &request)
 {
     const QList<RouteRow> routes = readRoutes(feed);
-    if (std::none_of(routes.begin(), routes.end(), [&](const RouteRow &r) { return r.id == request.routeId; }))
+    const auto route = std::find_if(routes.begin(), routes.end(), [&](const RouteRow &r) { return r.id == request.routeId; });
+    if (route == routes.end())
         failNoRoute(feed, request.routeId);
 
-    QHash<QString, QString> tripRoutes;
-    const QList<Pattern> patterns = readPatterns(feed, request.routeId, &tripRoutes).value(request.routeId);
-    if (!request.tripId.isEmpty()) {
-        if (!tripRoutes.contains(request.tripId))
-            fail(QStringLiteral("%1: 便「%2」がありません。")
-                     .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId));
-        if (tripRoutes.value(request.tripId) != request.routeId)
-            fail(QStringLiteral("%1: 便「%2」は路線「%3」の便です（路線「%4」ではありません）。")
-                     .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId,
-                          tripRoutes.value(request.tripId), request.routeId));
-    }
     ImportTables tables;
     tables.onlyRoute = request.routeId;
+    tables.day = request.service;
+    tables.trips = readTrips(feed);
+    if (!request.tripId.isEmpty()) {
+        const auto trip = tables.trips.byId.constFind(request.tripId);
+        if (trip == tables.trips.byId.cend())
+            fail(QStringLiteral("%1: 便「%2」がありません。")
+                     .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId));
+        if (trip->route != request.routeId)
+            fail(QStringLiteral("%1: 便「%2」は路線「%3」の便です（路線「%4」ではありません）。")
+                     .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId, trip->route, request.routeId));
+    }
+    QList<Pattern> patterns = readPatterns(feed, request.routeId, tables.trips).value(request.routeId);
     // A route without trips is refused before stops.txt is read.
     if (patterns.isEmpty())
-        return importPattern(feed, request, patterns, {}, tables);
+        return importPattern(feed, request, *route, patterns, {}, tables);
+    tables.calendar = ServiceCalendar::read(feed);
+    rankPatterns(patterns, tables.trips, tables.calendar, tables.day);
     QSet<QString> wanted;
-    for (const Pattern &pattern : patterns)
+    for (const Pattern &pattern : std::as_const(patterns))
         for (const QString &stopId : pattern.stopIds)
             wanted << stopId;
-    Result result = importPattern(feed, request, patterns, readStops(feed, &wanted), tables);
-    const QStringList readings = result.route.description.readings;
-    result.route.description = describeGtfsRoute(feed, request.routeId, result.tripId);
-    result.route.description.readings = readings;
-    return result;
+    return importPattern(feed, request, *route, patterns, readStops(feed, &wanted), tables);
 }
 
 Batch::Batch(std::unique_ptr<GtfsFeed> feed, const ServiceDay &day)
-    : m_feed(std::move(feed)), m_listing(list(*m_feed, day)), m_tables(std::make_unique<ImportTables>())
+    : m_feed(std::move(feed)), m_tables(std::make_unique<ImportTables>())
 {
+    m_listing = readListing(*m_feed, day, *m_tables);
+    // The first description reads the times of the trip each pattern would be described
+    // by, in one pass over stop_times.txt.
+    for (const Route &route : m_listing.routes)
+        for (const Pattern &pattern : route.patterns)
+            m_tables->described << describedTrip(pattern, *m_tables);
 }
 
 Batch::~Batch() = default;
@@ -696,39 +699,15 @@ Batch::~Batch() = default;
 Result Batch::import(const Request &request)
 {
     for (const Route &route : m_listing.routes)
-        if (route.id == request.routeId) {
-            Result result = importPattern(*m_feed, request, route.patterns, m_listing.stops, *m_tables);
-            // The first description asked for reads those of the first trip of every
-            // pattern, the trips that imports by pattern use, in one pass over the tables.
-            if (!m_tables->descriptions) {
-                QHash<QString, QString> firstTrips;
-                for (const Route &each : m_listing.routes)
-                    for (const Pattern &pattern : each.patterns)
-                        if (!pattern.tripIds.isEmpty())
-                            firstTrips.insert(pattern.tripIds.first(), each.id);
-                m_tables->descriptions = describeGtfsTrips(*m_feed, firstTrips);
-            }
-            const QStringList readings = result.route.description.readings;
-            const auto found = m_tables->descriptions->constFind(result.tripId);
-            result.route.description = found != m_tables->descriptions->cend()
-                ? *found
-                : describeGtfsRoute(*m_feed, request.routeId, result.tripId);
-            result.route.description.readings = readings;
-            return result;
-        }
+        if (route.id == request.routeId)
+            return importPattern(*m_feed, request, m_tables->routes.value(route.id), route.patterns, m_listing.stops,
+                                 *m_tables);
     failNoRoute(*m_feed, request.routeId);
 }
 
 bool Batch::hasNoFareTables() const
 {
     return !m_feed->has(QStringLiteral("fare_attributes.txt")) && !m_feed->has(QStringLiteral("fare_rules.txt"));
-}
-
-QString boardName(const QString &name, bool keepPlatforms)
-{
-    if (keepPlatforms)
-        return name;
-    return name;
 }
 
 } // namespace GtfsImport

@@ -2,95 +2,130 @@
 
 #include "gtfs/GtfsFeed.h"
 
-#include <QSet>
+#include <QDate>
+#include <QStringList>
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-RouteDescription describeGtfsRoute(const GtfsFeed &feed, const QString &routeId, const QString &tripId)
+namespace GtfsRouteDescription {
+
+namespace {
+
+// "2020-04-01" for the feed's "20200401"; any other text as it stands.
+QString dateText(const QString &text)
 {
-    return describeGtfsTrips(feed, {{tripId, routeId}}).value(tripId);
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+    return text.size() == 8 && date.isValid() ? date.toString(Qt::ISODate) : text;
 }
 
-QHash<QString, RouteDescription> describeGtfsTrips(const GtfsFeed &feed, const QHash<QString, QString> &routeOfTrip)
+} // namespace
+
+FeedSources FeedSources::read(const GtfsFeed &feed)
 {
+    FeedSources sources;
     GtfsTable::Row row;
-
-    struct RouteNames
-    {
-        QString agencyId;
-        QString name;
-    };
-    QHash<QString, RouteNames> routeNames;
-    for (const QString &routeId : routeOfTrip)
-        routeNames.insert(routeId, {});
-    GtfsTable routes = requiredTable(feed, QStringLiteral("routes.txt"));
-    const int routeColumn = routes.requiredColumn(QStringLiteral("route_id"));
-    const int agencyColumn = routes.column(QStringLiteral("agency_id"));
-    const int longName = routes.column(QStringLiteral("route_long_name"));
-    const int shortName = routes.column(QStringLiteral("route_short_name"));
-    QSet<QString> routesSeen;
-    while (routes.next(row)) {
-        const QString id = row.value(routeColumn);
-        // The first row of a route id counts.
-        if (!routeNames.contains(id) || routesSeen.contains(id))
-            continue;
-        routesSeen.insert(id);
-        routeNames[id] = {row.value(agencyColumn),
-                          row.value(longName).isEmpty() ? row.value(shortName) : row.value(longName)};
-    }
-
-    // A feed of one agency may leave agency_id out: a route without one is run by the first.
-    QSet<QString> agencyIds;
-    for (const RouteNames &names : std::as_const(routeNames))
-        agencyIds.insert(names.agencyId);
-    QHash<QString, QString> operators; // agency id ("" = the first agency) → its name
     if (std::optional<GtfsTable> agencies = optionalTable(feed, QStringLiteral("agency.txt"))) {
         const int id = agencies->column(QStringLiteral("agency_id"));
         const int name = agencies->column(QStringLiteral("agency_name"));
-        bool first = true;
-        while (agencies->next(row)) {
-            if (first && agencyIds.contains(QString()))
-                operators.insert(QString(), row.value(name));
-            first = false;
-            const QString agencyId = row.value(id);
-            if (!agencyId.isEmpty() && agencyIds.contains(agencyId) && !operators.contains(agencyId))
-                operators.insert(agencyId, row.value(name));
+        const int url = agencies->column(QStringLiteral("agency_url"));
+        while (agencies->next(row))
+            sources.m_agencies.append({row.value(id), oneLineText(row.value(name)), oneLineText(row.value(url))});
+    }
+    // One row, the feed's; a producer's own column may give the licence.
+    if (std::optional<GtfsTable> info = optionalTable(feed, QStringLiteral("feed_info.txt"))) {
+        sources.m_hasFeedInfo = true;
+        int licence = info->column(QStringLiteral("feed_license"));
+        if (licence < 0)
+            licence = info->column(QStringLiteral("license"));
+        const int publisher = info->column(QStringLiteral("feed_publisher_name"));
+        const int url = info->column(QStringLiteral("feed_publisher_url"));
+        const int start = info->column(QStringLiteral("feed_start_date"));
+        const int version = info->column(QStringLiteral("feed_version"));
+        if (info->next(row)) {
+            sources.m_publisher = oneLineText(row.value(publisher));
+            sources.m_url = oneLineText(row.value(url));
+            sources.m_licence = oneLineText(row.value(licence));
+            const QString date = row.value(start);
+            sources.m_date = oneLineText(date.isEmpty() ? row.value(version) : dateText(date));
         }
     }
-
-    QHash<QString, RouteDescription> descriptions;
-    for (auto trip = routeOfTrip.cbegin(); trip != routeOfTrip.cend(); ++trip) {
-        const RouteNames &names = routeNames[trip.value()];
-        RouteDescription &description = descriptions[trip.key()];
-        description.operatorName = operators.value(names.agencyId);
-        description.name = names.name;
+    if (std::optional<GtfsTable> table = optionalTable(feed, QStringLiteral("attributions.txt"))) {
+        const int organisation = table->column(QStringLiteral("organization_name"));
+        const int url = table->column(QStringLiteral("attribution_url"));
+        const int agency = table->column(QStringLiteral("agency_id"));
+        const int route = table->column(QStringLiteral("route_id"));
+        const int trip = table->column(QStringLiteral("trip_id"));
+        // A credit line names a few organisations, not a file's worth of them.
+        while (table->next(row) && sources.m_attributions.size() < 16) {
+            const QString name = oneLineText(row.value(organisation));
+            if (!name.isEmpty())
+                sources.m_attributions.append(
+                    {name, oneLineText(row.value(url)), row.value(agency), row.value(route), row.value(trip)});
+        }
     }
+    return sources;
+}
 
-    GtfsTable trips = requiredTable(feed, QStringLiteral("trips.txt"));
-    const int tripColumn = trips.requiredColumn(QStringLiteral("trip_id"));
-    const int headsign = trips.column(QStringLiteral("trip_headsign"));
-    QSet<QString> tripsSeen;
-    while (trips.next(row)) {
-        const QString id = row.value(tripColumn);
-        if (!descriptions.contains(id) || tripsSeen.contains(id))
+const FeedSources::Agency *FeedSources::agency(const QString &agencyId) const
+{
+    // A feed of one agency may leave agency_id out.
+    if (m_agencies.size() == 1 || (agencyId.isEmpty() && !m_agencies.isEmpty()))
+        return &m_agencies.first();
+    for (const Agency &agency : m_agencies)
+        if (agency.id == agencyId)
+            return &agency;
+    return nullptr;
+}
+
+QString FeedSources::operatorName(const QString &agencyId) const
+{
+    const Agency *found = agency(agencyId);
+    return found ? found->name : QString();
+}
+
+RouteCredit FeedSources::credit(const QString &routeId, const QString &agencyId) const
+{
+    RouteCredit credit;
+    QStringList names;
+    const Agency *ofRoute = agency(agencyId);
+    if (!m_publisher.isEmpty()) {
+        names << m_publisher;
+        credit.url = m_url;
+    } else if (ofRoute && !ofRoute->name.isEmpty()) {
+        names << ofRoute->name;
+        credit.url = ofRoute->url;
+    }
+    for (const Attribution &attribution : m_attributions) {
+        const bool forFeed = attribution.agencyId.isEmpty() && attribution.routeId.isEmpty() && attribution.tripId.isEmpty();
+        const bool forRoute = attribution.routeId == routeId
+            || (!attribution.agencyId.isEmpty() && ofRoute && attribution.agencyId == ofRoute->id);
+        if (!forFeed && !forRoute)
             continue;
-        tripsSeen.insert(id);
-        descriptions[id].headsign = row.value(headsign);
+        if (!names.contains(attribution.organisation))
+            names << attribution.organisation;
+        if (credit.url.isEmpty())
+            credit.url = attribution.url;
     }
+    credit.publisher = names.join(QStringLiteral("、"));
+    credit.licence = m_licence;
+    credit.date = m_date;
+    return credit;
+}
 
-    // Each trip's stops by their sequence; a stop without a departure time takes its
-    // arrival time.
+QHash<QString, QList<int>> tripTimes(const GtfsFeed &feed, const QSet<QString> &trips)
+{
     GtfsTable times = requiredTable(feed, QStringLiteral("stop_times.txt"));
     const int timeTrip = times.requiredColumn(QStringLiteral("trip_id"));
     const int sequence = times.requiredColumn(QStringLiteral("stop_sequence"));
     const int departure = times.column(QStringLiteral("departure_time"));
     const int arrival = times.column(QStringLiteral("arrival_time"));
     QHash<QString, std::vector<std::pair<qint64, int>>> stops;
+    GtfsTable::Row row;
     while (times.next(row)) {
         const QString id = row.value(timeTrip);
-        if (!descriptions.contains(id))
+        if (!trips.contains(id))
             continue;
         std::vector<std::pair<qint64, int>> &tripStops = stops[id];
         if (tripStops.size() >= size_t(RouteDescription::kMaxStops))
@@ -98,10 +133,14 @@ QHash<QString, RouteDescription> describeGtfsTrips(const GtfsFeed &feed, const Q
         const QString time = row.value(departure).isEmpty() ? row.value(arrival) : row.value(departure);
         tripStops.emplace_back(row.value(sequence).toLongLong(), routeTimeSeconds(time));
     }
+    QHash<QString, QList<int>> seconds;
     for (auto trip = stops.begin(); trip != stops.end(); ++trip) {
         std::stable_sort(trip->begin(), trip->end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<int> &list = seconds[trip.key()];
         for (const auto &stop : *trip)
-            descriptions[trip.key()].stopSeconds << stop.second;
+            list << stop.second;
     }
-    return descriptions;
+    return seconds;
 }
+
+} // namespace GtfsRouteDescription

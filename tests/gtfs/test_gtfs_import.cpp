@@ -145,12 +145,22 @@ private slots:
             QCOMPARE(read.table->at(i).sndFlag, qint16(1));
         }
 
-        // The route description beside them: the operator, the route's name and the trip's
-        // time at each of its 39 stops (the feed gives no headsign).
+        // The route description beside them: the operator, the route's name, its pattern
+        // and days, the credit of feed_info.txt, each stop's reading and the trip's time at
+        // each of its 39 stops (the feed gives no headsign).
         const RouteDescription described = parseRouteDescription(readFile(dir.filePath("out/310route.txt")));
         QCOMPARE(described.operatorName, QStringLiteral("道南バス株式会社"));
         QCOMPARE(described.name, QStringLiteral("室蘭港・工大・ろう学校線２　復（鷲別経由）"));
         QCOMPARE(described.headsign, QString());
+        QCOMPARE(described.feedRouteId, QStringLiteral("100310"));
+        QCOMPARE(described.direction, QStringLiteral("0"));
+        QCOMPARE(described.serviceDays, QStringLiteral("平日"));
+        QCOMPARE(described.credit.publisher, QStringLiteral("Code for Muroran"));
+        QCOMPARE(described.credit.url, QStringLiteral("https://ja.localwiki.org/mr/Code_for_Muroran"));
+        QCOMPARE(described.credit.date, QStringLiteral("2020-04-01"));
+        QCOMPARE(described.readings.size(), 39);
+        QCOMPARE(described.readings.first(), QStringLiteral("こうだい"));
+        QCOMPARE(described.readings.last(), QStringLiteral("むろらんふぇりーたーみなる"));
         QCOMPARE(described.stopSeconds.size(), 39);
         QCOMPARE(described.stopSeconds.first(), 6 * 3600 + 55 * 60);
         QCOMPARE(described.stopSeconds.last(), 7 * 3600 + 51 * 60);
@@ -163,7 +173,7 @@ private slots:
         zipFeed(dir.filePath("feed.zip"));
         const QString expected = QStringLiteral(
             "路線 100310: 室蘭港・工大・ろう学校線２　復（鷲別経由）\n"
-            "  パターン 1: 停留所 39、工大 → 室蘭フェリーターミナル、1 便（100310_weekday_1）\n");
+            "  パターン 1: 停留所 39、工大 → 室蘭フェリーターミナル、1 便（100310_weekday_1）、方向 0、平日\n");
         for (const QString &feed : {kFeed, dir.filePath("feed.zip")}) {
             const Hy3ToolRun run = runHy3tool({"gtfs", feed, "--list"}, dir.path());
             QCOMPARE(run.out, expected);
@@ -280,7 +290,8 @@ private slots:
         QTest::addColumn<int>("stops");
         QTest::newRow("pair without a fare")
             << "fare_rules.txt" << QByteArray("k_210,100310,0123_B,0122_A,\r\n") << QByteArray()
-            << "hy3tool: 警告: 運賃がありません: 整理券 38 「入江臨海公園」(0123_B) → 39 「室蘭フェリーターミナル」(0122_A)\n"
+            << "hy3tool: 警告: 741 組のうち 1 組の停留所の間に運賃がありません（0 円にしました）。\n"
+               "hy3tool: 警告: 運賃がありません: 整理券 38 「入江臨海公園」(0123_B) → 39 「室蘭フェリーターミナル」(0122_A)\n"
             << 39;
         QTest::newRow("61 stops") << "stop_times.txt" << QByteArray() << extraStops(22)
                                   << "hy3tool: 警告: 停留所が 61 あります。標準の盤に出るのは整理券 1〜60 の運賃だけです。"
@@ -329,8 +340,8 @@ private slots:
         QCOMPARE(described.operatorName, QStringLiteral("道南バス株式会社"));
         QCOMPARE(described.stopSeconds.size(), 39);
         QCOMPARE(readFile(dir.filePath("all/routes.csv")),
-                 "\xEF\xBB\xBF" + QStringLiteral("系統番号,路線ID,路線名,始発,終点\r\n"
-                                "1,100310,室蘭港・工大・ろう学校線２　復（鷲別経由）,工大,室蘭フェリーターミナル\r\n").toUtf8());
+                 "\xEF\xBB\xBF" + QStringLiteral("系統番号,路線ID,路線名,始発,終点,パターン,方向,行先,便数,運行日,注意\r\n"
+                                "1,100310,室蘭港・工大・ろう学校線２　復（鷲別経由）,工大,室蘭フェリーターミナル,1,0,,1,平日,\r\n").toUtf8());
     }
 
     // The numbers --all gives: by short name or from --first, past the user's own files
@@ -403,9 +414,10 @@ private slots:
         QTest::newRow("fare id without attributes")
             << "fare_rules.txt" << QByteArray("k_210,100310,0391_A,0384_A,") << QByteArray("k_999,100310,0391_A,0384_A,")
             << route << "feed/fare_rules.txt:2:1: 運賃 ID「k_999」が fare_attributes.txt にありません。";
+        // The pole 0391_A takes the name of its station 0391.
         QTest::newRow("name without CP932 form")
-            << "stops.txt" << QByteArray("0391_A,,工大,") << QByteArray("0391_A,,工大한,") << route
-            << "feed/stops.txt:79: 停留所名「工大한」の 3 文字目「한」(U+D55C) は Shift_JIS (CP932) にない文字です。";
+            << "stops.txt" << QByteArray("0391,,工大,") << QByteArray("0391,,工大한,") << route
+            << "feed/stops.txt:40: 停留所名「工大한」の 3 文字目「한」(U+D55C) は Shift_JIS (CP932) にない文字です。";
         QTest::newRow("reading without CP932 form")
             << "translations.txt" << QByteArray("ja-Hrkt,こうだい") << QByteArray("ja-Hrkt,こう다이") << route
             << "feed/translations.txt:79: 停留所「工大」(0391_A)の読み「こう다이」の 3 文字目「다」(U+B2E4) は Shift_JIS (CP932) にない文字です。";
