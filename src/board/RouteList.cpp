@@ -3,19 +3,19 @@
 #include "board/Forms.h"
 #include "console/RouteSet.h"
 #include "console/frmCtl.h"
-#include "fare/Hy3File.h"
 #include "fare/RouteFiles.h"
+#include "fare/RouteStore.h"
 #include "platform/AppError.h"
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
 
-#include <QDir>
-#include <QFile>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,27 +25,14 @@ namespace {
 
 enum Column { Number, Stops, Name, ColumnCount };
 
-// The first and last stop of a fare data file; AppError when it cannot be read.
-std::pair<QString, QString> endStops(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(AppError::PathFileAccess, file.errorString());
-    const qint16 count = Hy3File::readCount(file, path);
-    if (count <= 0 || count > kFareRows)
-        throw AppError(AppError::BadFileFormat, QStringLiteral("停留所の数 %1").arg(count));
-    const std::vector<FareRow> stops = Hy3File::readRecords(file, count, path);
-    return {stops.front().Chimei, stops.back().Chimei};
-}
-
 } // namespace
 
 QList<RouteList::Route> RouteList::read(const QString &folder)
 {
-    QHash<QString, QString> names;
+    QHash<QString, RoutesCsv::Entry> entries;
     try {
         for (const RoutesCsv::Entry &entry : RoutesCsv::readFolder(folder))
-            names.insert(entry.number, entry.name);
+            entries.insert(entry.number, entry);
     } catch (const AppError &) {
         // A routes.csv that cannot be read only leaves the names out.
     }
@@ -53,11 +40,25 @@ QList<RouteList::Route> RouteList::read(const QString &folder)
     for (const int value : fareFileNumbers(folder)) {
         Route route;
         route.number = QString::number(value);
-        route.name = names.value(route.number);
+        const RoutesCsv::Entry entry = entries.value(route.number);
+        route.name = entry.name;
+        RouteDescription description;
         try {
-            std::tie(route.firstStop, route.lastStop) = endStops(QDir(folder).filePath(fareFileName(QString(), route.number)));
+            const RouteData data = RouteStore::read({folder, folder}, route.number);
+            route.firstStop = data.stops.front().Chimei;
+            route.lastStop = data.stops.back().Chimei;
+            description = data.description;
         } catch (const AppError &error) {
             route.problem = error.description();
+            description = RouteStore::readDescription(folder, route.number);
+        }
+        route.credit = description.credit.text();
+        // The description holds a warning a line; routes.csv the same ones in one cell.
+        route.notes = description.notes;
+        for (const QString &cell : entry.notes.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+            const QString note = cell.trimmed();
+            if (!note.isEmpty() && !route.notes.contains(note))
+                route.notes << note;
         }
         routes << route;
     }
@@ -85,7 +86,13 @@ RouteList::RouteList(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
     m_table->horizontalHeader()->setStretchLastSection(true);
     for (int i = 0; i < m_routes.size(); ++i) {
         const Route &route = m_routes[i];
-        m_table->setItem(i, Number, new QTableWidgetItem(route.number));
+        auto *number = new QTableWidgetItem(route.number);
+        if (!route.notes.isEmpty()) {
+            number->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            number->setToolTip(kNotesCaption + u'\n' + route.notes.join(u'\n'));
+            number->setData(Qt::AccessibleTextRole, QStringLiteral("%1（取り込みの注意あり）").arg(route.number));
+        }
+        m_table->setItem(i, Number, number);
         m_table->setItem(i, Stops, new QTableWidgetItem(route.problem.isEmpty()
                                                             ? QStringLiteral("%1 → %2").arg(route.firstStop, route.lastStop)
                                                             : QStringLiteral("（読めません: %1）").arg(route.problem)));
@@ -93,6 +100,12 @@ RouteList::RouteList(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
     }
     m_table->resizeColumnsToContents();
     layout->addWidget(m_table, 1);
+    // The data's licence asks for its credit wherever the routes are shown.
+    m_credit = new QLabel(this);
+    m_credit->setWordWrap(true);
+    m_credit->setTextFormat(Qt::PlainText);
+    m_credit->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_credit);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -104,6 +117,9 @@ RouteList::RouteList(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
     layout->addLayout(buttons);
 
     connect(m_search, &QLineEdit::textChanged, this, &RouteList::filter);
+    connect(m_table, &QTableWidget::currentCellChanged, this, [this](int row) {
+        m_credit->setText(row >= 0 && row < m_routes.size() ? m_routes[row].credit : QString());
+    });
     auto chooseCurrent = [this] {
         if (const QTableWidgetItem *item = m_table->item(m_table->currentRow(), Number))
             choose(item->text());

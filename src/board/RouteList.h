@@ -6,12 +6,16 @@
 #include <QList>
 
 class Forms;
+class QLabel;
 class QLineEdit;
 class QTableWidget;
 
 // The window 「系統一覧」: every route whose fare data is in the fare data folder, with its
-// first and last stop and its name from routes.csv, searchable. Choosing one sets it on
-// the console's keypad as the user would: 系統, the digits, 区間 1, リセット.
+// first and last stop and its name from routes.csv, searchable. A route whose import warned
+// (routes.csv or its route description) is marked, the warnings in its tool tip; the credit
+// of the route chosen in the list (from its route description) shows under the list.
+// Choosing one sets it on the console's keypad as the user would: 系統, the digits, 区間 1,
+// リセット.
 class RouteList : public QDialog
 {
     Q_OBJECT
@@ -24,6 +28,8 @@ public:
         QString lastStop;
         QString name;
         QString problem;
+        QString credit;    // RouteCredit::text(), empty without one
+        QStringList notes; // what its import warned of
     };
 
     // The routes of `folder`, by number.
@@ -33,6 +39,8 @@ public:
 
     QLineEdit *search() const { return m_search; }
     QTableWidget *table() const { return m_table; }
+    // The credit of the route chosen in the list.
+    QLabel *credit() const { return m_credit; }
     // The numbers of the rows shown after the search.
     QStringList shownNumbers() const;
     // Sets the route of `number` on the console's keypad.
@@ -45,9 +53,12 @@ private:
     QList<Route> m_routes;
     QLineEdit *m_search = nullptr;
     QTableWidget *m_table = nullptr;
+    QLabel *m_credit = nullptr;
 };
 
 namespace RouteListTexts {
 inline const QString kTitle = QStringLiteral("系統一覧");
 inline const QString kMenuEntry = QStringLiteral("系統一覧...");
+// The tool tip of a marked route, above its warnings.
+inline const QString kNotesCaption = QStringLiteral("取り込みの注意：");
 } // namespace RouteListTexts

@@ -8,6 +8,8 @@
 #include "controls/ChimeiCtl_B.h"
 #include "fare/DataIo.h"
 #include "fare/Hy3File.h"
+#include "fare/RouteDescription.h"
+#include "fare/RouteFiles.h"
 #include "fare/RoutesCsv.h"
 #include "routeimport/ImportModel.h"
 #include "routeimport/ImportWindow.h"
@@ -44,6 +46,20 @@ std::vector<FareRow> stops(const QStringList &names)
     return rows;
 }
 
+// A row of routes.csv.
+RoutesCsv::Entry listed(const QString &number, const QString &name, const QString &first, const QString &last,
+                        const QString &notes = {})
+{
+    RoutesCsv::Entry entry;
+    entry.number = number;
+    entry.routeId = QStringLiteral("R") + number;
+    entry.name = name;
+    entry.firstStop = first;
+    entry.lastStop = last;
+    entry.notes = notes;
+    return entry;
+}
+
 // A console whose fare data folder holds routes 12 (named in routes.csv), 7 and a file 5.hy3
 // that is cut short; every sound recorded instead of played.
 struct Board
@@ -59,7 +75,7 @@ struct Board
         writeFile(dir.filePath("7.hy3"), Hy3File::write(stops({"岬", "灯台"})));
         writeFile(dir.filePath("5.hy3"), QByteArray("\x09\x00", 2));
         writeFile(dir.filePath("012.hy3"), Hy3File::write(stops({"駅前"}))); // not a name the keypad finds
-        writeFile(dir.filePath(RoutesCsv::kFileName), RoutesCsv::write({{"12", "R1", "本町線", "駅前", "港"}}));
+        writeFile(dir.filePath(RoutesCsv::kFileName), RoutesCsv::write({listed("12", "本町線", "駅前", "港")}));
         SettingsStore &s = forms.settings();
         s.setText(Setting::FareDataDir, dir.path());
         s.setText(Setting::TapeDataDir, dir.path());
@@ -102,6 +118,40 @@ private Q_SLOTS:
         QCOMPARE(list.shownNumbers(), QStringList{"7"});
         list.search()->clear();
         QCOMPARE(list.shownNumbers().size(), 3);
+    }
+
+    // A route's credit shows under the list when it is chosen there; a route whose import
+    // warned, in routes.csv or in its route description, is marked with the warnings.
+    void showsCreditsAndMarks()
+    {
+        Board b;
+        RouteDescription twelve;
+        twelve.credit = {QStringLiteral("室蘭市"), QStringLiteral("https://example.org/gtfs"),
+                         QStringLiteral("CC BY 4.0"), QStringLiteral("2024-04-01")};
+        twelve.notes = {QStringLiteral("運賃のない組 3")};
+        writeFile(b.dir.filePath(routeDescriptionFileName(QString(), "12")), routeDescriptionText(twelve));
+        writeFile(b.dir.filePath(RoutesCsv::kFileName),
+                  RoutesCsv::write({listed("7", "岬線", "岬", "灯台", "停留所名の制御文字を除きました; 運賃のない組 1"),
+                                    listed("12", "本町線", "駅前", "港", "運賃のない組 3; 整理券が盤のコマより多い")}));
+
+        RouteList list(b.forms);
+        const QTableWidget &table = *list.table();
+        QCOMPARE(table.item(2, 0)->text(), QStringLiteral("12"));
+        QVERIFY(table.item(0, 0)->icon().isNull()); // 5: a cut file, but no import warned of it
+        QVERIFY(table.item(0, 0)->toolTip().isEmpty());
+        QVERIFY(!table.item(1, 0)->icon().isNull());
+        QVERIFY(!table.item(2, 0)->icon().isNull());
+        QCOMPARE(table.item(2, 0)->toolTip(),
+                 RouteListTexts::kNotesCaption + QStringLiteral("\n運賃のない組 3\n整理券が盤のコマより多い"));
+        QCOMPARE(table.item(1, 0)->toolTip(),
+                 RouteListTexts::kNotesCaption + QStringLiteral("\n停留所名の制御文字を除きました\n運賃のない組 1"));
+
+        QCOMPARE(list.credit()->text(), QString());
+        list.table()->setCurrentCell(2, 1);
+        QCOMPARE(list.credit()->text(), QStringLiteral("出典：室蘭市（CC BY 4.0、2024-04-01） https://example.org/gtfs"));
+        QVERIFY(list.credit()->isVisibleTo(&list));
+        list.table()->setCurrentCell(1, 1);
+        QCOMPARE(list.credit()->text(), QString());
     }
 
     // Chosen from the list, the route is set by the keypad's keys: 系統 1 2 区間 1, each with
