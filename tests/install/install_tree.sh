@@ -38,7 +38,7 @@ expected=(
     share/man/ja/man1/FB-207.1.gz share/man/ja/man1/hy3tool.1.gz share/man/ja/man1/tapeconv.1.gz
     share/fb-207/demo/12.hy3 share/fb-207/demo/12tp.csv share/fb-207/demo/77.hy3
     share/fb-207/demo/310.hy3 share/fb-207/demo/310tp.csv share/fb-207/demo/310route.txt
-    share/fb-207/demo/310-ATTRIBUTION.md
+    share/fb-207/demo/routes.csv share/fb-207/demo/310-ATTRIBUTION.md
     share/fb-207/demo/seiriken-barcode.4SP share/fb-207/demo/seiriken-plain.4SP
     share/fb-207/demo/sounds/key_click.wav share/fb-207/demo/sounds/route_set.wav
     share/fb-207/demo/sounds/step.wav share/fb-207/demo/sounds/pre_announce.mp3
