@@ -49,7 +49,10 @@ QString placeOf(const QString &path)
 
 bool syncToDisk(QFile &file)
 {
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_LINUX)
+    // The data and the size the rename will rely on; times and other metadata can wait.
+    return ::fdatasync(file.handle()) == 0;
+#elif defined(Q_OS_UNIX)
     return ::fsync(file.handle()) == 0;
 #else
     return file.flush();
