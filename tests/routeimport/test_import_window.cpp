@@ -193,8 +193,8 @@ void TestImportWindow::listsAndPreviews()
     m_model->waitForWork();
     const QTableWidget *stops = m_window->stops();
     QCOMPARE(stops->rowCount(), 2);
-    QCOMPARE(stops->item(1, 1)->text(), QStringLiteral("港"));
-    QCOMPARE(stops->item(1, 2)->text(), QStringLiteral("230 円"));
+    QCOMPARE(stops->item(1, ImportWindow::StopName)->text(), QStringLiteral("港"));
+    QCOMPARE(stops->item(1, ImportWindow::StopFare)->text(), QStringLiteral("230 円"));
     QCOMPARE(m_window->strip()->chimei(), QStringLiteral("駅前"));
     QVERIFY(m_host->messages.isEmpty());
 }
@@ -363,16 +363,21 @@ void TestImportWindow::warningsSeen()
     check("R3");
     importChecked();
     QCOMPARE(m_window->status()->text(), QStringLiteral("2 系統のうち 2 系統を作りました。1 系統に注意があります。"));
-    // Listed beside the summary, named by route...
+    // Listed beside the summary, named by route, the missing fare first...
     const QListWidget *list = m_window->warnings();
     QVERIFY(!list->isHidden());
-    QCOMPARE(list->count(), 1);
-    const QString seen = list->item(0)->text();
-    QVERIFY2(seen.startsWith(QStringLiteral("系統 12（")) && seen.contains(QStringLiteral("運賃")), qPrintable(seen));
-    // ...and marked in the table, the warning under the mark.
+    QVERIFY(list->count() >= 1);
+    QVERIFY2(list->item(0)->text().contains(QStringLiteral("運賃")), qPrintable(list->item(0)->text()));
+    // ...and marked in the table, the warnings under the mark.
     const QModelIndex mark = m_model->index(rowOf("R1"), ImportModel::Mark);
     QCOMPARE(mark.data().toString(), QStringLiteral("⚠"));
-    QVERIFY(seen.endsWith(mark.data(Qt::ToolTipRole).toString()));
+    const QString tip = mark.data(Qt::ToolTipRole).toString();
+    for (int i = 0; i < list->count(); ++i) {
+        const QString seen = list->item(i)->text();
+        const qsizetype text = seen.indexOf(QStringLiteral("）: "));
+        QVERIFY2(seen.startsWith(QStringLiteral("系統 12（")) && text > 0, qPrintable(seen));
+        QVERIFY2(tip.contains(seen.mid(text + 3)), qPrintable(tip));
+    }
     QCOMPARE(m_model->index(rowOf("R3"), ImportModel::Mark).data().toString(), QString());
     QVERIFY(m_host->messages.isEmpty());
 }
