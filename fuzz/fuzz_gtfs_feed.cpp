@@ -1,6 +1,9 @@
 // A whole GTFS feed from outside: arbitrary bytes as a .zip, listed and imported route by
-// route. Every outcome is a result or an AppError; never a crash, a hang or a huge read.
+// route (alone, and in a batch on a Saturday with the platforms kept and without fare
+// tables allowed), each route's files made. Every outcome is a result or an AppError;
+// never a crash, a hang or a huge read.
 #include "fare/Hy3File.h"
+#include "fare/RouteData.h"
 #include "gtfs/GtfsFeed.h"
 #include "gtfs/GtfsImport.h"
 #include "platform/AppError.h"
@@ -32,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
+    // Each route's files as RouteStore would write them.
+    auto make = [](const GtfsImport::Result &result) {
+        (void)Hy3File::write(result.route.stops);
+        (void)routeDescriptionText(result.route.description);
+        try {
+            (void)routeAnnouncements(result.route);
+        } catch (const AppError &) {
+        }
+    };
     try {
         const GtfsFeed feed(path);
         const GtfsImport::Listing listing = GtfsImport::list(feed);
@@ -40,9 +52,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             try {
                 GtfsImport::Request request;
                 request.routeId = route.id;
-                const GtfsImport::Result result = GtfsImport::import(feed, request);
-                (void)Hy3File::write(result.route.stops);
+                make(GtfsImport::import(feed, request));
             } catch (const AppError &) {
+            }
+        }
+    } catch (const AppError &) {
+    }
+    try {
+        GtfsImport::Batch batch(std::make_unique<GtfsFeed>(path), {GtfsImport::ServiceDay::Kind::Saturday, {}});
+        for (const GtfsImport::Route &route : batch.listing().routes) {
+            for (int pattern = 1; pattern <= route.patterns.size(); ++pattern) {
+                try {
+                    GtfsImport::Request request;
+                    request.routeId = route.id;
+                    request.pattern = pattern;
+                    request.keepPlatforms = true;
+                    request.withoutFares = true;
+                    make(batch.import(request));
+                } catch (const AppError &) {
+                }
             }
         }
     } catch (const AppError &) {
