@@ -1,47 +1,27 @@
 #include "record/RideCaption.h"
 
 #include "console/RouteSet.h"
-#include "fare/DataIo.h"
-#include "fare/Hy3File.h"
-#include "fare/RouteFiles.h"
+#include "fare/RouteStore.h"
 #include "platform/AppError.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-namespace {
-
-// The stops of a fare file, or none when it cannot be read whole: the route set says why.
-std::vector<FareRow> stopsOf(const QString &path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
-    try {
-        const int count = Hy3File::readCount(file, path);
-        if (count > 0 && count <= kFareRows)
-            return Hy3File::readRecords(file, count, path);
-    } catch (const AppError &) {
-    }
-    return {};
-}
-
-} // namespace
+#include "settings/SettingsStore.h"
 
 RideCaption rideCaption(const SettingsStore &settings, const QString &route, QDate date)
 {
     RideCaption caption;
     caption.route = route;
     caption.date = date;
-    const QString folder = fareFolder(settings);
-    const QString number = routeNumberText(route);
-    const std::vector<FareRow> stops = stopsOf(fareFileName(folder, number));
-    if (!stops.empty()) {
-        caption.firstStop = stops.front().Chimei;
-        caption.lastStop = stops.back().Chimei;
-        caption.stops = int(stops.size());
+    const RouteStore::Folders folders{fareFolder(settings), folderSetting(settings, Setting::TapeDataDir)};
+    try {
+        const RouteData data = RouteStore::read(folders, route);
+        caption.firstStop = data.stops.front().Chimei;
+        caption.lastStop = data.stops.back().Chimei;
+        caption.stops = int(data.stops.size());
+        caption.description = data.description;
+    } catch (const AppError &) {
+        // The route set says why the fare file cannot be read; the description may still
+        // tell the rest.
+        caption.description = RouteStore::readDescription(folders.fare, route);
     }
-    caption.description = readRouteDescription(routeDescriptionFileName(folder, number));
     caption.operatorName = caption.description.operatorName;
     caption.destination = caption.description.headsign.isEmpty() ? caption.lastStop
                                                                  : caption.description.headsign;

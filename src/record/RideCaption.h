@@ -7,9 +7,10 @@
 
 class SettingsStore;
 
-// What a recording says about its ride besides the board, from the route's fare file and
-// its route description (beside it in the fare folder). What a file does not give, or a
-// file that cannot be read, leaves its texts empty: the rest is shown.
+// What a recording says about its ride besides the board, from the route as RouteStore
+// reads it: its fare file and its route description (beside it in the fare folder), which
+// also gives the credit of its data. What a file does not give, or a file that cannot be
+// read, leaves its texts empty: the rest is shown.
 struct RideCaption
 {
     QString route;        // the route number as entered

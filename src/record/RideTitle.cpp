@@ -8,6 +8,22 @@ namespace {
 
 constexpr int kEm = 16;      // the dot faces' cell
 constexpr int kMargin = 8;
+constexpr int kCreditLines = 3;
+
+// `text` in the dot face, black on white, one cell high and as wide as its characters'
+// cells; `used` is set to the columns up to the last dot.
+QImage dotCanvas(const QString &text, int *used)
+{
+    QImage canvas(kEm * int(text.size()) + 1, kEm, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    DotFont::shared().draw(canvas, text, DotFace::Gothic, false, 0, 0);
+    *used = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if ((canvas.pixel(x, y) & 0xFFFFFF) == 0)
+                *used = std::max(*used, x + 1);
+    return canvas;
+}
 
 // `text` as dots of `colour` on transparency, each dot of the face `pitch` pixels apart
 // (a square of pitch - 1, or 1, pixels). The largest pitch up to `pitch` that keeps the
@@ -16,14 +32,8 @@ QImage dotLine(const QString &text, int pitch, int width, QColor colour)
 {
     // No more characters than fit at the smallest dots, however long a name a file holds.
     const QString shown = text.left(std::max(1, width) / (kEm / 2) + 1);
-    QImage canvas(kEm * int(shown.size()) + 1, kEm, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    DotFont::shared().draw(canvas, shown, DotFace::Gothic, false, 0, 0);
     int used = 0;
-    for (int y = 0; y < canvas.height(); ++y)
-        for (int x = 0; x < canvas.width(); ++x)
-            if ((canvas.pixel(x, y) & 0xFFFFFF) == 0)
-                used = std::max(used, x + 1);
+    const QImage canvas = dotCanvas(shown, &used);
     while (pitch > 1 && used * pitch > width)
         --pitch;
     QImage line(std::clamp(used * pitch, 1, std::max(1, width)), kEm * pitch, QImage::Format_ARGB32);
@@ -35,6 +45,37 @@ QImage dotLine(const QString &text, int pitch, int width, QColor colour)
             if ((canvas.pixel(x, y) & 0xFFFFFF) == 0)
                 painter.fillRect(x * pitch, y * pitch, dot, dot, colour);
     return line;
+}
+
+// `text` at the face's own size (a pixel a dot) in lines that fit `width`, broken after
+// the last space that lets a line fit, else between characters; at most `maxLines`, the
+// last one cut at the right.
+QList<QImage> smallDotLines(QString text, int width, int maxLines, QColor colour)
+{
+    const auto fits = [width](const QString &part) {
+        int used = 0;
+        dotCanvas(part, &used);
+        return used <= width;
+    };
+    QList<QImage> lines;
+    while (!text.isEmpty() && lines.size() < maxLines - 1 && !fits(text)) {
+        // The longest start that fits, found by halving: a longer start is never narrower.
+        qsizetype low = 1, high = std::min<qsizetype>(text.size(), std::max(1, width) / (kEm / 2) + 1);
+        while (low < high) {
+            const qsizetype middle = (low + high + 1) / 2;
+            if (fits(text.left(middle)))
+                low = middle;
+            else
+                high = middle - 1;
+        }
+        const qsizetype space = text.lastIndexOf(u' ', low);
+        const qsizetype cut = space > 0 ? space : low;
+        lines << dotLine(text.left(cut), 1, width, colour);
+        text = text.mid(cut).trimmed();
+    }
+    if (!text.isEmpty())
+        lines << dotLine(text, 1, width, colour);
+    return lines;
 }
 
 } // namespace
@@ -54,6 +95,11 @@ QImage titleCard(const RideCaption &caption, QSize size, QColor colour)
         lines << dotLine(caption.operatorName, 2, width, colour);
     if (caption.date.isValid())
         lines << dotLine(caption.date.toString(QStringLiteral("yyyy年M月d日")), 2, width, colour);
+    // The data's credit, in small print as credits go, wrapped rather than cut: most open
+    // data licences ask for it wherever the data is shown.
+    const QString credit = caption.description.credit.text();
+    if (!credit.isEmpty())
+        lines << smallDotLines(credit, width, kCreditLines, colour);
     int height = 0;
     for (const QImage &line : std::as_const(lines))
         height += line.height() + kMargin;

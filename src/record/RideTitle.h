@@ -14,7 +14,9 @@ constexpr int kBandHeight = 36;
 constexpr int kTitleMs = 3000;
 
 // The title card, the size of the whole picture: the route, 行先 (from the first stop to
-// the destination), the operator and the date, one line each, centred.
+// the destination), the operator and the date, one line each, centred; then the credit of
+// the route's data (RouteCredit::text()) when its description gives one, in smaller dots
+// and wrapped to at most three lines.
 QImage titleCard(const RideCaption &caption, QSize size, QColor colour);
 
 // The band under the board: route and destination on the left, the stop's position

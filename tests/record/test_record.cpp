@@ -8,8 +8,10 @@
 #include "board/Forms.h"
 #include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
+#include "record/RideCaption.h"
 #include "record/RideTitle.h"
 #include "settings/DemoSettings.h"
+#include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
 #include "sound/AudioEngine.h"
 
@@ -108,6 +110,38 @@ int litInStrip(const QImage &board, int scale, int fromRow = 0, int toRow = kBoa
 constexpr int kLongNameStop = 15;
 constexpr double kLongNamePassSeconds = 1.5 + (19 * 32 + 192) / 50.0;
 
+// A card's lines, top to bottom: runs of picture rows that hold anything but black, the
+// gaps between a line's rows of dots (under 6 rows) bridged. Each line as its first row,
+// its height and whether it is drawn a pixel a dot (lit runs of 4 pixels or more, which
+// dots 2 or 4 pixels apart never make).
+struct CardLine
+{
+    int top = 0;
+    int height = 0;
+    bool solid = false;
+};
+
+QList<CardLine> cardLines(const QImage &picture)
+{
+    QList<CardLine> lines;
+    int lastLit = -100;
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            run = (picture.pixel(x, y) & 0xFFFFFF) != 0 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest == 0)
+            continue;
+        if (y - lastLit > 6)
+            lines.append({y, 0, false});
+        lines.last().height = y - lines.last().top + 1;
+        lines.last().solid = lines.last().solid || longest >= 4;
+        lastLit = y;
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestRecord : public QObject
@@ -128,6 +162,8 @@ private Q_SLOTS:
     void mp4KeepsTheColours_data();
     void mp4KeepsTheColours();
     void titleAndBand();
+    void titleGivesTheCredit();
+    void longCreditWraps();
     void timetablePace();
     void standardBoardAsBefore();
     void otherModels_data();
@@ -430,6 +466,62 @@ void TestRecord::titleAndBand()
     const QImage alone = rideBand(caption, size.width(), 1, QStringLiteral("00:00"), strip);
     QCOMPARE(band.copy(routePart), alone.copy(routePart));
     QVERIFY(band.copy(routePart) != rideBand(RideCaption{}, size.width(), 1, QStringLiteral("00:00"), strip).copy(routePart));
+}
+
+// Demo route 310 comes from an open-data feed: its title card ends with the data's credit,
+// read from its route description, in small dots under the other lines.
+void TestRecord::titleGivesTheCredit()
+{
+    PlainSettingsStore settings(QDate(2026, 12, 18));
+    settings.setText(Setting::FareDataDir, QStringLiteral(FB207_DEMO_DIR));
+    settings.setText(Setting::TapeDataDir, QStringLiteral(FB207_DEMO_DIR));
+    const RideCaption caption = rideCaption(settings, QStringLiteral("310"), QDate::currentDate());
+    QCOMPARE(caption.description.credit.text(),
+             QStringLiteral("出典：Code for Muroran（CC BY-SA 3.0、2020-04-01） https://ja.localwiki.org/mr/Code_for_Muroran"));
+
+    const QString out = m_dir.filePath(QStringLiteral("credited.apng"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("310"),
+                               QStringLiteral("--to"), QStringLiteral("1"), QStringLiteral("--interval"),
+                               QStringLiteral("1"), QStringLiteral("--no-band")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const QImage card = MediaReadBack::read(out, 1.5).frame;
+    const QColor strip(255, 140, 0);
+    QCOMPARE(card, titleCard(caption, boardSize(), strip));
+
+    RideCaption uncredited = caption;
+    uncredited.description.credit = {};
+    const QList<CardLine> lines = cardLines(card);
+    const qsizetype others = cardLines(titleCard(uncredited, boardSize(), strip)).size();
+    // Two lines more, the address wrapped onto its own: wider than the board.
+    QCOMPARE(lines.size(), others + 2);
+    // The other lines in dots two or four pixels apart, the credit a pixel a dot.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].solid, i >= others);
+        QVERIFY(lines[i].solid == (lines[i].height <= 16));
+    }
+}
+
+// A credit too long for the card's width is wrapped at a space, never cut, within three lines.
+void TestRecord::longCreditWraps()
+{
+    RideCaption caption;
+    caption.route = QStringLiteral("5");
+    caption.description.credit = {QStringLiteral("北海道室蘭市 都市建設部 交通政策課"),
+                                  QStringLiteral("https://example.org/open-data/gtfs-jp/muroran"),
+                                  QStringLiteral("CC BY 4.0"), QStringLiteral("2024-04-01")};
+    const QSize size(400, 300);
+    const QColor colour(255, 140, 0);
+    const QImage card = titleCard(caption, size, colour);
+    const QList<CardLine> lines = cardLines(card);
+    QCOMPARE(lines.size(), 1 + 3); // the route, then the credit in three lines
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        QVERIFY(lines[i].solid && lines[i].height <= 16);
+    // Every line keeps the card's margins: nothing runs off its right edge.
+    for (int y = 0; y < card.height(); ++y)
+        for (int x : {0, 1, 2, 3, size.width() - 4, size.width() - 3, size.width() - 2, size.width() - 1})
+            QCOMPARE(card.pixel(x, y) & 0xFFFFFF, 0u);
+    // The same credit on a card wide enough takes one line.
+    QCOMPARE(cardLines(titleCard(caption, QSize(1600, 300), colour)).size(), 1 + 1);
 }
 
 void TestRecord::timetablePace()
