@@ -17,10 +17,12 @@
 
 class GtfsFeed;
 
-// Fare data and announcements for the board from a GTFS-JP feed: the stops of one stop
-// pattern of a route in order, the fare between every two of them from fare_rules and
-// fare_attributes, and a "next stop" announcement per stop spoken with the kana reading
-// of translations.txt. Every failure is an AppError naming the file (and line).
+// A route for the board from a GTFS-JP feed: the stops of one stop pattern of a route in
+// order, named as the board shows them, the fare between every two of them from
+// fare_rules and fare_attributes (FarePricing), and its description: readings and other
+// names from translations.txt, the pattern's direction, headsign and days, a trip's
+// times, the operator and the data's credit. Every failure is an AppError naming the file
+// (and line).
 namespace GtfsImport {
 
 constexpr int kMaxPatternStops = 150; // ticket numbers the data columns can hold
@@ -52,7 +54,8 @@ struct Pattern
     QList<int> stopLines; // the stop_times.txt line of each stop, in the first trip
     QStringList tripIds;  // every trip of the pattern, in file order
     QString direction;    // trips.txt direction_id of its trips ("" when the feed has none)
-    QString headsign;     // the headsign most of its trips show ("" when none)
+    QString headsign;     // the headsign most of its trips show, else its first stop's
+                          // stop_headsign ("" when none)
     QString serviceDays;  // the days its trips run ("平日", "土曜・日曜・祝日", …; "" unknown)
     int tripsOnDay = 0;   // its trips that run on the listing's service day
 };
@@ -86,9 +89,12 @@ struct Request
     QString tripId;   // empty = choose by `pattern`
     bool strict = false; // a pair of stops without a fare is an error
     ServiceDay service;  // the day that ranks the patterns and gives the trip's times
-    bool keepPlatforms = false; // names keep a trailing "N番のりば"
+    // Poles keep their own names, platforms and all ("川崎駅西口57番のりば"), instead of
+    // their stations' names without a trailing platform.
+    bool keepPlatforms = false;
     // A feed without fare_attributes.txt and fare_rules.txt is imported with every fare
-    // 0 (the caller asked the user first); without this it is an AppError naming them.
+    // 0 (the caller asked the user first), each pair counted as missing and not refused
+    // by `strict`; without this it is an AppError naming them.
     bool withoutFares = false;
 };
 
@@ -142,9 +148,9 @@ QString routeName(const Route &route);
 // The name of a stop of the listing, or its id when stops.txt does not have it.
 QString stopName(const Listing &listing, const QString &stopId);
 
-// A stop's name as the board shows it: the name of its parent station when it has one,
-// without a trailing platform ("川崎駅西口57番のりば" → "川崎駅西口"; "のりばN", "N番乗り場",
-// full- or half-width digits) unless `keepPlatforms`.
+// A stop's name without a trailing platform ("川崎駅西口57番のりば" → "川崎駅西口"; "のりばN",
+// "N番乗り場", full- or half-width digits), or as it is with `keepPlatforms` or when it is
+// nothing but a platform. An import names a pole by its parent station first.
 QString boardName(const QString &name, bool keepPlatforms);
 
 } // namespace GtfsImport
