@@ -137,9 +137,7 @@ routes="$XDG_DATA_HOME/FB-207/routes"
 # The settings file is binary: the fare folder and the announcement folder each name it.
 [[ $(grep -aoF "$routes" "$settings" | wc -l) == 2 ]] \
     || fail "the first settings do not make $routes the fare and announcement folder"
-demo_routes=(12.hy3 77.hy3 310.hy3 310tp.csv 310route.txt 310-ATTRIBUTION.md)
-[[ -e "$demo/routes.csv" ]] && demo_routes+=(routes.csv)
-for file in "${demo_routes[@]}"; do
+for file in 12.hy3 77.hy3 310.hy3 310tp.csv 310route.txt routes.csv 310-ATTRIBUTION.md; do
     cmp -s "$demo/$file" "$routes/$file" || fail "the first start did not copy the demo's $file into $routes"
 done
 [[ -w "$routes/12.hy3" ]] || fail "the copied demo route 12.hy3 cannot be written"
