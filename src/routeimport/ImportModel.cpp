@@ -290,6 +290,13 @@ QString ImportModel::cleanedEdit(const QString &text)
     return oneLineText(text);
 }
 
+QString ImportModel::firstLines(const QStringList &lines, int count)
+{
+    if (lines.size() <= count)
+        return lines.join(u'\n');
+    return lines.mid(0, count).join(u'\n') + QStringLiteral("\n…ほか %1 件").arg(lines.size() - count);
+}
+
 bool ImportModel::setStopText(int row, int stop, const QString &text, bool isName)
 {
     if (row < 0 || row >= m_rows.size() || stop < 0 || stop >= patternOf(m_rows[row]).stopIds.size())
@@ -520,16 +527,8 @@ QVariant ImportModel::data(const QModelIndex &index, int role) const
     if (role == Qt::CheckStateRole && index.column() == Number)
         return row.checked ? Qt::Checked : Qt::Unchecked;
     if (role == Qt::ToolTipRole && index.column() == Mark) {
-        // A route without fares can have thousands of pairs to tell: the list beside the
-        // summary has them all.
-        constexpr int kShown = 12;
-        QStringList list = warnings(index.row());
-        if (list.size() > kShown) {
-            const qsizetype more = list.size() - kShown;
-            list.resize(kShown);
-            list << QStringLiteral("…ほか %1 件").arg(more);
-        }
-        return list.isEmpty() ? QVariant() : QVariant(list.join(u'\n'));
+        const QStringList list = warnings(index.row());
+        return list.isEmpty() ? QVariant() : QVariant(firstLines(list, 12));
     }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};

@@ -70,6 +70,9 @@ public:
     bool setStopReading(int row, int stop, const QString &reading);
     // The text a stop's cell of the preview is to show after an edit: the edit cleaned.
     static QString cleanedEdit(const QString &text);
+    // The first `count` lines of a list and how many more there are, for a label or a tool
+    // tip that must stay a few lines high (a route without fares warns of every pair).
+    static QString firstLines(const QStringList &lines, int count);
 
     // Checked rows in order, with their numbers and edits.
     QList<ImportWork::Choice> choices() const;

@@ -351,7 +351,7 @@ void ImportWindow::setBusy(bool busy)
 void ImportWindow::showBoardNotes()
 {
     const QStringList notes = m_model->boardNotes();
-    m_boardNote->setText(notes.join(u'\n'));
+    m_boardNote->setText(ImportModel::firstLines(notes, 4));
     m_boardNote->setVisible(!notes.isEmpty());
 }
 
@@ -381,7 +381,7 @@ void ImportWindow::showPreview(int row, const ImportWork::Preview &preview)
     }
     m_filling = false;
     m_strip->SetChimei(preview.names.value(0));
-    m_previewNote->setText(preview.warnings.join(u'\n'));
+    m_previewNote->setText(ImportModel::firstLines(preview.warnings, 3));
     m_previewNote->setVisible(!preview.warnings.isEmpty());
     if (!preview.error.isEmpty())
         m_status->setText(preview.error);
