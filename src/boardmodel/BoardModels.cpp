@@ -1,5 +1,7 @@
 #include "boardmodel/BoardModels.h"
 
+#include <QStringList>
+
 #include "boardmodel/BoardModelFile.h"
 #include "platform/SettingsFolder.h"
 
@@ -33,6 +35,15 @@ const std::vector<BoardModel> &builtIn()
 const BoardModel &standard()
 {
     return builtIn().front();
+}
+
+QString builtInShowing(int tickets)
+{
+    QStringList names;
+    for (const BoardModel &model : builtIn())
+        if (model.cells() >= tickets)
+            names << QStringLiteral("%1（%2）").arg(model.id, model.name);
+    return names.join(QStringLiteral("、"));
 }
 
 QString userFolder()

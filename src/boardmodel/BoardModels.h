@@ -19,6 +19,9 @@ inline const QString kStandardId = QStringLiteral("standard");
 const std::vector<BoardModel> &builtIn();
 // The standard model (the FB-207 itself).
 const BoardModel &standard();
+// The built-in models whose cells hold tickets 1..tickets, as the imports name them:
+// "paged（…）、large（…）"; empty when none does.
+QString builtInShowing(int tickets);
 
 // One model file of the user's folder, read or refused.
 struct UserModel

@@ -24,12 +24,8 @@ constexpr int kMissingFaresListed = 20; // pairs named one by one in the warning
 // route ("全部の整理券が出る盤の型: paged（…）、large（…）"); empty when none does.
 QString modelsShowing(int tickets)
 {
-    QStringList names;
-    for (const BoardModel &model : BoardModels::builtIn())
-        if (model.cells() >= tickets)
-            names << QStringLiteral("%1（%2）").arg(model.id, model.name);
-    return names.isEmpty() ? QString()
-                           : QStringLiteral("全部の整理券が出る盤の型: ") + names.join(QStringLiteral("、"));
+    const QString names = BoardModels::builtInShowing(tickets);
+    return names.isEmpty() ? QString() : QStringLiteral("全部の整理券が出る盤の型: ") + names;
 }
 
 [[noreturn]] void fail(const QString &text)

@@ -23,16 +23,6 @@ namespace {
 
 const QString kListSeparator = QStringLiteral("、");
 
-// The built-in models whose cells hold tickets 1..tickets ("paged（…）、large（…）").
-QString modelsShowing(int tickets)
-{
-    QStringList names;
-    for (const BoardModel &model : BoardModels::builtIn())
-        if (model.cells() >= tickets)
-            names << QStringLiteral("%1（%2）").arg(model.id, model.name);
-    return names.join(kListSeparator);
-}
-
 } // namespace
 
 ImportModel::ImportModel(const ImportWork::Folders &folders, QObject *parent)
@@ -203,7 +193,7 @@ QString ImportModel::boardNote(const Row &row) const
     const int cells = BoardModels::standard().cells();
     if (tickets <= cells)
         return {};
-    const QString models = modelsShowing(tickets);
+    const QString models = BoardModels::builtInShowing(tickets);
     return QStringLiteral("整理券が %1 あります。標準の盤に出るのは整理券 1〜%2 の運賃だけです。%3")
         .arg(tickets)
         .arg(cells)
