@@ -26,7 +26,7 @@ const QString kListSeparator = QStringLiteral("、");
 } // namespace
 
 ImportModel::ImportModel(const ImportWork::Folders &folders, QObject *parent)
-    : QAbstractTableModel(parent), m_folders(folders)
+    : QAbstractTableModel(parent), m_folders(folders), m_boardFolders(folders)
 {
 }
 
@@ -443,6 +443,12 @@ void ImportModel::reportImport(const ImportWork::Outcome &outcome, const QString
                        .arg(declined.join(kListSeparator));
     if (warned > 0)
         summary += QStringLiteral("%1 系統に注意があります。").arg(warned);
+    // The window may write elsewhere than the board reads: say where the routes went.
+    const auto same = [](const QString &a, const QString &b) { return QDir(a).absolutePath() == QDir(b).absolutePath(); };
+    if (!outcome.made.isEmpty()
+        && (!same(m_folders.fare, m_boardFolders.fare) || !same(m_folders.tape, m_boardFolders.tape)))
+        summary += QStringLiteral("盤で使うには、オプションの運賃データと放送用データのフォルダーを %1、%2 にしてください。")
+                       .arg(QDir::toNativeSeparators(m_folders.fare), QDir::toNativeSeparators(m_folders.tape));
     if (!outcome.refusals.isEmpty())
         warn(QStringLiteral("取り込めなかった系統があります。\r\n\r\n") + outcome.refusals.join(QStringLiteral("\r\n")));
     emit importDone(summary, lines);

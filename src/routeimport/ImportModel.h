@@ -145,6 +145,7 @@ private:
     void warn(const QString &text);
 
     ImportWork::Folders m_folders;
+    ImportWork::Folders m_boardFolders; // the settings' folders, where the board looks
     QPointer<QWidget> m_owner;
     QString m_feedPath;
     GtfsImport::ServiceDay m_day;

@@ -560,6 +560,12 @@ void TestImportWindow::unwritableDestination()
     QCOMPARE(m_host->messages.size(), 2);
     QVERIFY(m_window->destination()->text().contains(m_dir->filePath("mine")));
     QCOMPARE(fare ? m_model->folders().fare : m_model->folders().tape, m_dir->filePath("mine"));
+    // Imported there, away from the board's folders: the summary says where to point the board.
+    open();
+    check("R1");
+    importChecked();
+    QVERIFY2(m_window->status()->text().contains(QStringLiteral("盤で使うには")), qPrintable(m_window->status()->text()));
+    QVERIFY(m_window->status()->text().contains(QDir::toNativeSeparators(m_dir->filePath("mine"))));
 }
 
 void TestImportWindow::numberImportedTwice()
