@@ -138,8 +138,10 @@ bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settin
         // Lamp test: every segment lit, painted before the thread blocks.
         for (int k = 1; k <= hooks.cellCount(); ++k)
             hooks.resetDegit(k, true);
+        hooks.lampTest(true);
         host().doEvents();
         host().sleep(kLampTestMs);
+        hooks.lampTest(false);
         for (int k = 1; k <= hooks.cellCount(); ++k)
             hooks.setDegitValue(k, QVariant::fromValue<qint16>(0));
 

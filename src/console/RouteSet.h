@@ -28,6 +28,9 @@ public:
     virtual int cellCount() const = 0;
     virtual void resetDegit(int k, bool lit) = 0;
     virtual void setDegitValue(int k, const QVariant &value) = 0;
+    // The lamp test begins (every segment lit, before its pass of events) and ends (after
+    // the three seconds, before the cells go to 0).
+    virtual void lampTest(bool running) = 0;
     // Enables "データ戻し", "データ送り" and "表示消去".
     virtual void enableStepping() = 0;
     virtual void setKeitoSetDate(const QString &date) = 0;

@@ -128,6 +128,14 @@ public:
     int cellCount() const override { return m_ctl.m_forms.form1().cellCount(); }
     void resetDegit(int k, bool lit) override { board().Degit(k)->ResetDegit(lit); }
     void setDegitValue(int k, const QVariant &value) override { board().Degit(k)->setValue(value); }
+    void lampTest(bool running) override
+    {
+        // What was pressed while the lamps were lit is taken before they go out, and dropped
+        // with them, rather than left waiting to start the next route set.
+        if (!running)
+            host().doEvents();
+        m_ctl.m_lampTest = running;
+    }
     void enableStepping() override
     {
         m_ctl.Command2(0)->setEnabled(true);
@@ -556,6 +564,9 @@ void frmCtl::List3_Click(int)
 
 void frmCtl::Command1_Click(int Index)
 {
+    // While the lamps are lit the board takes no route, as it takes no step.
+    if (m_lampTest)
+        return;
     RouteEntry entry;
     if (Index == 1) {
         entry = entryFromKeypad(m_label2[0]->text(), m_label2[2]->text());
@@ -568,13 +579,30 @@ void frmCtl::Command1_Click(int Index)
             section[i] = selectedRow(m_list3[i]);
         entry = entryFromLists(route, section);
     }
-    RouteHooks hooks(*this);
-    if (setRoute(entry, m_forms.data(), m_forms.settings(), hooks))
-        noticeBoardFit();
+    // A route set asked for while one lets events run (the refresh after the lamp test, a
+    // burst of Enter keys) is not nested inside it: it waits, and the running one sets the
+    // latest route asked for once it has ended. The stack stays flat however many keys wait.
+    m_routeAsked = entry;
+    if (m_settingRoute)
+        return;
+    m_settingRoute = true;
+    const auto done = qScopeGuard([this] {
+        m_settingRoute = false;
+        m_lampTest = false;
+        m_routeAsked.reset();
+    });
+    while (m_routeAsked) {
+        const RouteEntry next = *std::exchange(m_routeAsked, std::nullopt);
+        RouteHooks hooks(*this);
+        if (setRoute(next, m_forms.data(), m_forms.settings(), hooks))
+            noticeBoardFit();
+    }
 }
 
 void frmCtl::Command2_Click(int Index)
 {
+    if (m_lampTest)
+        return;
     DataIo &data = m_forms.data();
     // Steps stay inside the loaded stops; before any route is loaded there is none.
     if (Index == 0) {
@@ -903,6 +931,9 @@ void frmCtl::placeStatusLine()
 
 void frmCtl::cmdTapeNext_Click()
 {
+    // No announcement while the lamps are lit, as no step it may make.
+    if (m_lampTest)
+        return;
     mdlM_Tape &tape = m_forms.tape();
     tape.TapeNext();
     if (tape.GetTapeFareFlag(tape.GetTapePos()) == 1)
@@ -911,6 +942,8 @@ void frmCtl::cmdTapeNext_Click()
 
 void frmCtl::cmdTapeBack_Click()
 {
+    if (m_lampTest)
+        return;
     mdlM_Tape &tape = m_forms.tape();
     tape.TapeBack();
     if (tape.GetTapeFareFlag(tape.GetTapePos()) == 1)

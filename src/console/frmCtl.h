@@ -2,6 +2,7 @@
 
 #include "announce/mdlM_Tape.h"
 #include "console/BoardRefresh.h"
+#include "console/RouteSet.h"
 
 #include <QPoint>
 #include <QRect>
@@ -217,6 +218,11 @@ private:
     // A refresh is letting events run; a refresh asked for meanwhile waits in m_refreshIndex.
     bool m_refreshing = false;
     std::optional<int> m_refreshIndex;
+    // A route set is running; one asked for meanwhile waits in m_routeAsked (the latest
+    // wins), unless it came while the lamps were lit (m_lampTest), which drops it.
+    bool m_settingRoute = false;
+    bool m_lampTest = false;
+    std::optional<RouteEntry> m_routeAsked;
     bool m_closing = false;
     // Counts the lists' selection changes, to tell a click that chose nothing new.
     int m_listSelections = 0;

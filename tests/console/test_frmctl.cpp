@@ -308,6 +308,8 @@ private Q_SLOTS:
     void stepDuringRefreshShowsOneStop();
     void stepBurstIsNotNested_data();
     void stepBurstIsNotNested();
+    void routeSetBurstIsNotNested_data();
+    void routeSetBurstIsNotNested();
     void announcementStepsFares_data();
     void announcementStepsFares();
     void scrollBars_data();
@@ -1354,6 +1356,77 @@ void TestFrmCtl::stepBurstIsNotNested()
     const QImage shown = c.ctl.picSeirikenPrev()->image();
     c.ctl.DispData(endRow);
     QCOMPARE(c.ctl.picSeirikenPrev()->image(), shown);
+}
+
+void TestFrmCtl::routeSetBurstIsNotNested_data()
+{
+    // When the keys arrive: "lit" in the passes of events while the lamps are lit, "out" in
+    // the pass of the refresh after them, "any" in every pass.
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("keys"); // digits, "/" 系統, "*" 区間, "\n" Enter
+    QTest::addColumn<int>("perPass");
+    QTest::addColumn<int>("routeSets"); // how many route sets run; 0 as many as the burst makes
+    QTest::addColumn<int>("section");   // of route 12, on the board at the end
+
+    QTest::newRow("while the lamps are lit: dropped")
+        << "lit" << QString(u'\n').repeated(3000) << 1500 << 1 << 1;
+    QTest::newRow("after the lamp test: the latest route asked for is set next")
+        << "out" << "/7*2\n/12*4\n" << 11 << 2 << 4;
+    QTest::newRow("a held-down Enter") << "any" << QString(u'\n').repeated(3000) << 3 << 0 << 1;
+}
+
+// A burst of リセット presses (a stuck Enter key): each press arrives while the route set of
+// one before lets events run. Route sets are not nested; the console answers afterwards.
+void TestFrmCtl::routeSetBurstIsNotNested()
+{
+    QFETCH(QString, when);
+    QFETCH(QString, keys);
+    QFETCH(int, perPass);
+    QFETCH(int, routeSets);
+    QFETCH(int, section);
+
+    Console c;
+    c.writeRoute(7, 5);
+    auto send = [&c](QChar ch) {
+        const Qt::Key key = ch == u'\n' ? Qt::Key_Return
+            : ch == u'/'                 ? Qt::Key_Slash
+            : ch == u'*'                 ? Qt::Key_Asterisk
+            : ch == u'>'                 ? Qt::Key_Right
+                                         : Qt::Key(Qt::Key_0 + ch.digitValue());
+        QTest::keyClick(c.ctl.Command4(), key);
+    };
+    for (QChar ch : QStringLiteral("/12*1"))
+        send(ch);
+    qsizetype next = 0;
+    int depth = 0;
+    int deepest = 0;
+    c.host.onDoEvents = [&] {
+        deepest = qMax(deepest, ++depth);
+        const bool lit = c.cell(1).toString() == QStringLiteral("8888");
+        if (when == QStringLiteral("any") || lit == (when == QStringLiteral("lit")))
+            for (int n = 0; n < perPass && next < keys.size(); ++n)
+                send(keys.at(next++));
+        --depth;
+    };
+    send(u'\n');
+    c.host.onDoEvents = {};
+
+    QCOMPARE(next, keys.size());
+    QCOMPARE(deepest, 1);
+    if (routeSets > 0)
+        QCOMPARE(c.host.sleeps.size(), routeSets);
+    QCOMPARE(c.forms.data().KeitoNo, QStringLiteral("12"));
+    QCOMPARE(c.forms.data().Kukan, qint16(section));
+    QCOMPARE(c.strip(), stopName(section));
+    QCOMPARE(c.cell(60).toInt(), fare(section, 60));
+
+    // The console answers: a step moves the board, and one more Enter sets the route once.
+    send(u'>');
+    QCOMPARE(c.strip(), stopName(section + 1));
+    const qsizetype lampTests = c.host.sleeps.size();
+    send(u'\n');
+    QCOMPARE(c.host.sleeps.size(), lampTests + 1);
+    QCOMPARE(c.strip(), stopName(section));
 }
 
 void TestFrmCtl::scrollBars_data()

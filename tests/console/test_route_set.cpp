@@ -42,6 +42,7 @@ public:
             log << QStringLiteral("setDegitValue %1 %2").arg(k).arg(value.toString());
         ++values;
     }
+    void lampTest(bool running) override { log << QStringLiteral("lampTest %1").arg(running); }
     void enableStepping() override { log << QStringLiteral("enableStepping"); }
     void setKeitoSetDate(const QString &date) override { log << QStringLiteral("keitoSetDate ") + date; }
     void dispData(int row) override { log << QStringLiteral("dispData %1").arg(row); }
@@ -179,6 +180,8 @@ void TestRouteSet::driveOrder()
         "setChimei 系統選別中",
         "resetDegit 1 1",
         "resetDegit 60 1",
+        "lampTest 1",
+        "lampTest 0",
         "setDegitValue 1 0",
         "setDegitValue 60 0",
         "enableStepping",
