@@ -805,9 +805,11 @@ void frmCtl::Command4_Click()
         && !m_check1->isChecked())
         m_picSeirikenPrev->showTicket(refreshOf(data.CurIndex + 1).ticket);
 
-    // Restart the strip so that it takes the settings just made.
+    // Restart the strip so that it takes the settings just made; a cleared board's strip
+    // stays dark until 表示消去 is turned off.
     board.ChimeiCtl()->SetChimei(QString());
-    board.ChimeiCtl()->SetChimei(m_forms.data().row(m_forms.data().CurIndex + 1).Chimei);
+    if (!m_check1->isChecked())
+        board.ChimeiCtl()->SetChimei(m_forms.data().row(m_forms.data().CurIndex + 1).Chimei);
 }
 
 QString frmCtl::versionText()

@@ -4,6 +4,7 @@
 #include "board/Forms.h"
 #include "board/mdl207_000.h"
 #include "board/BoardMenu.h"
+#include "board/RouteList.h"
 #include "boardmodel/BoardModels.h"
 #include "console/ConsoleLayout.h"
 #include "console/StatusLine.h"
@@ -18,6 +19,7 @@
 #include "platform/Faces.h"
 #include "platform/FolderText.h"
 #include "settings/SettingsStore.h"
+#include "settings/frmOption.h"
 #include "settings/mdlIniIo.h"
 #include "ticket/TicketPreview.h"
 
@@ -304,6 +306,8 @@ private Q_SLOTS:
     void previewDrawnWhenTurnedOn();
     void displayClear_data();
     void displayClear();
+    void displayClearHolds_data();
+    void displayClearHolds();
     void refusedRouteKeepsTheAnnouncements();
     void stepDuringRefreshShowsOneStop();
     void stepBurstIsNotNested_data();
@@ -1214,6 +1218,54 @@ void TestFrmCtl::displayClear()
     QVERIFY(c.ctl.Frame6()->isEnabled());
     // Announcements come back only with a speech engine.
     QCOMPARE(c.ctl.grpM_Tape()->isEnabled(), speech);
+}
+
+void TestFrmCtl::displayClearHolds_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("設定... and OK") << "options";
+    QTest::newRow("系統一覧's この系統にする") << "route list";
+    QTest::newRow("another board model") << "model";
+    QTest::newRow("twice the size") << "scale";
+    QTest::newRow("backlight ON1") << "backlight";
+}
+
+// A board the operator cleared stays clear whatever else redraws the strip or the cells.
+void TestFrmCtl::displayClearHolds()
+{
+    QFETCH(QString, path);
+
+    Console c;
+    c.setRoute(3);
+    c.ctl.Check1()->setChecked(true);
+    QVERIFY(c.strip().isEmpty());
+
+    if (path == QStringLiteral("options")) {
+        c.ctl.setOptionsDialog([&c](QWidget *) { c.forms.option().Command4_Click(); });
+        c.press(c.ctl.Command4());
+    } else if (path == QStringLiteral("route list")) {
+        RouteList list(c.forms);
+        list.choose(QStringLiteral("12"));
+    } else if (path == QStringLiteral("model")) {
+        c.board.setModel(BoardModels::builtIn().back());
+    } else if (path == QStringLiteral("scale")) {
+        c.board.setScale(2);
+    } else {
+        c.press(c.ctl.Option4(1));
+    }
+
+    QVERIFY(c.ctl.Check1()->isChecked());
+    QCOMPARE(c.strip(), QString());
+    for (int k = 1; k <= c.board.cellCount(); ++k)
+        QCOMPARE(c.cell(k).toString(), QString());
+    QCOMPARE(c.board.TimeDegit(0)->Value().toString(), QString());
+    QVERIFY(!c.board.Timer1()->isActive());
+    QCOMPARE(c.forms.data().Kukan, qint16(3));
+
+    // Turned off, the stop comes back as it was.
+    c.ctl.Check1()->setChecked(false);
+    QCOMPARE(c.strip(), stopName(3));
+    QCOMPARE(c.cell(3).toInt(), fare(3, 3));
 }
 
 void TestFrmCtl::announcementStepsFares_data()
