@@ -12,13 +12,48 @@
 #include <QLoggingCategory>
 #include <QTranslator>
 
+#include <QFileInfo>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 void print(FILE *stream, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// The first failure of a write to standard output (errno), 0 while none failed.
+int g_outError = 0;
+
+// The program's own text output (usage, version, the model list). A write that fails is
+// kept, and finishOut() says so.
+void printOut(const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size())
+        && g_outError == 0)
+        g_outError = errno != 0 ? errno : EIO;
+}
+
+// The exit status after text output: `status` once every byte has reached standard output,
+// else 1, with a message on standard error naming where the output went (a full disk
+// takes the writes into the buffer and fails only at the flush).
+int finishOut(int status)
+{
+    errno = 0;
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && g_outError == 0)
+        g_outError = errno != 0 ? errno : EIO;
+    if (g_outError == 0)
+        return status;
+    const QString target = QFileInfo(QStringLiteral("/proc/self/fd/1")).symLinkTarget();
+    const QString out = target.isEmpty() ? QStringLiteral("標準出力") : QStringLiteral("標準出力（%1）").arg(target);
+    print(stderr, QStringLiteral("%1: %2に書けません（%3）。\n")
+                      .arg(appTitle(), out, QString::fromLocal8Bit(std::strerror(g_outError))));
+    return 1;
 }
 
 // The board window is the start-up window; its loading starts everything.
@@ -44,7 +79,7 @@ int runBoard(QApplication &app)
 int listModels()
 {
     auto line = [](const BoardModel &model) {
-        print(stdout, QStringLiteral("%1\t%2\t%3\n").arg(model.id, model.name).arg(model.cells()));
+        printOut(QStringLiteral("%1\t%2\t%3\n").arg(model.id, model.name).arg(model.cells()));
     };
     for (const BoardModel &model : BoardModels::builtIn())
         line(model);
@@ -54,7 +89,7 @@ int listModels()
         else
             print(stderr, QStringLiteral("%1: %2\n").arg(user.file, user.reason));
     }
-    return 0;
+    return finishOut(0);
 }
 
 } // namespace
@@ -71,11 +106,11 @@ int main(int argc, char *argv[])
     const CommandLine line = parseCommandLine(arguments);
     switch (line.mode) {
     case CommandLine::Mode::Help:
-        print(stdout, usageText());
-        return 0;
+        printOut(usageText());
+        return finishOut(0);
     case CommandLine::Mode::Version:
-        print(stdout, appTitle() + u' ' + QStringLiteral(FB207_VERSION) + u'\n');
-        return 0;
+        printOut(appTitle() + u' ' + QStringLiteral(FB207_VERSION) + u'\n');
+        return finishOut(0);
     case CommandLine::Mode::Bad:
         print(stderr, appTitle() + QStringLiteral(": ") + line.error + QStringLiteral("\n\n")
                           + usageText());

@@ -2,6 +2,7 @@
 // an option given twice refused; every refusal says why.
 #include "CommandLine.h"
 
+#include <QProcess>
 #include <QTest>
 
 class TestCommandLine : public QObject
@@ -13,6 +14,8 @@ private Q_SLOTS:
     void reads();
     void refuses_data();
     void refuses();
+    void outputLost_data();
+    void outputLost();
 };
 
 void TestCommandLine::reads_data()
@@ -78,6 +81,34 @@ void TestCommandLine::refuses()
     const CommandLine line = parseCommandLine(arguments);
     QCOMPARE(int(line.mode), int(CommandLine::Mode::Bad));
     QVERIFY2(line.error.contains(says), qPrintable(line.error));
+}
+
+void TestCommandLine::outputLost_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("models") << "--list-models";
+    QTest::newRow("help") << "--help";
+    QTest::newRow("version") << "--version";
+}
+
+// The program's text output on a full disk: lost, and the program says where and fails.
+void TestCommandLine::outputLost()
+{
+    QFETCH(QString, option);
+    QProcess program;
+    program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    program.start(QStringLiteral(FB207_PATH), {option});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()),
+             QStringLiteral("FB-207: 標準出力（/dev/full）に書けません（No space left on device）。\n"));
+    QCOMPARE(program.exitCode(), 1);
+
+    // The same output to a file that takes it succeeds.
+    QProcess again;
+    again.start(QStringLiteral(FB207_PATH), {option});
+    QVERIFY(again.waitForFinished(30000));
+    QCOMPARE(again.exitCode(), 0);
+    QVERIFY(!again.readAllStandardOutput().isEmpty());
 }
 
 QTEST_MAIN(TestCommandLine)
