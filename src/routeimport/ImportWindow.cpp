@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -123,7 +124,9 @@ ImportWindow::ImportWindow(const ImportWork::Folders &folders, QWidget *parent) 
     middle->addWidget(m_routes, 3);
 
     auto *preview = new QVBoxLayout;
-    preview->addWidget(new QLabel(QStringLiteral("停留所と始発からの運賃（停留所名と読みはダブルクリックで直せます）："), this));
+    auto *previewTitle = new QLabel(QStringLiteral("停留所と始発からの運賃（停留所名と読みはダブルクリックで直せます）："), this);
+    previewTitle->setWordWrap(true); // a narrow screen folds it rather than widening the window
+    preview->addWidget(previewTitle);
     m_stops = new QTableWidget(0, 4, this);
     m_stops->setHorizontalHeaderLabels(
         {QStringLiteral("整理券"), QStringLiteral("停留所"), QStringLiteral("読み"), QStringLiteral("運賃")});
@@ -255,7 +258,10 @@ ImportWindow::ImportWindow(const ImportWork::Folders &folders, QWidget *parent) 
     connect(m_stops, &QTableWidget::cellEntered, this, [showStop](int row, int) { showStop(row); });
     connect(m_stops, &QTableWidget::currentCellChanged, this, [showStop](int row) { showStop(row); });
     connect(m_stops, &QTableWidget::cellChanged, this, &ImportWindow::stopEdited);
-    resize(1180, 640);
+    // As large as its lists want, but within the screen it opens on (its frame included).
+    const QSize wanted(1180, 640);
+    const QScreen *on = screen();
+    resize(on ? wanted.boundedTo(on->availableGeometry().size() - QSize(16, 48)) : wanted);
 }
 
 ImportWindow::~ImportWindow() = default;

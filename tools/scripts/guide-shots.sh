@@ -101,8 +101,8 @@ sleep 0.5
 shot "$(window 表示形式の設定)" cell-format
 xdotool key Escape
 
-# The board's menu ends with 「GTFS-JP から系統を作る...」 and 「系統一覧...」: Up from the
-# top wraps to the last entry.
+# The board's menu ends with 「GTFS-JP から系統を作る...」, 「系統一覧...」 and 「ヘルプ」: Up
+# from the top wraps to the last entry.
 board_menu() {
     read -r bx by < <(origin "$board")
     xdotool mousemove $((bx + 200)) $((by + 120)) click 3
@@ -112,12 +112,14 @@ board_menu() {
 # The import window on the feed zipped with its folder, as operators publish it; its first
 # pattern chosen, checked and previewed.
 (cd "$(dirname "$feed")" && python3 -m zipfile -c "$work/feed.zip" "$(basename "$feed")/")
-board_menu 2
+board_menu 3
 wait_until 10 shown "GTFS-JP から系統を作る"
 importer=$(window "GTFS-JP から系統を作る")
 read -r ix iy < <(origin "$importer")
+iw=$(xwininfo -id "$importer" | awk '/Width/{print $2}')
 
-xdotool mousemove $((ix + 818)) $((iy + 21)) click 1 # zip を選ぶ...
+# The window fits the screen: its feed buttons are at its right edge.
+xdotool mousemove $((ix + iw - 170)) $((iy + 21)) click 1 # zip を選ぶ...
 wait_until 10 shown "GTFS-JP のフィード（zip）"
 sleep 0.5
 xdotool type --delay 20 "$work/feed.zip"
@@ -127,13 +129,13 @@ xdotool mousemove $((ix + 100)) $((iy + 100)) click 1
 sleep 0.2
 xdotool key Home space
 sleep 2
-xdotool mousemove $((ix + 640)) $((iy + 140))
+xdotool mousemove $((ix + iw - 300)) $((iy + 150))
 sleep 1
 shot "$importer" gtfs-import
 xdotool key Escape
 sleep 0.5
 
-board_menu 1
+board_menu 2
 wait_until 10 shown 系統一覧
 sleep 0.5
 shot "$(window 系統一覧)" route-list
