@@ -16,17 +16,17 @@ struct Loaded
     QString error;
 };
 
-// Where the module is: in the install's library folder as seen from the program's folder,
-// then where the build made it (for the program, tests and tools run from the build).
+// Where the module is, only ever as seen from the program's own folder: the install's
+// library folder, then the program's folder itself (where the build puts the module beside
+// the program, and a link to it beside each test). No other folder is tried: a copied
+// program without its module must not load whatever lies where the build once was.
 QStringList modulePaths()
 {
-    QStringList paths;
-    if (QCoreApplication::instance()) {
-        const QDir programFolder(QCoreApplication::applicationDirPath());
-        paths << programFolder.filePath(QStringLiteral(FB207_VIDEO_MODULE_FROM_BIN));
-    }
-    paths << QStringLiteral(FB207_VIDEO_MODULE_BUILT);
-    return paths;
+    if (!QCoreApplication::instance())
+        return {};
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    return {programFolder.filePath(QStringLiteral(FB207_VIDEO_MODULE_FROM_BIN)),
+            programFolder.filePath(QStringLiteral(FB207_VIDEO_MODULE_NAME))};
 }
 
 Loaded load()
@@ -53,7 +53,8 @@ Loaded load()
         dlclose(handle);
     }
     if (reasons.isEmpty())
-        reasons << modulePaths().join(QStringLiteral(", ")) + QStringLiteral(": not found");
+        reasons << (modulePaths().isEmpty() ? QStringLiteral("no program folder")
+                                            : modulePaths().join(QStringLiteral(", ")) + QStringLiteral(": not found"));
     loaded.error = QStringLiteral("録画の部品が読み込めません / the video encoder module could not"
                                   " be loaded (%1)")
                        .arg(reasons.join(QStringLiteral("; ")));

@@ -2,7 +2,11 @@
 // an option given twice refused; every refusal says why.
 #include "CommandLine.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestCommandLine : public QObject
@@ -16,6 +20,8 @@ private Q_SLOTS:
     void refuses();
     void outputLost_data();
     void outputLost();
+    void noBuildPathInTheProgram();
+    void encoderModuleOnlyBesideTheProgram();
 };
 
 void TestCommandLine::reads_data()
@@ -109,6 +115,54 @@ void TestCommandLine::outputLost()
     QVERIFY(again.waitForFinished(30000));
     QCOMPARE(again.exitCode(), 0);
     QVERIFY(!again.readAllStandardOutput().isEmpty());
+}
+
+// Nothing in the program names a folder of its build, in 8-bit or in UTF-16 text.
+void TestCommandLine::noBuildPathInTheProgram()
+{
+    QFile program(QStringLiteral(FB207_PATH));
+    QVERIFY(program.open(QIODevice::ReadOnly));
+    const QByteArray bytes = program.readAll();
+    const QString build = QStringLiteral(FB207_BUILD_DIR);
+    QVERIFY(!bytes.contains(build.toUtf8()));
+    const QByteArray utf16(reinterpret_cast<const char *>(build.utf16()), build.size() * 2);
+    QVERIFY(!bytes.contains(utf16));
+}
+
+// A copy of the program records only with the encoder module beside it: without one it
+// says where it looked and fails, rather than loading the build's.
+void TestCommandLine::encoderModuleOnlyBesideTheProgram()
+{
+    QTemporaryDir copy;
+    QVERIFY(QFile::copy(QStringLiteral(FB207_PATH), copy.filePath(QStringLiteral("FB-207"))));
+    const QDir demo(QStringLiteral(FB207_DEMO_DIR));
+    for (const QString &folder : {QString(), QStringLiteral("sounds/")}) {
+        QVERIFY(QDir(copy.path()).mkpath(QStringLiteral("data/demo/") + folder));
+        for (const QString &name : QDir(demo.filePath(folder)).entryList(QDir::Files))
+            QVERIFY(QFile::copy(demo.filePath(folder + name), copy.filePath(QStringLiteral("data/demo/") + folder + name)));
+    }
+    auto record = [&copy] {
+        QProcess program;
+        program.setWorkingDirectory(copy.path());
+        program.start(copy.filePath(QStringLiteral("FB-207")),
+                      {QStringLiteral("--record"), QStringLiteral("ride.gif"), QStringLiteral("--route"),
+                       QStringLiteral("12"), QStringLiteral("--to"), QStringLiteral("2"),
+                       QStringLiteral("--no-title"), QStringLiteral("--interval"), QStringLiteral("0.5")});
+        program.waitForFinished(60000);
+        return std::pair{program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError())};
+    };
+
+    const auto [failed, why] = record();
+    QCOMPARE(failed, 1);
+    QVERIFY2(why.contains(QStringLiteral("録画の部品が読み込めません")), qPrintable(why));
+    QVERIFY2(why.contains(copy.filePath(QStringLiteral("fb207-video.so"))), qPrintable(why));
+    QVERIFY2(!why.contains(QStringLiteral(FB207_BUILD_DIR)), qPrintable(why));
+    QVERIFY(!QFile::exists(copy.filePath(QStringLiteral("ride.gif"))));
+
+    QVERIFY(QFile::link(QStringLiteral(FB207_BUILD_DIR "/fb207-video.so"), copy.filePath(QStringLiteral("fb207-video.so"))));
+    const auto [status, errors] = record();
+    QVERIFY2(status == 0, qPrintable(errors));
+    QVERIFY(QFileInfo(copy.filePath(QStringLiteral("ride.gif"))).size() > 0);
 }
 
 QTEST_MAIN(TestCommandLine)
