@@ -66,7 +66,10 @@ std::vector<UserModel> userModels(const QString &folder)
 {
     std::vector<UserModel> out;
     const QDir dir(folder);
-    QStringList names = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    // Whatever bears a model's name is listed, a folder, a FIFO or a broken link too: the
+    // menu shows it as unreadable, with the reason, rather than leaving it out unexplained.
+    QStringList names = dir.entryList({QStringLiteral("*.json")},
+                                      QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     names = names.mid(0, kMaxUserModels);
     for (const QString &name : names) {
         UserModel user{dir.filePath(name), std::nullopt, {}};

@@ -2,10 +2,13 @@
 
 #include "platform/BoundedFile.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <cmath>
+#include <vector>
 
 namespace JsonRules {
 
@@ -114,6 +117,100 @@ QString tooLarge(qint64 maxBytes)
     return QStringLiteral("ファイルが大きすぎます（%1 バイトまで）").arg(maxBytes);
 }
 
+// The string that starts at the quote at `pos` of well-formed JSON, its escapes undone;
+// `pos` ends past the closing quote.
+QString jsonString(QStringView text, qsizetype &pos)
+{
+    QString out;
+    for (++pos; pos < text.size() && text[pos] != u'"'; ++pos) {
+        if (text[pos] != u'\\') {
+            out += text[pos];
+            continue;
+        }
+        const QChar escaped = text[++pos];
+        switch (escaped.unicode()) {
+        case u'b': out += u'\b'; break;
+        case u'f': out += u'\f'; break;
+        case u'n': out += u'\n'; break;
+        case u'r': out += u'\r'; break;
+        case u't': out += u'\t'; break;
+        case u'u':
+            out += QChar(char16_t(text.mid(pos + 1, 4).toUShort(nullptr, 16)));
+            pos += 4;
+            break;
+        default: out += escaped; // " \ /
+        }
+    }
+    ++pos;
+    return out;
+}
+
+// Refuses an object that holds a key twice, naming the path to the second one: Qt's
+// reader would keep one of them without a word. `text` is a document the reader took.
+void noDuplicateKeys(QStringView text)
+{
+    struct Level
+    {
+        bool object;
+        QSet<QString> keys;
+        bool keyNext = true; // an object: the next string is a key
+        qsizetype index = 0; // an array: the element being read
+        QString segment;     // what names the child being read: "key" or "[i]"
+    };
+    std::vector<Level> levels;
+    auto path = [&levels] {
+        QString where;
+        for (const Level &level : levels)
+            where += (where.isEmpty() || level.segment.startsWith(u'[') ? QString() : QStringLiteral("."))
+                + level.segment;
+        return where;
+    };
+    // A value starts: in an array it is the element at the index.
+    auto valueStarts = [&levels] {
+        if (!levels.empty() && !levels.back().object)
+            levels.back().segment = QStringLiteral("[%1]").arg(levels.back().index);
+    };
+    for (qsizetype pos = 0; pos < text.size();) {
+        const QChar c = text[pos];
+        if (c == u'{' || c == u'[') {
+            valueStarts();
+            levels.push_back({c == u'{', {}, true, 0, {}});
+            ++pos;
+        } else if (c == u'}' || c == u']') {
+            levels.pop_back();
+            ++pos;
+        } else if (c == u',') {
+            if (!levels.empty()) {
+                Level &level = levels.back();
+                level.keyNext = level.object;
+                ++level.index;
+            }
+            ++pos;
+        } else if (c == u'"') {
+            const bool key = !levels.empty() && levels.back().object && levels.back().keyNext;
+            if (!key)
+                valueStarts();
+            const QString string = jsonString(text, pos);
+            if (key) {
+                Level &level = levels.back();
+                level.keyNext = false;
+                level.segment = string;
+                if (level.keys.contains(string))
+                    throw Invalid{QStringLiteral("同じキーが二度あります"), path()};
+                level.keys.insert(string);
+            }
+        } else if (c.isSpace() || c == u':') {
+            ++pos;
+        } else {
+            // A number, true, false or null.
+            valueStarts();
+            while (pos < text.size() && !text[pos].isSpace() && text[pos] != u',' && text[pos] != u']'
+                   && text[pos] != u'}')
+                ++pos;
+        }
+    }
+}
+
 } // namespace
 
 QJsonObject documentObject(const QByteArray &bytes, qint64 maxBytes)
@@ -141,6 +238,7 @@ QJsonObject documentObject(const QByteArray &bytes, qint64 maxBytes)
     }
     if (!doc.isObject())
         invalid(QStringLiteral("全体が JSON のオブジェクト {…} ではありません"));
+    noDuplicateKeys(decoded);
     return doc.object();
 }
 
@@ -151,9 +249,18 @@ std::optional<QByteArray> fileBytes(const QString &path, qint64 maxBytes, QStrin
         return std::move(file.bytes);
     if (reason) {
         switch (file.status) {
-        case BoundedFile::Status::NotAFile:
-            *reason = QStringLiteral("通常のファイルではありません");
+        case BoundedFile::Status::NotAFile: {
+            const QFileInfo info(path);
+            if (info.isSymLink() && !info.exists())
+                *reason = QStringLiteral("リンク先がありません（壊れたリンクか、輪になったリンクです）");
+            else if (!info.exists())
+                *reason = QStringLiteral("ファイルがありません");
+            else if (info.isDir())
+                *reason = QStringLiteral("フォルダーです");
+            else
+                *reason = QStringLiteral("通常のファイルではありません（FIFO や装置など）");
             break;
+        }
         case BoundedFile::Status::TooLarge:
             *reason = tooLarge(maxBytes);
             break;

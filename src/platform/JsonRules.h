@@ -98,7 +98,8 @@ void formatAndVersion(const QJsonObject &o, const QString &format, int version);
 
 // The object that `bytes` hold: UTF-8 JSON of at most `maxBytes`, an optional byte-order
 // mark. Throws Invalid for a file too large, broken UTF-8, a JSON syntax error (its line
-// and column) or a document that is not an object.
+// and column), a document that is not an object, or an object holding a key twice (the
+// path to the second one).
 QJsonObject documentObject(const QByteArray &bytes, qint64 maxBytes);
 
 // What `read` makes of the object in `bytes`, or nothing, `reason` (when given) saying why.

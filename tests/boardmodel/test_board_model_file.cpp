@@ -3,7 +3,9 @@
 #include "boardmodel/BoardModelFile.h"
 #include "boardmodel/BoardModels.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -233,6 +235,16 @@ void TestBoardModelFile::refusalNamesKeyPlaceAndLimit_data()
     QTest::newRow("empty name") << standard("name", QString()) << "name: 空です";
     QTest::newRow("JSON syntax") << QByteArray(text).replace("\"version\": 1,", "\"version\": 1")
                                  << "4 行 4 文字目: JSON として読めません（unterminated object）";
+    QTest::newRow("a key twice") << QByteArray(text).replace("\"version\": 1,", "\"version\": 1, \"version\": 2,")
+                                 << "version: 同じキーが二度あります";
+    QTest::newRow("a key twice inside") << QByteArray(text).replace("\"digits\": 4", "\"digits\": 4, \"rows\": 5")
+                                        << "grid.rows: 同じキーが二度あります";
+    QTest::newRow("a key twice, once escaped")
+        << QByteArray(text).replace("\"label\": [", "\"l\\u0061bel\": [1, 2, 3, 4], \"label\": [")
+        << "info.label: 同じキーが二度あります";
+    QTest::newRow("a key twice in an array's object")
+        << QByteArray(text).replace("\"clock\": [[5445, 30, 390, 300]", "\"clock\": [[5445, 30, 390, 300], {\"a\": 1, \"a\": 1}")
+        << "clock[1].a: 同じキーが二度あります";
     QTest::newRow("oversized") << text + QByteArray(64 * 1024, ' ') << "ファイルが大きすぎます（65536 バイトまで）";
     QTest::newRow("broken UTF-8") << QByteArray(text).replace("まで", "\xff\xfe")
                                   << "UTF-8 として読めないバイトがあります";
@@ -260,6 +272,10 @@ void TestBoardModelFile::userFolderReadsGoodFilesAndRefusesTheRest()
     write(dir.filePath(QStringLiteral("c-clash.json")), builtInText(QStringLiteral("standard")));
     write(dir.filePath(QStringLiteral("d-again.json")), mine);
     write(dir.filePath(QStringLiteral("notes.txt")), "not a model");
+    // Names of models that are no files: a folder, a FIFO, a link to itself.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("e-folder.json")));
+    QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {dir.filePath(QStringLiteral("f-fifo.json"))}), 0);
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("g-loop.json")), dir.filePath(QStringLiteral("g-loop.json"))));
 
     const std::vector<BoardModels::UserModel> users = BoardModels::userModels(dir.path());
     QStringList files, reasons;
@@ -267,9 +283,12 @@ void TestBoardModelFile::userFolderReadsGoodFilesAndRefusesTheRest()
         files << QFileInfo(user.file).fileName();
         reasons << user.reason;
     }
-    QCOMPARE(files, (QStringList{"a-mine.json", "b-broken.json", "c-clash.json", "d-again.json"}));
+    QCOMPARE(files, (QStringList{"a-mine.json", "b-broken.json", "c-clash.json", "d-again.json", "e-folder.json",
+                                 "f-fifo.json", "g-loop.json"}));
     QCOMPARE(reasons, (QStringList{QString(), "grid.rows: 16 は 1〜15 の外です", "id: 「standard」は組み込みの型の名前です",
-                                   "id: 「mine」は先に読んだ a-mine.json の型の名前です"}));
+                                   "id: 「mine」は先に読んだ a-mine.json の型の名前です", "フォルダーです",
+                                   "通常のファイルではありません（FIFO や装置など）",
+                                   "リンク先がありません（壊れたリンクか、輪になったリンクです）"}));
     QVERIFY(users[0].model);
     QCOMPARE(users[0].model->cells(), 80);
     QCOMPARE(users[0].model->labelRect(80), QRect(621, 289, 52, 16));

@@ -241,6 +241,12 @@ void TestTicketPlugin::refusalNamesTheReason_data()
     QTest::newRow("in an element")
         << Mutation([](QJsonObject o) { return json(withElement(o, kNumberBox, QStringLiteral("rect"), QJsonArray{5, 5000, 78, 54})); })
         << QStringLiteral("elements[%1].rect[1]: 5000 は 0〜1000 の外です").arg(kNumberBox);
+    QTest::newRow("a key twice in an element")
+        << Mutation([](QJsonObject o) {
+               return json(withElement(o, kNumberBox, QStringLiteral("zz"), QStringLiteral("twice")))
+                   .replace("\"zz\": \"twice\"", "\"rect\": [5, 23, 78, 54]");
+           })
+        << QStringLiteral("elements[%1].rect: 同じキーが二度あります").arg(kNumberBox);
     QTest::newRow("JSON syntax")
         << Mutation([](QJsonObject) { return QByteArray("{\n  \"format\": fb207\n}"); })
         << "2 行 15 文字目: JSON として読めません（illegal value）";
