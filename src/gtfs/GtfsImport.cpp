@@ -128,10 +128,45 @@ struct StopTime
     qint32 line;
 };
 
+constexpr int kSequenceNotesListed = 5; // stop_sequence faults named one by one per trip
+
+// What is wrong with the stop_sequence values of one trip's stops, sorted by them (equal
+// values in file order): a value that repeats the one before, or a negative one. Each
+// sentence names the line; past kSequenceNotesListed they are counted.
+QStringList sequenceNotes(const std::vector<StopTime> &stops, const QString &trip, const QString &file, int column)
+{
+    QStringList notes;
+    int more = 0;
+    for (size_t i = 0; i < stops.size(); ++i) {
+        QString note;
+        if (i > 0 && stops[i].sequence == stops[i - 1].sequence)
+            note = QStringLiteral("便「%1」の stop_sequence %2 は %3 行と同じです（ファイルの順に並べました）。")
+                       .arg(trip)
+                       .arg(stops[i].sequence)
+                       .arg(stops[i - 1].line);
+        else if (stops[i].sequence < 0)
+            note = QStringLiteral("便「%1」の stop_sequence %2 は負の数です（数の順に並べました）。")
+                       .arg(trip)
+                       .arg(stops[i].sequence);
+        if (note.isEmpty())
+            continue;
+        if (notes.size() < kSequenceNotesListed)
+            notes << csvPosition(file, stops[i].line, column) + note;
+        else
+            ++more;
+    }
+    if (more > 0)
+        notes << QStringLiteral("（便「%1」の stop_sequence の重なりや負の数はほかに %2 行あります）").arg(trip).arg(more);
+    return notes;
+}
+
 // The patterns of each route (all routes when `onlyRoute` is empty), trips in file order,
 // in the order their first trips come. A pattern's headsign is, for now, the stop_headsign
-// of its first trip's first stop (rankPatterns prefers its trips' own).
-QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString &onlyRoute, const Trips &trips)
+// of its first trip's first stop (rankPatterns prefers its trips' own). A trip that starts
+// a pattern and whose stop_sequence values repeat or go below 0 has the notes of them in
+// `notesByTrip`: its stops are in the order of the values, equal ones in file order.
+QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString &onlyRoute, const Trips &trips,
+                                            QHash<QString, QStringList> &notesByTrip)
 {
     GtfsTable times = requiredTable(feed, QStringLiteral("stop_times.txt"));
     const int timeTrip = times.requiredColumn(QStringLiteral("trip_id"));
@@ -195,12 +230,14 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
             ids << stopIds[time.stop];
             lines << time.line;
         }
-        std::vector<StopTime>().swap(*found); // done with this trip's rows
         const QString route = trips.byId.value(trip).route;
         QList<Pattern> &routePatterns = patterns[route];
         QHash<QStringList, qsizetype> &known = patternOf[route];
         const auto same = known.constFind(ids);
         if (same == known.cend()) {
+            if (const QStringList notes = sequenceNotes(*found, trip, times.displayName(), timeSequence + 1);
+                !notes.isEmpty())
+                notesByTrip.insert(trip, notes);
             known.insert(ids, routePatterns.size());
             Pattern pattern;
             pattern.stopIds = ids;
@@ -211,6 +248,7 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
         } else {
             routePatterns[*same].tripIds << trip;
         }
+        std::vector<StopTime>().swap(*found); // done with this trip's rows
     }
     return patterns;
 }
@@ -361,6 +399,8 @@ struct ImportTables
     // The times of the trips described, read in one pass for all those of `described`.
     QSet<QString> described;
     std::optional<QHash<QString, QList<int>>> times;
+    // The stop_sequence notes of the trips that start a pattern (readPatterns).
+    QHash<QString, QStringList> sequenceNotes;
 };
 
 namespace {
@@ -371,7 +411,7 @@ Listing readListing(const GtfsFeed &feed, const ServiceDay &day, ImportTables &t
     Listing listing;
     const QList<RouteRow> routes = readRoutes(feed);
     tables.trips = readTrips(feed);
-    QHash<QString, QList<Pattern>> patterns = readPatterns(feed, QString(), tables.trips);
+    QHash<QString, QList<Pattern>> patterns = readPatterns(feed, QString(), tables.trips, tables.sequenceNotes);
     tables.calendar = ServiceCalendar::read(feed);
     tables.day = day;
     listing.stops = readStops(feed);
@@ -516,6 +556,12 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const RouteRo
     result.tripId = request.tripId.isEmpty() ? describedTrip(pattern, tables) : request.tripId;
     RouteDescription &description = result.route.description;
     description.pattern = result.patternNumber;
+
+    // The order of the stops comes from the pattern's first trip.
+    if (const QStringList notes = tables.sequenceNotes.value(pattern.tripIds.value(0)); !notes.isEmpty()) {
+        result.warnings += notes;
+        description.notes << QStringLiteral("stop_sequence の重なりか負の数のある停車順");
+    }
 
     const int n = int(pattern.stopIds.size());
     if (n > kMaxPatternStops)
@@ -666,7 +712,8 @@ Result import(const GtfsFeed &feed, const Request &request)
             fail(QStringLiteral("%1: 便「%2」は路線「%3」の便です（路線「%4」ではありません）。")
                      .arg(feed.displayName(QStringLiteral("trips.txt")), request.tripId, trip->route, request.routeId));
     }
-    QList<Pattern> patterns = readPatterns(feed, request.routeId, tables.trips).value(request.routeId);
+    QList<Pattern> patterns =
+        readPatterns(feed, request.routeId, tables.trips, tables.sequenceNotes).value(request.routeId);
     // A route without trips is refused before stops.txt is read.
     if (patterns.isEmpty())
         return importPattern(feed, request, *route, patterns, {}, tables);

@@ -203,6 +203,50 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("\"次は、本 machiです。\",1,1"));
     }
 
+    // stop_sequence values that repeat (a loop whose feed numbers two stops alike) or fall
+    // below 0: the stops in the order of the values, equal ones in file order, and a warning
+    // naming the line of each.
+    void stopSequenceFaults_data()
+    {
+        QTest::addColumn<QByteArray>("times");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::newRow("repeated in a loop")
+            << QByteArray("T1,A,1\nT1,B,2\nT1,C,2\nT1,A,3\n") << QStringList{"駅前", "本町", "岬", "駅前"}
+            << QStringList{"{feed}/stop_times.txt:4:3: 便「T1」の stop_sequence 2 は 3 行と同じです（ファイルの順に並べました）。"};
+        QTest::newRow("negative, out of file order")
+            << QByteArray("T1,B,2\nT1,A,-1\nT1,C,3\n") << QStringList{"駅前", "本町", "岬"}
+            << QStringList{"{feed}/stop_times.txt:3:3: 便「T1」の stop_sequence -1 は負の数です（数の順に並べました）。"};
+        QTest::newRow("in order") << QByteArray("T1,A,0\nT1,B,5\nT1,C,9\n") << QStringList{"駅前", "本町", "岬"}
+                                  << QStringList{};
+    }
+
+    void stopSequenceFaults()
+    {
+        QFETCH(QByteArray, times);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, warnings);
+        QTemporaryDir dir;
+        const QString feed = writeFeed(dir, {{"stop_times.txt", "trip_id,stop_id,stop_sequence\n" + times}});
+        warnings.replaceInStrings(QStringLiteral("{feed}"), feed);
+        const GtfsImport::Result result = importRoute(feed, "R1");
+        QCOMPARE(namesOf(result.route), names);
+        QStringList sequenceWarnings;
+        for (const QString &warning : result.warnings)
+            if (warning.contains(QStringLiteral("stop_sequence")))
+                sequenceWarnings << warning;
+        QCOMPARE(sequenceWarnings, warnings);
+        QCOMPARE(result.route.description.notes.contains(QStringLiteral("stop_sequence の重なりか負の数のある停車順")),
+                 !warnings.isEmpty());
+        // A batch of the same feed warns the same.
+        GtfsImport::Batch batch(std::make_unique<GtfsFeed>(feed));
+        GtfsImport::Request request;
+        request.routeId = QStringLiteral("R1");
+        const QStringList batchWarnings = batch.import(request).warnings;
+        for (const QString &warning : warnings)
+            QVERIFY(batchWarnings.contains(warning));
+    }
+
     // A loop whose trips say where it goes round, and a tram whose trips give no headsign
     // but whose first stop does: the opening announcement of each.
     void loopAndTram_data()
