@@ -31,11 +31,19 @@ struct Entry
     bool operator==(const Entry &) const = default;
 };
 
-// The file text of the entries, ordered by number.
+// The file text of the entries, ordered by number, the unreadable ones after them. A
+// cell that a spreadsheet would take as a formula (starting with = + - @, a tab or a CR)
+// is written after an apostrophe.
 QByteArray write(const QList<Entry> &entries);
 
-// The entries of a file; AppError "file:line:column: …" for text that is not CSV. Rows
-// whose number is not a number are skipped, missing cells are empty.
+// A row of the file whose number is no route number (1 to 5 digits): kept as it was,
+// `number` holding its first cell, so that rewriting the file does not drop it.
+bool isUnreadable(const Entry &entry);
+
+// The entries of a file, the unreadable rows after the routes; AppError
+// "file:line:column: …" for text that is not CSV. Missing cells are empty; the header and
+// empty lines are passed over, and the apostrophe before a formula's first character is
+// taken off.
 QList<Entry> read(const QByteArray &bytes, const QString &displayName);
 
 // The entries of the file in `folder`: none when there is no such file; AppError when it
