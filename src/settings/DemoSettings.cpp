@@ -38,6 +38,8 @@ SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const
     sound.PreSndFile2 = file("sounds/step_melody.mid");
     sound.PreSndFile3 = file("sounds/step.wav");
     record.OptionSeiriken.SeiriPlgPath = file("seiriken-barcode.4SP");
+    // The demo's ticket preview draws its ticket: a newcomer who unfolds ">>" sees one.
+    record.OptionSeiriken.UseSeiriPrev = 1;
 
     // The look of a lit LED board: near-black cells and strip, dim unlit segments, orange
     // digits and dots.

@@ -1,5 +1,9 @@
+#include "announce/SpeechEngine.h"
+#include "announce/mdlM_Tape.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "console/frmCtl.h"
+#include "ticket/TicketPreview.h"
 #include "controls/ChimeiCtl_B.h"
 #include "settings/DemoSettings.h"
 #include "settings/SettingsStore.h"
@@ -14,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +42,7 @@ private Q_SLOTS:
     void buildFolderGetsNothing();
     void buildBesideItsDemoGetsTheDemo();
     void firstLoadShowsTheDemoChoices();
+    void demoPreviewShowsTheTicket();
 
 private:
     QString installedDemo() const;
@@ -245,6 +251,43 @@ void TestFirstStart::firstLoadShowsTheDemoChoices()
     QVERIFY(QFileInfo::exists(build.filePath(QStringLiteral("FB-207.ext.ini"))));
     QVERIFY(board.ChimeiCtl()->UnlitDots());
     QCOMPARE(board.ledDrawing(), LedDrawing::Glow);
+}
+
+// A newcomer's first route on the demo: 系統 1 2 区間 1 リセット, then ">>" to unfold the
+// preview, which shows the ticket of the stop (not an empty picture).
+void TestFirstStart::demoPreviewShowsTheTicket()
+{
+    QTemporaryDir build;
+    QVERIFY(QDir(build.path()).mkpath(QStringLiteral("data")));
+    QVERIFY(QFile::link(QStringLiteral(FB207_DEMO_DIR), build.filePath(QStringLiteral("data/demo"))));
+    ScriptedHost host;
+    host.setProgramFolder(build.path());
+    Forms forms;
+    class Silent final : public SpeechEngine
+    {
+    public:
+        bool start() override { return false; }
+        void stop() override {}
+        void speak(const QString &) override {}
+        int state() const override { return Idle; }
+        void showSettings(QWidget *, const QString &) override {}
+    };
+    forms.tape().setSpeechFactory([] { return std::make_unique<Silent>(); });
+    frmCtl &console = forms.ctl();
+    console.setSoundPlayer([](const QString &, const QString &, bool, int) {});
+    forms.form1().Form_Load();
+    QVERIFY(host.messages.isEmpty());
+
+    for (const int key : {10, 1, 2, 11, 1})
+        console.CommandButton1(key)->click();
+    console.Command1(1)->click();
+    QCOMPARE(forms.data().KeitoNo, QStringLiteral("12"));
+    console.Check4()->click();
+    const QImage shown = console.picSeirikenPrev()->image();
+    QImage blank(shown.size(), shown.format());
+    blank.fill(shown.pixelColor(0, 0));
+    QVERIFY(!shown.isNull());
+    QVERIFY(shown != blank);
 }
 
 QTEST_MAIN(TestFirstStart)
