@@ -169,6 +169,12 @@ frmCtl::frmCtl(Forms &forms, QWidget *parent)
     m_frame1[0]->hide(); // behind the keypad (see Frame1_DblClick)
     buildRightSide();
     buildPreview();
+    // Under the controls: the cue of the list panel's keys, then the status line.
+    m_keysCue = new QLabel(ConsoleTexts::kListKeysCue, this);
+    m_keysCue->setWordWrap(true);
+    m_keysCue->setTextFormat(Qt::PlainText);
+    m_keysCue->setContentsMargins(4, 0, 4, 2);
+    m_keysCue->hide();
     m_statusLine = new StatusLine(this);
     m_statusLine->hide();
     connect(m_statusLine, &StatusLine::closeClicked, this, [this] { hideStatusLine(); });
@@ -352,6 +358,9 @@ void frmCtl::buildPreview()
     m_check4->setCheckable(true);
     applyPreviewFold(this, m_check4);
     m_label4 = makeLabel(this, QStringLiteral("整理券プレビュー"), twips(kPreviewCaption));
+    // Its design place begins a pixel left of the folded edge: folded in, it would show a
+    // sliver of its first character right of ">>". It shows with the preview.
+    m_label4->hide();
     m_picSeirikenPrev = new TicketPreview(this);
     m_picSeirikenPrev->setGeometry(twips(kPreviewPicture));
     m_picSeirikenPrev->clear();
@@ -434,6 +443,7 @@ void frmCtl::setUpKeyboard()
     m_focusFrame->setPalette(ring);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         m_focusFrame->setWidget(now && isAncestorOf(now) ? now : nullptr);
+        showKeysCue();
     });
 }
 
@@ -746,6 +756,20 @@ void frmCtl::Frame1_DblClick(int Index)
     // front panel.
     m_frame1[size_t(Index)]->hide();
     m_frame1[size_t(1 - Index)]->show();
+    showKeysCue();
+}
+
+void frmCtl::showKeysCue()
+{
+    // The console's own focus, kept while another window is active: the cue stays put when
+    // the user clicks the board and comes back.
+    const auto lists = digitLists();
+    const bool listsHaveKeys =
+        m_panelIndex == 1 && std::find(lists.begin(), lists.end(), focusWidget()) != lists.end();
+    if (listsHaveKeys == !m_keysCue->isHidden())
+        return;
+    m_keysCue->setVisible(listsHaveKeys);
+    placeStatusLine();
 }
 
 bool frmCtl::eventFilter(QObject *watched, QEvent *event)
@@ -854,6 +878,7 @@ void frmCtl::Check4_Click()
         overflow = qMin(frame.right() + wider - area.right(), frame.left() - area.left());
     }
     applyPreviewFold(this, m_check4);
+    m_label4->setVisible(open);
     // Folded in, the company list lies outside the window: the keyboard's focus skips it.
     m_combo1->setFocusPolicy(open ? Qt::WheelFocus : Qt::NoFocus);
     // The inside's position, set after the new size: X11 applies requests in order, and a
@@ -868,8 +893,8 @@ void frmCtl::Check4_Click()
             setGeometry(QRect(*m_foldedPlace, size()));
         m_foldedPlace.reset();
     }
-    // The line's text wraps at the new width.
-    if (!m_statusLine->isHidden())
+    // The lines' texts wrap at the new width.
+    if (!m_statusLine->isHidden() || !m_keysCue->isHidden())
         placeStatusLine();
 }
 
@@ -903,7 +928,9 @@ void frmCtl::hideStatusLine()
 
 void frmCtl::placeStatusLine()
 {
-    const int top = fromTwips(kHeight);
+    const int cue = m_keysCue->isHidden() ? 0 : m_keysCue->heightForWidth(width());
+    m_keysCue->setGeometry(0, fromTwips(kHeight), width(), cue);
+    const int top = fromTwips(kHeight) + cue;
     const int line = m_statusLine->isHidden() ? 0 : m_statusLine->heightForWidth(width());
     m_statusLine->setGeometry(0, top, width(), line);
     const int taller = top + line - height();
@@ -921,7 +948,7 @@ void frmCtl::placeStatusLine()
             m_placeWithStatus = geometry().topLeft() - QPoint(0, overflow);
             setGeometry(QRect(m_placeWithStatus, size()));
         }
-    } else if (line == 0 && m_placeWithoutStatus) {
+    } else if (top + line == fromTwips(kHeight) && m_placeWithoutStatus) {
         // Only when the user has not moved the window since it was moved up.
         if (geometry().topLeft() == m_placeWithStatus)
             setGeometry(QRect(*m_placeWithoutStatus, size()));

@@ -74,6 +74,8 @@ public:
     // The status line under the controls (StatusLine.h): hidden but for a notice, such as a
     // route whose tickets run past the board's cells, said once at its route set.
     StatusLine *statusLine() const { return m_statusLine; }
+    // The cue under the controls while the list panel's digit lists have the arrow keys.
+    QLabel *keysCue() const { return m_keysCue; }
 
     // Entry state of the keypad: true while digits extend the route display.
     bool InputKeito() const { return m_inputKeito; }
@@ -170,6 +172,9 @@ private:
     // every ticket of a route the board cannot show whole, and goes when the board can.
     void noticeBoardFit();
     void hideStatusLine();
+    // While a digit list of the list panel has the keyboard, a line under the controls says
+    // that the arrow keys go from list to list, and which keys step and bring the keypad.
+    void showKeysCue();
     // The console's height follows the status line; where the taller window would cross
     // the screen's bottom, it moves up as well, and back when the line goes.
     void placeStatusLine();
@@ -211,6 +216,7 @@ private:
     QComboBox *m_combo1 = nullptr;
     QFocusFrame *m_focusFrame = nullptr;
     StatusLine *m_statusLine = nullptr;
+    QLabel *m_keysCue = nullptr;
 
     bool m_inputKeito = false;
     qint16 m_panelIndex = 0;
@@ -239,3 +245,9 @@ private:
     SoundPlayer m_playSnd;
     OptionsDialog m_optionsDialog;
 };
+
+namespace ConsoleTexts {
+// What the cue under the controls says while the digit lists have the arrow keys.
+inline const QString kListKeysCue = QStringLiteral(
+    "←→ は数字リストの桁を移ります。データ送り・戻しは PageDown・PageUp、テンキーに戻すのは F2 です。");
+} // namespace ConsoleTexts

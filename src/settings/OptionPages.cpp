@@ -518,4 +518,7 @@ void frmOption::buildPage5(QGroupBox *page)
         v->addLayout(fixed);
     }
     layout->addWidget(m_frame7);
+    // With the preview off the frames are hidden: the space they leave goes below, so that
+    // the check box stays where it was clicked.
+    layout->addStretch();
 }

@@ -282,6 +282,7 @@ private Q_SLOTS:
     void labelDoubleClickKeepsThePanel_data();
     void labelDoubleClickKeepsThePanel();
     void unfoldingStaysOnScreen();
+    void nothingCutAtTheRightEdge();
     void boardFitNotice_data();
     void boardFitNotice();
     void boardFitNoticeOncePerRouteSet();
@@ -291,6 +292,8 @@ private Q_SLOTS:
     void keyboard();
     void listPanelKeys_data();
     void listPanelKeys();
+    void listKeysCue_data();
+    void listKeysCue();
     void focusIsShown();
     void toolTips_data();
     void toolTips();
@@ -708,6 +711,55 @@ void TestFrmCtl::listPanelKeys()
     QCOMPARE(digits(route) + u'/' + digits(section) + u':' + c.strip(), chosen);
 }
 
+void TestFrmCtl::listKeysCue_data()
+{
+    QTest::addColumn<QString>("keys");  // typed after the route set (typeKeys)
+    QTest::addColumn<QString>("focus"); // put on this control first, "" for none
+    QTest::addColumn<bool>("cue");      // the cue shows at the end
+    QTest::addColumn<int>("stop");      // the stop on the board at the end
+
+    QTest::newRow("F2: the lists have the arrows, and say so") << "!>>" << "" << true << 1;
+    QTest::newRow("Page Down still steps") << "!]" << "" << true << 2;
+    QTest::newRow("F2 again: the keypad, and the arrows step") << "!!>>" << "" << false << 3;
+    QTest::newRow("the list panel's リセット has the focus") << ">" << "Command1(0)" << false << 2;
+}
+
+// After F2 the arrow keys go from list to list: a line under the controls says so, and
+// how to step and get the keypad back; it goes when the arrows step again.
+void TestFrmCtl::listKeysCue()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, focus);
+    QFETCH(bool, cue);
+    QFETCH(int, stop);
+
+    Console c;
+    c.ctl.show();
+    c.ctl.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c.ctl));
+    c.setRoute(1);
+    const int height = c.ctl.height();
+    if (!focus.isEmpty()) {
+        c.ctl.Frame1_DblClick(1);
+        c.ctl.Command1(0)->setFocus(Qt::TabFocusReason);
+    } else {
+        c.ctl.Command4()->setFocus(Qt::TabFocusReason);
+    }
+    typeKeys(keys);
+
+    QCOMPARE(c.strip(), stopName(stop));
+    QCOMPARE(c.ctl.keysCue()->isVisible(), cue);
+    if (cue) {
+        QCOMPARE(c.ctl.keysCue()->text(), ConsoleTexts::kListKeysCue);
+        // Under every control, the console grown by it.
+        QCOMPARE(c.ctl.keysCue()->y(), ConsoleLayout::twips(QRect(0, ConsoleLayout::kHeight, 0, 0)).y());
+        QCOMPARE(c.ctl.height(), height + c.ctl.keysCue()->height());
+        QVERIFY(c.ctl.keysCue()->height() >= c.ctl.keysCue()->heightForWidth(c.ctl.width()));
+    } else {
+        QCOMPARE(c.ctl.height(), height);
+    }
+}
+
 void TestFrmCtl::focusIsShown()
 {
     Console c;
@@ -852,6 +904,26 @@ void TestFrmCtl::unfoldingStaysOnScreen()
 // A route whose tickets run past the board's cells is told of on the status line under the
 // console's controls, with the models that show every ticket and the board's menu of
 // models one click away; a route the board shows whole leaves the console as it is.
+// Folded in or out, a control the console shows lies wholly inside it: none shows a sliver
+// at the window's right edge.
+void TestFrmCtl::nothingCutAtTheRightEdge()
+{
+    Console c;
+    c.ctl.show();
+    for (const bool open : {false, true, false}) {
+        c.ctl.Check4()->setChecked(open);
+        for (QWidget *w : c.ctl.findChildren<QWidget *>()) {
+            if (!w->isVisibleTo(&c.ctl) || w->isWindow())
+                continue;
+            const QRect at(w->mapTo(&c.ctl, QPoint(0, 0)), w->size());
+            QVERIFY2(at.right() < c.ctl.width() || at.left() >= c.ctl.width(),
+                     qPrintable(QStringLiteral("%1 %2 at %3-%4 of %5").arg(w->metaObject()->className(),
+                         w->objectName().isEmpty() && qobject_cast<QLabel *>(w) ? qobject_cast<QLabel *>(w)->text() : w->objectName())
+                         .arg(at.left()).arg(at.right()).arg(c.ctl.width())));
+        }
+    }
+}
+
 void TestFrmCtl::boardFitNotice_data()
 {
     QTest::addColumn<int>("tickets");

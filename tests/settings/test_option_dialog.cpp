@@ -63,6 +63,7 @@ private Q_SLOTS:
     void plugInBoxesShowWholeLines();
     void closingAppliesLikeOk();
     void enterInABoxKeepsTheDialog();
+    void previewSwitchStaysPut();
     void ticketPage();
 
 private:
@@ -552,6 +553,26 @@ void TestOptionDialog::plugInBoxesShowWholeLines()
         }
     }
     QVERIFY(whole > 1);
+}
+
+// The preview switch hides the frames under it when turned off: the switch itself stays
+// under the pointer, on and off.
+void TestOptionDialog::previewSwitchStaysPut()
+{
+    m_dialog->Option1_Click(5);
+    m_dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+    QCheckBox *box = m_dialog->chkUseSeiriPrev();
+    QList<QPoint> places;
+    for (const bool on : {true, false, true}) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QCOMPARE(box->isChecked(), on);
+        QCOMPARE(m_dialog->Frame10()->isVisible(), on);
+        QCoreApplication::processEvents();
+        places << box->mapTo(m_dialog, QPoint(0, 0));
+    }
+    QCOMPARE(places[1], places[0]);
+    QCOMPARE(places[2], places[0]);
 }
 
 void TestOptionDialog::ticketPage()
