@@ -9,6 +9,7 @@
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
 
+#include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +19,8 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace RouteListTexts;
 
@@ -83,7 +86,13 @@ RouteList::RouteList(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // The columns share the list's width, the number's fitted to it: the list never scrolls
+    // sideways, which hid the numbers once a long name was chosen. A cut text shows whole in
+    // its tool tip.
+    m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(Number, QHeaderView::ResizeToContents);
+    m_table->setTextElideMode(Qt::ElideRight);
     for (int i = 0; i < m_routes.size(); ++i) {
         const Route &route = m_routes[i];
         auto *number = new QTableWidgetItem(route.number);
@@ -93,12 +102,14 @@ RouteList::RouteList(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
             number->setData(Qt::AccessibleTextRole, QStringLiteral("%1（取り込みの注意あり）").arg(route.number));
         }
         m_table->setItem(i, Number, number);
-        m_table->setItem(i, Stops, new QTableWidgetItem(route.problem.isEmpty()
-                                                            ? QStringLiteral("%1 → %2").arg(route.firstStop, route.lastStop)
-                                                            : QStringLiteral("（読めません: %1）").arg(route.problem)));
-        m_table->setItem(i, Name, new QTableWidgetItem(route.name));
+        const QString stops = route.problem.isEmpty() ? QStringLiteral("%1 → %2").arg(route.firstStop, route.lastStop)
+                                                      : QStringLiteral("（読めません: %1）").arg(route.problem);
+        for (const auto &[column, text] : {std::pair{Stops, stops}, std::pair{Name, route.name}}) {
+            auto *item = new QTableWidgetItem(text);
+            item->setToolTip(text);
+            m_table->setItem(i, column, item);
+        }
     }
-    m_table->resizeColumnsToContents();
     layout->addWidget(m_table, 1);
     // The data's licence asks for its credit wherever the routes are shown.
     m_credit = new QLabel(this);
@@ -154,6 +165,15 @@ QStringList RouteList::shownNumbers() const
 void RouteList::choose(const QString &number)
 {
     frmCtl &ctl = m_forms.ctl();
+    // A cleared board takes no route (its keys do nothing): say so, and stay for a choice
+    // once 表示消去 is off.
+    if (!ctl.Frame1(1)->isEnabled()) {
+        host().messageBox(this, kClearedBoard, Host::Buttons::Ok, Host::Icon::Information);
+        return;
+    }
+    // The list goes before the route set, so that the lamp test and the route show on a
+    // board it no longer covers.
+    close();
     QList<int> keys{10};
     for (const QChar digit : number)
         keys << digit.digitValue();

@@ -14,8 +14,9 @@ class QTableWidget;
 // first and last stop and its name from routes.csv, searchable. A route whose import warned
 // (routes.csv or its route description) is marked, the warnings in its tool tip; the credit
 // of the route chosen in the list (from its route description) shows under the list.
-// Choosing one sets it on the console's keypad as the user would: 系統, the digits, 区間 1,
-// リセット.
+// Choosing one closes the list and sets the route on the console's keypad as the user
+// would: 系統, the digits, 区間 1, リセット. The columns share the list's width, so that the
+// numbers stay in view.
 class RouteList : public QDialog
 {
     Q_OBJECT
@@ -43,7 +44,8 @@ public:
     QLabel *credit() const { return m_credit; }
     // The numbers of the rows shown after the search.
     QStringList shownNumbers() const;
-    // Sets the route of `number` on the console's keypad.
+    // Closes the list and sets the route of `number` on the console's keypad; while the
+    // board is cleared (表示消去) it says so and stays open instead.
     void choose(const QString &number);
 
 private:
@@ -61,4 +63,6 @@ inline const QString kTitle = QStringLiteral("系統一覧");
 inline const QString kMenuEntry = QStringLiteral("系統一覧...");
 // The tool tip of a marked route, above its warnings.
 inline const QString kNotesCaption = QStringLiteral("取り込みの注意：");
+inline const QString kClearedBoard =
+    QStringLiteral("表示消去の間は系統を設定できません。集中操作盤の「表示消去」のチェックを外してください。");
 } // namespace RouteListTexts

@@ -22,7 +22,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +174,53 @@ private Q_SLOTS:
         QCOMPARE(b.forms.data().DataCount, qint16(3));
         QCOMPARE(b.forms.form1().ChimeiCtl()->chimei(), QStringLiteral("駅前"));
         QVERIFY(b.host.messages.isEmpty());
+    }
+
+    // A name far wider than the list: choosing its row leaves the numbers in view, the
+    // columns sharing the list's width; 「この系統にする」 closes the list before the route is
+    // set, so that the lamp test shows on a board it does not cover.
+    void closesAfterAChoiceAndKeepsTheNumbers()
+    {
+        Board b;
+        writeFile(b.dir.filePath(RoutesCsv::kFileName),
+                  RoutesCsv::write({listed("12", QStringLiteral("本町線").repeated(40), "駅前", "港")}));
+        RouteList list(b.forms);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTableWidget &table = *list.table();
+        table.setCurrentCell(2, 2);
+        table.scrollTo(table.currentIndex());
+        QCoreApplication::processEvents();
+        QCOMPARE(table.horizontalScrollBar()->value(), 0);
+        QVERIFY(table.viewport()->rect().contains(table.visualItemRect(table.item(2, 0))));
+        QVERIFY(table.horizontalHeader()->length() <= table.viewport()->width());
+        QCOMPARE(table.item(2, 2)->toolTip(), QStringLiteral("本町線").repeated(40));
+
+        bool shownDuringLampTest = true;
+        b.host.onDoEvents = [&] { shownDuringLampTest = list.isVisible(); };
+        for (QPushButton *button : list.findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("この系統にする"))
+                button->click();
+        b.host.onDoEvents = {};
+        QVERIFY(!shownDuringLampTest);
+        QVERIFY(!list.isVisible());
+        QCOMPARE(b.forms.data().KeitoNo, QStringLiteral("12"));
+    }
+
+    // While the board is cleared the keypad takes no route: the list says so and stays.
+    void clearedBoardSaysSo()
+    {
+        Board b;
+        RouteList first(b.forms);
+        first.choose(QStringLiteral("7"));
+        b.forms.ctl().Check1()->setChecked(true);
+        RouteList list(b.forms);
+        list.show();
+        list.choose(QStringLiteral("12"));
+        QCOMPARE(b.host.messages.size(), 1);
+        QCOMPARE(b.host.messages[0].text, RouteListTexts::kClearedBoard);
+        QVERIFY(list.isVisible());
+        QCOMPARE(b.forms.data().KeitoNo, QStringLiteral("7"));
     }
 
     void menuEntryOpensTheList()
