@@ -5,6 +5,7 @@
 #include "console/frmCtl.h"
 #include "ticket/TicketPreview.h"
 #include "controls/ChimeiCtl_B.h"
+#include "fare/DataIo.h"
 #include "settings/DemoSettings.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
