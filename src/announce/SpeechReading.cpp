@@ -1,10 +1,13 @@
 #include "announce/SpeechReading.h"
 
+#include "announce/Kana.h"
+
 #include <QFileInfo>
 #include <QStringList>
 
 #include <mecab.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -39,7 +42,95 @@ MeCab::Model *openModel(const std::string &args)
     return model;
 }
 
+// Cuts the runs of `pieces` that no table knew yet at the words of `table`.
+std::vector<ReadingPiece> cutAt(const std::vector<ReadingPiece> &pieces, const ReadingTable &table)
+{
+    if (table.isEmpty())
+        return pieces;
+    std::vector<ReadingPiece> out;
+    for (const ReadingPiece &piece : pieces) {
+        if (piece.known()) {
+            out.push_back(piece);
+            continue;
+        }
+        const QString folded = foldWidth(piece.text);
+        qsizetype plainFrom = 0;
+        for (qsizetype i = 0; i < folded.size();) {
+            QString reading;
+            const qsizetype length = table.match(folded, i, reading);
+            if (length == 0) {
+                ++i;
+                continue;
+            }
+            if (i > plainFrom)
+                out.push_back({piece.text.mid(plainFrom, i - plainFrom), QString()});
+            out.push_back({piece.text.mid(i, length), reading});
+            i += length;
+            plainFrom = i;
+        }
+        if (plainFrom < piece.text.size())
+            out.push_back({piece.text.mid(plainFrom), QString()});
+    }
+    return out;
+}
+
 } // namespace
+
+ReadingTable::ReadingTable(const std::vector<ReadingEntry> &entries)
+{
+    for (const ReadingEntry &entry : entries) {
+        const QString word = foldWidth(entry.word);
+        if (word.isEmpty() || entry.reading.isEmpty() || m_readings.contains(word))
+            continue;
+        m_readings.insert(word, entry.reading);
+        if (std::find(m_lengths.begin(), m_lengths.end(), word.size()) == m_lengths.end())
+            m_lengths.push_back(word.size());
+    }
+    std::sort(m_lengths.begin(), m_lengths.end(), std::greater<>());
+}
+
+qsizetype ReadingTable::match(QStringView folded, qsizetype from, QString &reading) const
+{
+    for (const qsizetype length : m_lengths) {
+        if (from + length > folded.size())
+            continue;
+        const auto found = m_readings.constFind(folded.mid(from, length).toString());
+        if (found != m_readings.cend()) {
+            reading = *found;
+            return length;
+        }
+    }
+    return 0;
+}
+
+QString foldWidth(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar &c : out) {
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+            c = QChar(c.unicode() - 0xFF01 + 0x21);
+        else if (c.unicode() == 0x3000)
+            c = u' ';
+    }
+    return out;
+}
+
+std::vector<ReadingPiece> readingPieces(const QString &text, const ReadingTable &first,
+                                        const ReadingTable &second)
+{
+    if (text.isEmpty())
+        return {};
+    return cutAt(cutAt({{text, QString()}}, first), second);
+}
+
+QString spokenKana(const QString &reading)
+{
+    QString out = Kana::toKatakana(reading);
+    for (qsizetype i = 1; i < out.size(); ++i)
+        if (out[i] == u'ウ' && Kana::vowelOf(out[i - 1]) == u'o')
+            out[i] = u'ー';
+    return out;
+}
 
 SpeechReading::SpeechReading() = default;
 SpeechReading::~SpeechReading() = default;
@@ -80,6 +171,24 @@ QString SpeechReading::kana(const QString &text) const
         const QString surface = QString::fromUtf8(node->surface, node->length);
         out += pronunciationOf(surface, QString::fromUtf8(node->feature));
     }
+    return out;
+}
+
+QString SpeechReading::kana(const QString &text, const ReadingTable &route,
+                            const ReadingTable &dictionary) const
+{
+    QString out;
+    for (const ReadingPiece &piece : readingPieces(text, route, dictionary))
+        out += piece.known() ? spokenKana(piece.reading) : kana(piece.text);
+    return out;
+}
+
+QString SpeechReading::withReadings(const QString &text, const ReadingTable &route,
+                                    const ReadingTable &dictionary)
+{
+    QString out;
+    for (const ReadingPiece &piece : readingPieces(text, route, dictionary))
+        out += piece.known() ? spokenKana(piece.reading) : piece.text;
     return out;
 }
 

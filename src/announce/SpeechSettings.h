@@ -2,6 +2,13 @@
 
 #include <QString>
 
+// Which synthesiser speaks the Japanese lines.
+enum class JapaneseVoice {
+    Automatic, // Open JTalk where it and a voice file are installed, else eSpeak NG
+    ESpeak,
+    OpenJTalk,
+};
+
 // How the speech engine's voice sounds, as the "音声の調節" dialog sets it. Kept in a
 // small INI file of the engine's own beside the settings file.
 struct VoiceSettings
@@ -9,6 +16,14 @@ struct VoiceSettings
     int rate = 175;   // words per minute
     int pitch = 50;   // 0..100
     int volume = 100; // percent, 0..200
+    JapaneseVoice voice = JapaneseVoice::Automatic;
+    QString htsVoice; // the Open JTalk voice file; empty = the first one installed
+    bool english = false; // an English sentence after the lines that name a stop
+    QString nextStop = defaultNextStop();   // after each 「次は」 line; {name} is the stop
+    QString boundFor = defaultBoundFor();   // after the opening line; {destination}
+
+    static QString defaultNextStop() { return QStringLiteral("The next stop is {name}."); }
+    static QString defaultBoundFor() { return QStringLiteral("This bus is bound for {destination}."); }
 
     friend bool operator==(const VoiceSettings &, const VoiceSettings &) = default;
 };
@@ -18,8 +33,11 @@ namespace VoiceLimits {
 constexpr int kRateMin = 80, kRateMax = 450;
 constexpr int kPitchMin = 0, kPitchMax = 100;
 constexpr int kVolumeMin = 0, kVolumeMax = 200;
+constexpr int kTemplateLength = 200; // longer English sentences are cut
 } // namespace VoiceLimits
 
+// The values clamped into their limits; an English sentence in one line, cut to its
+// length, and an empty one as its default.
 VoiceSettings clampVoiceSettings(VoiceSettings settings);
 
 // The settings folder (platform/SettingsFolder.h) + the program's title + ".voice.ini".

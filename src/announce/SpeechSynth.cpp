@@ -12,6 +12,7 @@ namespace {
 std::mutex g_mutex;       // one synthesis at a time: eSpeak's state is global
 int g_sampleRate = 0;     // set once by start()
 bool g_started = false;   // start() ran (successful or not)
+Language g_language = Language::Japanese; // the voice in force
 
 // The synthesis in progress; eSpeak's callback has no context of its own worth trusting.
 struct Run
@@ -44,6 +45,19 @@ int collect(short *wav, int count, espeak_EVENT *)
     return 0;
 }
 
+// Sets the voice of `language` straight from its file where eSpeak NG keeps it: chosen by
+// name, eSpeak first reads every voice file it has to list them, which took a good part of
+// the program's start. By name where the file is elsewhere.
+bool setVoice(Language language)
+{
+    const char *data = nullptr;
+    espeak_Info(&data);
+    const bool english = language == Language::English;
+    const QByteArray voiceFile = QByteArray(data ? data : "") + (english ? "/lang/gmw/en" : "/lang/jpx/ja");
+    return (data && espeak_ng_SetVoiceByFile(voiceFile.constData()) == ENS_OK)
+           || espeak_SetVoiceByName(english ? "en" : "ja") == EE_OK;
+}
+
 } // namespace
 
 size_t leadingSilence(const qint16 *samples, size_t count)
@@ -65,15 +79,9 @@ bool start()
                                        espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0)
         return false;
-    // The Japanese voice straight from its file where eSpeak NG keeps it: chosen by name,
-    // eSpeak first reads every voice file it has to list them, which took a good part of
-    // the program's start. By name where the file is elsewhere.
-    const char *data = nullptr;
-    espeak_Info(&data);
-    const QByteArray voiceFile = QByteArray(data ? data : "") + "/lang/jpx/ja";
-    if ((!data || espeak_ng_SetVoiceByFile(voiceFile.constData()) != ENS_OK)
-        && espeak_SetVoiceByName("ja") != EE_OK)
+    if (!setVoice(Language::Japanese))
         return false;
+    g_language = Language::Japanese;
     espeak_SetSynthCallback(collect);
     g_sampleRate = rate;
     return true;
@@ -86,12 +94,20 @@ int sampleRate()
 }
 
 bool synthesize(const QString &kana, const VoiceSettings &voice, std::vector<qint16> &pcm,
-                const std::function<bool()> &cancelled)
+                const std::function<bool()> &cancelled, Language language)
 {
     pcm.clear();
     const std::lock_guard lock(g_mutex);
     if (g_sampleRate <= 0)
         return false;
+    if (language != g_language) {
+        if (!setVoice(language)) {
+            // Back to the voice in force, so that a missing English voice leaves Japanese as it was.
+            setVoice(g_language);
+            return false;
+        }
+        g_language = language;
+    }
     const VoiceSettings v = clampVoiceSettings(voice);
     espeak_SetParameter(espeakRATE, v.rate, 0);
     espeak_SetParameter(espeakPITCH, v.pitch, 0);

@@ -7,9 +7,12 @@
 #include <functional>
 #include <vector>
 
-// eSpeak NG's Japanese voice, in-process. eSpeak keeps its state per process, so this is
-// one shared synthesiser; synthesize() calls from several threads take turns.
+// eSpeak NG's Japanese voice (and its English one for the English lines), in-process.
+// eSpeak keeps its state per process, so this is one shared synthesiser; synthesize()
+// calls from several threads take turns.
 namespace SpeechSynth {
+
+enum class Language { Japanese, English };
 
 // Starts eSpeak NG with the "ja" voice once per process; false when its library data or
 // the voice is missing (then it stays unavailable).
@@ -25,9 +28,10 @@ constexpr int kMaxSeconds = 300;
 // with some 40 ms of them; synthesize() leaves them out, so speech starts at once.
 size_t leadingSilence(const qint16 *samples, size_t count);
 
-// Synthesises kana text into mono 16-bit PCM, from its first sound on. `cancelled` is asked between chunks; when it
-// answers true the synthesis ends early. False when eSpeak refused the text.
+// Synthesises kana text (or English text, in English) into mono 16-bit PCM, from its
+// first sound on. `cancelled` is asked between chunks; when it answers true the synthesis
+// ends early. False when eSpeak refused the text or has no voice for the language.
 bool synthesize(const QString &kana, const VoiceSettings &voice, std::vector<qint16> &pcm,
-                const std::function<bool()> &cancelled = {});
+                const std::function<bool()> &cancelled = {}, Language language = Language::Japanese);
 
 } // namespace SpeechSynth

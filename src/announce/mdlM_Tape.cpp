@@ -1,6 +1,7 @@
 #include "announce/mdlM_Tape.h"
 
 #include "announce/SpeechEngine.h"
+#include "announce/SpeechEnglish.h"
 #include "fare/TapeFile.h"
 #include "fare/RouteFiles.h"
 #include "platform/OsInfo.h"
@@ -91,6 +92,32 @@ void mdlM_Tape::AdoptTapeData(TapeFileRead read)
         m_frame->setTapeButtonsEnabled(true);
     }
     m_position = 0;
+    if (m_speech) {
+        const std::optional<RouteData> route = m_routeSource ? m_routeSource() : std::nullopt;
+        m_speech->setRoute(route ? RouteWords::of(*route) : RouteWords{});
+        prepareAhead();
+    }
+}
+
+void mdlM_Tape::prepareAhead()
+{
+    if (!m_speech)
+        return;
+    std::vector<SpeechLine> lines;
+    const auto add = [&](int position) {
+        if (const TapeRow *r = row(position))
+            lines.push_back({r->text, position == 1});
+    };
+    for (int position = m_position + 1; position <= qMin(GetTapeCount(), m_position + kLinesAhead); ++position)
+        add(position);
+    add(m_position - 1);
+    m_speech->prepare(lines);
+}
+
+void mdlM_Tape::setTapePos(int position)
+{
+    m_position = qBound(0, position, GetTapeCount());
+    prepareAhead();
 }
 
 void mdlM_Tape::TapeNext()
@@ -102,6 +129,7 @@ void mdlM_Tape::TapeNext()
     }
     playPreSound(true, kForwardChannel);
     SpeakTape(m_position);
+    prepareAhead();
 }
 
 void mdlM_Tape::TapeBack()
@@ -113,6 +141,7 @@ void mdlM_Tape::TapeBack()
     }
     playPreSound(false, kBackChannel);
     SpeakTape(m_position);
+    prepareAhead();
 }
 
 void mdlM_Tape::playPreSound(bool forward, const QString &tag)
@@ -160,7 +189,7 @@ void mdlM_Tape::SpeakTape(int position)
     const TapeRow *r = row(position);
     if (!r)
         return;
-    m_speech->speak(r->text);
+    m_speech->speakLine({r->text, position == 1});
     if (m_speech->state() == SpeechEngine::Failed)
         m_speech->stop();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fare/RouteData.h"
 #include "fare/TapeFile.h"
 
 #include <QString>
@@ -44,6 +45,12 @@ public:
                                            int pauseMs)>;
 
     using PreSoundSettings = std::function<PreSoundChoice()>;
+    // The route whose fare data the route set has just put in force (its stops and its
+    // description), or none.
+    using RouteSource = std::function<std::optional<RouteData>()>;
+
+    // The lines made ahead after each step: the next ones, and the one before.
+    static constexpr int kLinesAhead = 64;
 
     // `preSounds` reads the settings of the pre-announcement sounds when a row is stepped to.
     explicit mdlM_Tape(PreSoundSettings preSounds);
@@ -65,7 +72,7 @@ public:
     int GetTapePos() const { return m_position; }
     // Moves to `position` (0..N) without a sound or a word, as if the lines before had
     // been played: a ride started part-way along its route begins its announcements there.
-    void setTapePos(int position) { m_position = qBound(0, position, GetTapeCount()); }
+    void setTapePos(int position);
     int GetTapeCount() const { return int(m_rows.size()); }
     void SpeakTape(int position);
     void StopTape();
@@ -83,11 +90,16 @@ public:
     // recording stand-ins here.
     void setSpeechFactory(SpeechFactory factory) { m_speechFactory = std::move(factory); }
     void setSoundPlayer(SoundPlayer player) { m_playSound = std::move(player); }
+    // Where an adopted table finds its route: the speech reads the route's stops by their
+    // own readings and names them in English by its English names. None by default.
+    void setRouteSource(RouteSource source) { m_routeSource = std::move(source); }
 
 private:
     void disableSpeech();
     // The pre-announcement sound before the row at the position, or none.
     void playPreSound(bool forward, const QString &tag);
+    // Asks the engine to make the lines around the position ahead.
+    void prepareAhead();
 
     PreSoundSettings m_preSounds;
     TapeFrame *m_frame = nullptr;
@@ -97,6 +109,7 @@ private:
     std::unique_ptr<SpeechEngine> m_speech;
     SpeechFactory m_speechFactory;
     SoundPlayer m_playSound;
+    RouteSource m_routeSource;
 };
 
 // True when `path` names an existing file.

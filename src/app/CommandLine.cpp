@@ -15,7 +15,7 @@ using CommandLineOptions::dashed;
 
 // The options of the command line, one line each: the names, the value's name (none for a
 // switch) and the modes that accept them.
-enum Accepts { None = 0, Record = 1, Snapshot = 2, Both = 3 };
+enum Accepts { None = 0, Record = 1, Snapshot = 2, Both = 3, Reading = 4 };
 struct OptionEntry
 {
     CommandLineOptions::Spec spec;
@@ -28,12 +28,14 @@ const OptionEntry kOptions[] = {
     {{{QStringLiteral("list-models")}}, None},
     {{{QStringLiteral("record")}, "OUT"}, None},
     {{{QStringLiteral("snapshot")}, "OUT.png"}, None},
-    {{{QStringLiteral("route")}, "N"}, Both},
+    {{{QStringLiteral("reading")}, "TEXT"}, None},
+    {{{QStringLiteral("route")}, "N"}, Both | Reading},
     {{{QStringLiteral("section")}, "S"}, Both},
     {{{QStringLiteral("from")}, "N"}, Record},
     {{{QStringLiteral("to")}, "M"}, Record},
     {{{QStringLiteral("interval")}, "SECONDS"}, Record},
     {{{QStringLiteral("scale")}, "1|2|3"}, Both},
+    {{{QStringLiteral("size")}, "1080p|720p|4k|board"}, Both},
     {{{QStringLiteral("settings")}, "FILE"}, Both},
     {{{QStringLiteral("stop")}, "N"}, Snapshot},
     {{{QStringLiteral("at")}, "SECONDS"}, Snapshot},
@@ -41,7 +43,8 @@ const OptionEntry kOptions[] = {
     {{{QStringLiteral("led")}, "pixels|glow"}, Both},
     {{{QStringLiteral("page")}, "N"}, Snapshot},
     {{{QStringLiteral("no-title")}}, Record},
-    {{{QStringLiteral("no-band")}}, Record},
+    {{{QStringLiteral("no-band")}}, Both},
+    {{{QStringLiteral("no-credit")}}, Record},
     {{{QStringLiteral("pace")}, "auto|timetable"}, Record},
     {{{QStringLiteral("speedup")}, "K"}, Record},
 };
@@ -72,6 +75,31 @@ CommandLine bad(const QString &why)
     return line;
 }
 
+const QRegularExpression &routeDigits()
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+    return digits;
+}
+
+// --reading TEXT [--route N].
+CommandLine readingLine(const QCommandLineParser &parser)
+{
+    for (const OptionEntry &entry : kOptions)
+        if (entry.accepts != None && !(entry.accepts & Reading) && parser.isSet(entry.name()))
+            return bad(dashed(entry.name()) + QStringLiteral(" は --reading と使えません / not valid with --reading"));
+    CommandLine line;
+    line.mode = CommandLine::Mode::Reading;
+    line.text = parser.value(QStringLiteral("reading"));
+    if (line.text.trimmed().isEmpty())
+        return bad(QStringLiteral("--reading には読む文が要ります / --reading needs a text"));
+    if (parser.isSet(QStringLiteral("route"))) {
+        line.options.route = parser.value(QStringLiteral("route"));
+        if (!routeDigits().match(line.options.route).hasMatch())
+            return bad(QStringLiteral("--route には 1 から 5 桁の系統番号が要ります / --route needs a route number of 1 to 5 digits"));
+    }
+    return line;
+}
+
 } // namespace
 
 CommandLine parseCommandLine(const QStringList &arguments)
@@ -99,17 +127,22 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (const QString twice = CommandLineOptions::repeated(parser); !twice.isEmpty())
         return bad(twice + QStringLiteral(" は一度だけです / given more than once"));
     if (parser.isSet(QStringLiteral("help")))
-        return CommandLine{CommandLine::Mode::Help, {}, {}};
+        return CommandLine{CommandLine::Mode::Help, {}, {}, {}};
     if (parser.isSet(QStringLiteral("version")))
-        return CommandLine{CommandLine::Mode::Version, {}, {}};
+        return CommandLine{CommandLine::Mode::Version, {}, {}, {}};
     if (parser.isSet(QStringLiteral("list-models")))
-        return CommandLine{CommandLine::Mode::ListModels, {}, {}};
+        return CommandLine{CommandLine::Mode::ListModels, {}, {}, {}};
 
     CommandLine line;
     const bool record = parser.isSet(QStringLiteral("record"));
     const bool snapshot = parser.isSet(QStringLiteral("snapshot"));
+    const bool reading = parser.isSet(QStringLiteral("reading"));
     if (record && snapshot)
         return bad(QStringLiteral("--record と --snapshot は一度に一つです / one of --record, --snapshot"));
+    if (reading && (record || snapshot))
+        return bad(QStringLiteral("--reading は --record とも --snapshot とも一緒に使えません / --reading goes alone"));
+    if (reading)
+        return readingLine(parser);
     if (record || snapshot) {
         line.mode = record ? CommandLine::Mode::Record : CommandLine::Mode::Snapshot;
         line.options.out = parser.value(record ? QStringLiteral("record") : QStringLiteral("snapshot"));
@@ -133,8 +166,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
     RideOptions &o = line.options;
     o.route = values.value(QStringLiteral("--route"));
-    static const QRegularExpression routeDigits(QStringLiteral("^[0-9]{1,5}$"));
-    if (!routeDigits.match(o.route).hasMatch())
+    if (!routeDigits().match(o.route).hasMatch())
         return bad(QStringLiteral("--route には 1 から 5 桁の系統番号が要ります / --route needs a route number of 1 to 5 digits"));
     auto number = [&](const QString &name, int &value, int most) {
         return !values.contains(name) || positive(values.value(name), value, most);
@@ -152,6 +184,20 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return bad(QStringLiteral("--stop は区間より前にできません / --stop cannot lie before --section"));
     if (!number(QStringLiteral("--scale"), o.scale, 3))
         return bad(QStringLiteral("--scale は 1、2、3 のどれかです / --scale is 1, 2 or 3"));
+    if (values.contains(QStringLiteral("--size"))) {
+        static const QHash<QString, FrameSize> sizes{{QStringLiteral("1080p"), FrameSize::Hd1080},
+                                                     {QStringLiteral("720p"), FrameSize::Hd720},
+                                                     {QStringLiteral("4k"), FrameSize::Uhd4k},
+                                                     {QStringLiteral("board"), FrameSize::Board}};
+        o.size = sizes.value(values.value(QStringLiteral("--size")).toLower(), FrameSize::ByType);
+        if (o.size == FrameSize::ByType)
+            return bad(QStringLiteral("--size は 1080p、720p、4k、board のどれかです / --size is 1080p, 720p, 4k or board"));
+    }
+    // A scale is the board's own size enlarged: given alone, it asks for that size.
+    if (o.scale > 0 && o.size == FrameSize::ByType)
+        o.size = FrameSize::Board;
+    if (o.scale > 0 && o.size != FrameSize::Board)
+        return bad(QStringLiteral("--scale は --size board と使います / --scale goes with --size board"));
     const QString interval = values.value(QStringLiteral("--interval"), QStringLiteral("auto"));
     if (interval != QLatin1String("auto") && (!seconds(interval, o.intervalMs) || o.intervalMs == 0))
         return bad(QStringLiteral("--interval は秒数か auto です / --interval is seconds or auto"));
@@ -181,6 +227,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     o.title = !values.contains(QStringLiteral("--no-title"));
     o.band = !values.contains(QStringLiteral("--no-band"));
+    o.credit = !values.contains(QStringLiteral("--no-credit"));
     return line;
 }
 
@@ -191,15 +238,19 @@ QString usageText()
                "使い方 / usage:\n"
                "  %1                       運賃表示器を開く / open the fare board\n"
                "  %1 --record OUT --route N [--section S] [--from N] [--to M]\n"
-               "        [--interval SECONDS|auto] [--scale 1|2|3] [--led pixels|glow] [--model ID]\n"
-               "        [--settings FILE] [--no-title] [--no-band] [--pace auto|timetable] [--speedup K]\n"
+               "        [--interval SECONDS|auto] [--size 1080p|720p|4k|board] [--scale 1|2|3]\n"
+               "        [--led pixels|glow] [--model ID] [--settings FILE] [--no-title] [--no-band]\n"
+               "        [--no-credit] [--pace auto|timetable] [--speedup K]\n"
                "      画面なしで系統を走らせ、映像と音を OUT に書く (.mp4 .webm .gif .apng)\n"
                "      ride a route without a display and write its video and sound to OUT\n"
-               "  %1 --snapshot OUT.png --route N --stop N [--at SECONDS] [--scale 1|2|3]\n"
-               "        [--led pixels|glow] [--section S] [--model ID] [--page N] [--settings FILE]\n"
+               "  %1 --snapshot OUT.png --route N --stop N [--at SECONDS] [--size SIZE] [--scale 1|2|3]\n"
+               "        [--led pixels|glow] [--section S] [--model ID] [--page N] [--no-band] [--settings FILE]\n"
                "      停留所 N の表示器を PNG に書く / write the board at stop N as a PNG\n"
                "  %1 --list-models\n"
                "      盤の型を一覧にする (名前、説明、コマ数) / list the board models (id, name, cells)\n"
+               "  %1 --reading TEXT [--route N]\n"
+               "      放送が TEXT を読むかなを書く (系統 N の停留所の読みも使う)\n"
+               "      print the kana the announcements read TEXT as (with route N's own readings)\n"
                "\n"
                "オプション / options:\n"
                "  --record OUT        録画するファイル / the video file to write\n"
@@ -214,6 +265,7 @@ QString usageText()
                "                      and until a long name has passed once\n"
                "  --no-title          最初の 3 秒のタイトルを入れない / no title card before the ride\n"
                "  --no-band           表示器の下の帯を付けない / no band under the board\n"
+               "  --no-credit         タイトルにデータの出典を入れない / no data credit on the title card\n"
                "  --pace timetable    系統の説明の時刻表の間隔で進める (既定 auto)\n"
                "                      step at the trip's scheduled times (default auto)\n"
                "  --speedup K         時刻表を K 倍速に縮める (既定 最も長い間隔が約 20 秒)\n"
@@ -221,14 +273,18 @@ QString usageText()
                "  --stop N            画像にする停留所 / the stop to picture\n"
                "  --at SECONDS        停留所に着いてからの秒数 (既定 停留所名が見えた時)\n"
                "                      seconds after reaching the stop (default: when the name is in view)\n"
-               "  --scale 1|2|3       拡大 (ぼかさない、既定 .mp4 .webm は 2、ほかは 1)\n"
-               "                      enlargement, dots kept sharp (default 2 for .mp4 .webm, otherwise 1)\n"
+               "  --size SIZE         1080p (1920x1080), 720p, 4k (3840x2160), board (表示器の大きさ)\n"
+               "                      既定 .mp4 .webm は 1080p、ほかは board / default 1080p for .mp4 .webm, else board\n"
+               "  --scale 1|2|3       --size board の拡大 (ぼかさない、既定 .mp4 .webm は 2、ほかは 1)\n"
+               "                      enlargement at --size board, dots kept sharp (default 2 for .mp4 .webm, else 1)\n"
                "  --led pixels|glow   拡大した LED の描き方: 画素のまま / 発光 (既定 盤のメニューで選んだもの)\n"
                "                      enlarged LEDs as pixels or glowing (default: the board menu's choice)\n"
                "  --model ID          盤の型 (既定 盤のメニューで選んだ型) / board model (default: the one chosen on the board)\n"
                "  --page N            ページを切り替える盤の N ページ目 (既定 その時のページ)\n"
                "                      page N of a paged board (default: the page shown at that moment)\n"
                "  --list-models       盤の型の一覧 / list the board models\n"
+               "  --reading TEXT      読みを確かめる文 (読み方辞書と系統の読みを使う)\n"
+               "                      a text to check the reading of (the reading dictionary, the route's readings)\n"
                "  --settings FILE     設定ファイル (既定 プログラムの %1.in4) / settings file (default: the program's %1.in4)\n"
                "  --help              この説明 / this text\n"
                "  --version           版 / version\n"

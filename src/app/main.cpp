@@ -1,12 +1,23 @@
 #include "CommandLine.h"
+#include "announce/ReadingDictionary.h"
+#include "announce/SpeechEnglish.h"
+#include "announce/SpeechReading.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "boardmodel/BoardModels.h"
+#include "console/RouteSet.h"
 #include "dialogs/QtHost.h"
+#include "fare/RouteStore.h"
+#include "platform/AppError.h"
+#include "platform/BoundedFile.h"
 #include "platform/Host.h"
 #include "record/RideRecording.h"
+#include "settings/SettingsStore.h"
+#include "settings/mdlIniIo.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QLoggingCategory>
@@ -92,6 +103,46 @@ int listModels()
     return finishOut(0);
 }
 
+// The fare data folder that the program's settings file names, as a route set finds it.
+QString fareDataFolder()
+{
+    PlainSettingsStore settings(QDate::currentDate());
+    const BoundedFile file = readBoundedFile(SettingsFile::path(), SettingsFile::kMaxFileBytes);
+    if (file.status == BoundedFile::Status::Ok)
+        settings.setText(Setting::FareDataDir, SettingsFile::read(file.bytes).text(Setting::FareDataDir));
+    return folderSetting(settings, Setting::FareDataDir);
+}
+
+// --reading: the kana the announcements read the text as, through the reading dictionary
+// and, with --route, the route's own readings first; one line on standard output.
+int printReading(const CommandLine &line)
+{
+    const auto fail = [](const QString &why) {
+        print(stderr, appTitle() + QStringLiteral(": ") + why + u'\n');
+        return 1;
+    };
+    SpeechReading reading;
+    if (!reading.load())
+        return fail(QStringLiteral("MeCab の辞書 (mecab-ipadic-utf8) を読めません / cannot load MeCab's dictionary"));
+    RouteWords route;
+    if (!line.options.route.isEmpty()) {
+        // A first start finds the demo's settings, as the board would.
+        writeFirstStart();
+        try {
+            route = RouteWords::of(RouteStore::read({fareDataFolder(), {}}, line.options.route));
+        } catch (const AppError &error) {
+            return fail(error.description());
+        }
+    }
+    const QString dictionaryPath = ReadingDictionary::path();
+    const ReadingDictionary::Contents dictionary = ReadingDictionary::load(dictionaryPath);
+    if (!dictionary.error.isEmpty())
+        print(stderr, QStringLiteral("%1: 読み方辞書「%2」は使いません: %3 / reading dictionary not used\n")
+                          .arg(appTitle(), QDir::toNativeSeparators(dictionaryPath), dictionary.error));
+    printOut(reading.kana(line.text, ReadingTable(route.readings()), ReadingTable(dictionary.entries)) + u'\n');
+    return finishOut(0);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -118,6 +169,7 @@ int main(int argc, char *argv[])
     case CommandLine::Mode::Record:
     case CommandLine::Mode::Snapshot:
     case CommandLine::Mode::ListModels:
+    case CommandLine::Mode::Reading:
         // Recordings and pictures need no display: the board is drawn offscreen. The
         // offscreen platform's warnings about what it cannot do (masks, raising windows)
         // stay off the progress line.
@@ -154,5 +206,7 @@ int main(int argc, char *argv[])
         return snapshotRide(line.options);
     if (line.mode == CommandLine::Mode::ListModels)
         return listModels();
+    if (line.mode == CommandLine::Mode::Reading)
+        return printReading(line);
     return runBoard(app);
 }

@@ -2,8 +2,11 @@
 
 #include "announce/mdlM_Tape.h"
 #include "board/Form1.h"
+#include "console/RouteSet.h"
 #include "console/frmCtl.h"
 #include "fare/DataIo.h"
+#include "fare/RouteFiles.h"
+#include "fare/RouteStore.h"
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
 #include "settings/frmOption.h"
@@ -19,6 +22,20 @@ PreSoundChoice preSoundChoice(const SettingsStore &settings)
             {settings.text(Setting::PreSndFile1), settings.text(Setting::PreSndFile2),
              settings.text(Setting::PreSndFile3)},
             settings.isSelected(Setting::PreSndSync)};
+}
+
+// The route the route set has put in force, as the announcements' speech reads it: the
+// stops of the stop table and the route's description beside its fare data.
+std::optional<RouteData> routeInForce(const DataIo &data, const SettingsStore &settings)
+{
+    if (data.DataCount <= 0)
+        return std::nullopt;
+    RouteData route;
+    route.number = routeNumberText(data.KeitoNo);
+    for (int row = 1; row <= data.DataCount; ++row)
+        route.stops.push_back(data.row(row));
+    route.description = RouteStore::readDescription(fareFolder(settings), route.number);
+    return route;
 }
 
 } // namespace
@@ -48,6 +65,7 @@ mdlM_Tape &Forms::tape()
     if (!m_tape) {
         m_tape = std::make_unique<mdlM_Tape>([this] { return preSoundChoice(settings()); });
         m_tape->setSoundPlayer(playSettingsSound);
+        m_tape->setRouteSource([this] { return routeInForce(data(), settings()); });
     }
     return *m_tape;
 }

@@ -1,11 +1,15 @@
 #include "ScriptedHost.h"
 
 #include "announce/SpeechEngine.h"
+#include "announce/SpeechEnglish.h"
 #include "announce/mdlM_Tape.h"
 #include "board/Forms.h"
+#include "fare/DataIo.h"
+#include "fare/RouteStore.h"
 #include "platform/Cp932.h"
 #include "settings/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +35,9 @@ struct SpeechLog
     QStringList calls; // "stop", "speak:<text>", "settings:<title>"
     int state = SpeechEngine::Speaking;
     bool starts = true;
+    std::optional<RouteWords> route;  // the route set last
+    QStringList ahead;                 // the lines asked for ahead last ("*" before an opening line)
+    QList<bool> openings;              // of each line spoken
 
     QStringList spoken() const
     {
@@ -50,6 +57,18 @@ public:
     bool start() override { return m_log.starts; }
     void stop() override { m_log.calls << QStringLiteral("stop"); }
     void speak(const QString &text) override { m_log.calls << QStringLiteral("speak:") + text; }
+    void speakLine(const SpeechLine &line) override
+    {
+        speak(line.text);
+        m_log.openings << line.opening;
+    }
+    void setRoute(const RouteWords &route) override { m_log.route = route; }
+    void prepare(const std::vector<SpeechLine> &lines) override
+    {
+        m_log.ahead.clear();
+        for (const SpeechLine &line : lines)
+            m_log.ahead << (line.opening ? QStringLiteral("*") : QString()) + line.text;
+    }
     int state() const override { return m_log.state; }
     void showSettings(QWidget *, const QString &title) override
     {
@@ -92,6 +111,8 @@ private slots:
     void preAnnouncementSounds();
     void failedSpeechIsStoppedAgain();
     void settingsDialogHasItsTitle();
+    void linesAheadFollowThePosition();
+    void routeInForceReachesTheSpeech();
 
 private:
     void writeFile(const QString &route, const QString &text);
@@ -328,6 +349,66 @@ void TestTape::settingsDialogHasItsTitle()
     start();
     tape().ShowTapeDlg(nullptr);
     QCOMPARE(m_speech.calls, QStringList{QStringLiteral("settings:音声の調節")});
+}
+
+// The engine is asked for the lines after the position (and the one before it) after each
+// load and step; the first line is the opening one.
+void TestTape::linesAheadFollowThePosition()
+{
+    start();
+    const QString one = QStringLiteral("次は、本町です。"), two = QStringLiteral("次は、港です。"),
+                  three = QStringLiteral("次は、終点、奥沢温泉です。");
+    tape().LoadTapeData(m_dir->path() + u'/', QStringLiteral("12"));
+    QCOMPARE(m_speech.ahead, (QStringList{u'*' + one, two, three}));
+    tape().TapeNext();
+    QCOMPARE(m_speech.ahead, (QStringList{two, three}));
+    tape().TapeNext();
+    QCOMPARE(m_speech.ahead, (QStringList{three, u'*' + one}));
+    tape().TapeNext();
+    QCOMPARE(m_speech.ahead, (QStringList{two}));
+    tape().TapeBack();
+    tape().TapeBack();
+    QCOMPARE(m_speech.openings, (QList<bool>{true, false, false, false, true}));
+    tape().setTapePos(2);
+    QCOMPARE(m_speech.ahead, (QStringList{three, u'*' + one}));
+}
+
+// The route set's stops, with the readings and English names of the route's description
+// beside its fare data, reach the speech when the announcements are adopted.
+void TestTape::routeInForceReachesTheSpeech()
+{
+    RouteData route;
+    route.number = QStringLiteral("12");
+    for (const char *name : {"室蘭駅", "母恋"}) {
+        FareRow stop;
+        stop.Chimei = QString::fromUtf8(name);
+        route.stops.push_back(stop);
+    }
+    route.description.readings = {QStringLiteral("むろらんえき"), QStringLiteral("ぼこい")};
+    route.description.names.insert(QStringLiteral("en"), {QStringLiteral("Muroran Station"), QString()});
+    route.description.headsign = QStringLiteral("母恋");
+    const QString fares = m_dir->filePath(QStringLiteral("fares"));
+    QVERIFY(QDir().mkpath(fares));
+    RouteStore::write({fares, m_dir->path()}, route);
+    m_forms->settings().setText(Setting::FareDataDir, fares);
+    DataIo &data = m_forms->data();
+    data.KeitoNo = QStringLiteral("012");
+    data.DataCount = qint16(route.stops.size());
+    for (size_t i = 0; i < route.stops.size(); ++i)
+        data.setRow(int(i) + 1, route.stops[i]);
+
+    start();
+    QVERIFY(m_speech.route);
+    QCOMPARE(*m_speech.route, RouteWords::of(route));
+    QCOMPARE(m_speech.route->stops[1].reading, QStringLiteral("ぼこい"));
+
+    // A route without a description is read by its stops' names.
+    data.KeitoNo = QStringLiteral("13");
+    writeFile(QStringLiteral("13"), kRows);
+    tape().LoadTapeData(m_dir->path() + u'/', QStringLiteral("13"));
+    QCOMPARE(m_speech.route->stops.size(), size_t(2));
+    QVERIFY(m_speech.route->stops[1].reading.isEmpty());
+    QVERIFY(m_speech.route->headsign.isEmpty());
 }
 
 QTEST_MAIN(TestTape)

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void reads();
     void refuses_data();
     void refuses();
+    void readsReading_data();
+    void readsReading();
     void outputLost_data();
     void outputLost();
     void noBuildPathInTheProgram();
@@ -78,6 +80,13 @@ void TestCommandLine::refuses_data()
     QTest::newRow("bad scale") << ride + QStringList{"--scale=4"} << "--scale は 1、2、3 のどれかです";
     QTest::newRow("ride option alone") << QStringList{"--route=12"} << "--route は --record か --snapshot と使います";
     QTest::newRow("not for a recording") << ride + QStringList{"--stop=2"} << "--stop はここでは使えません";
+    QTest::newRow("--reading with a ride") << ride + QStringList{"--reading", "母恋"} << "--reading は --record とも";
+    QTest::newRow("--reading without a text") << QStringList{"--reading"} << "--reading の後に値が要ります";
+    QTest::newRow("--reading of nothing") << QStringList{"--reading", "  "} << "--reading には読む文が要ります";
+    QTest::newRow("--reading with a ride's option") << QStringList{"--reading", "母恋", "--scale", "2"}
+                                                    << "--scale は --reading と使えません";
+    QTest::newRow("--reading with a bad route") << QStringList{"--reading", "母恋", "--route", "1a"}
+                                                << "--route には 1 から 5 桁の系統番号が要ります";
 }
 
 void TestCommandLine::refuses()
@@ -163,6 +172,28 @@ void TestCommandLine::encoderModuleOnlyBesideTheProgram()
     const auto [status, errors] = record();
     QVERIFY2(status == 0, qPrintable(errors));
     QVERIFY(QFileInfo(copy.filePath(QStringLiteral("ride.gif"))).size() > 0);
+}
+
+void TestCommandLine::readsReading_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("route");
+    QTest::newRow("text alone") << QStringList{"--reading", "次は、母恋です。"} << "次は、母恋です。" << "";
+    QTest::newRow("with a route") << QStringList{"--route=310", "--reading=母恋"} << "母恋" << "310";
+    QTest::newRow("a text that looks like an option") << QStringList{"--reading", "--x"} << "--x" << "";
+}
+
+void TestCommandLine::readsReading()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, text);
+    QFETCH(QString, route);
+    const CommandLine line = parseCommandLine(arguments);
+    QCOMPARE(line.error, QString());
+    QCOMPARE(int(line.mode), int(CommandLine::Mode::Reading));
+    QCOMPARE(line.text, text);
+    QCOMPARE(line.options.route, route);
 }
 
 QTEST_MAIN(TestCommandLine)
