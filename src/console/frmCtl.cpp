@@ -1116,6 +1116,12 @@ bool frmCtl::Form_QueryUnload()
 void frmCtl::shutDown()
 {
     m_closing = true;
+    // The windows go at once: what follows (the strip stopped, the sound channels closed, the
+    // speech engine released, the settings written and synced to disk) runs with nothing of
+    // the program left on the screen. Hidden windows keep their places for the settings.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->hide();
+    QGuiApplication::sync();
     Form1 &board = m_forms.form1();
     board.ChimeiCtl()->SetChimei(QString());
     board.DeleteRgn();
@@ -1125,9 +1131,7 @@ void frmCtl::shutDown()
     m_forms.tape().ReleaseTape();
     saveSettings();
 
-    // End at once: every window goes away without further events.
-    for (QWidget *window : QApplication::topLevelWidgets())
-        window->hide();
+    // End at once, without further events.
     QCoreApplication::exit(0);
 }
 

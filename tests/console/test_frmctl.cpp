@@ -91,21 +91,31 @@ class QuietSpeech final : public SpeechEngine
 public:
     explicit QuietSpeech(bool starts) : m_starts(starts) {}
     bool start() override { return m_starts; }
-    void stop() override {}
+    void stop() override
+    {
+        if (onStop)
+            onStop();
+    }
     void speak(const QString &text) override { spoken << text; }
     int state() const override { return Idle; }
     void showSettings(QWidget *, const QString &) override {}
 
     QStringList spoken;
+    std::function<void()> onStop;
 
 private:
     bool m_starts;
 };
 
-// The console as the board's start-up creates it, with or without a speech engine.
-frmCtl &loadConsole(Forms &forms, bool speech)
+// The console as the board's start-up creates it, with or without a speech engine (kept in
+// `made`).
+frmCtl &loadConsole(Forms &forms, bool speech, QuietSpeech *&made)
 {
-    forms.tape().setSpeechFactory([speech] { return std::make_unique<QuietSpeech>(speech); });
+    forms.tape().setSpeechFactory([speech, &made] {
+        auto engine = std::make_unique<QuietSpeech>(speech);
+        made = engine.get();
+        return engine;
+    });
     return forms.ctl();
 }
 
@@ -132,11 +142,12 @@ struct Console
     ScriptedHost host;
     QTemporaryDir dir;
     Forms forms;
+    QuietSpeech *speech = nullptr; // while the console holds it
     frmCtl &ctl;
     Form1 &board = forms.form1();
     QList<Sound> sounds;
 
-    explicit Console(bool speech = false) : ctl(loadConsole(forms, speech))
+    explicit Console(bool speech = false) : ctl(loadConsole(forms, speech, this->speech))
     {
         QFile file(dir.filePath(QStringLiteral("12.hy3")));
         if (file.open(QIODevice::WriteOnly))
@@ -1698,12 +1709,16 @@ void TestFrmCtl::close()
     QFETCH(bool, yes);
     QFETCH(bool, fromBoard);
 
-    Console c;
+    Console c(true);
     c.board.show();
     c.ctl.show();
     c.setRoute(3);
     c.ctl.HScroll1(0)->setValue(42);
     c.host.answers.enqueue(yes ? Host::Answer::Yes : Host::Answer::No);
+    const QPoint place = c.ctl.geometry().topLeft();
+    // The windows are gone before the speech engine is released and the settings written.
+    bool shownAtRelease = false;
+    c.speech->onStop = [&c, &shownAtRelease] { shownAtRelease = c.ctl.isVisible() || c.board.isVisible(); };
 
     // A close request on the board (Alt+F4) is the console's: the board never closes alone.
     QCOMPARE(fromBoard ? c.board.close() : c.ctl.close(), yes && !fromBoard);
@@ -1718,8 +1733,11 @@ void TestFrmCtl::close()
     QCOMPARE(c.board.isVisible(), !yes);
     QCOMPARE(c.strip(), yes ? QString() : stopName(3));
     QCOMPARE(c.ctl.CommandButton1(0)->mask().isEmpty(), yes);
-    // The console state went to the settings record on the way out.
+    // The console state went to the settings record on the way out, its place too.
     QCOMPARE(c.forms.record().CtlInfo.ScrollSpeed, yes ? 42 : 0);
+    QVERIFY(!shownAtRelease);
+    if (yes)
+        QCOMPARE(QPoint(c.forms.record().CtlInfo.CtlLeft, c.forms.record().CtlInfo.CtlTop), place * 15);
 }
 
 QTEST_MAIN(TestFrmCtl)
