@@ -23,7 +23,8 @@ constexpr int kMaxDepth = 3;
 constexpr int kMaxVoices = 200;
 constexpr int kTimeoutMs = 60 * 1000;
 constexpr int kPollMs = 5;
-// The voice's near-silent start and end lie below this; its speech well above.
+// The voice's near-silent start and end lie below this; its speech well above. Cut 5 ms
+// before the first sound, so a step is heard at once.
 constexpr int kQuiet = 128;
 // The longest speech one text may give (as eSpeak's limit), at 48 kHz.
 constexpr qint64 kMaxWavBytes = 300LL * 48000 * 2 + 4096;
@@ -166,7 +167,7 @@ bool synthesize(const Install &install, const QString &voiceFile, const QString 
     std::vector<qint16> raw;
     if (!readWav(wav, raw, sampleRate))
         return false;
-    pcm = SpeechPcm::trimmed(raw, kQuiet, size_t(sampleRate / 50));
+    pcm = SpeechPcm::trimmed(raw, kQuiet, size_t(sampleRate / 200));
     SpeechPcm::scale(pcm, clampVoiceSettings(voice).volume);
     return true;
 }
