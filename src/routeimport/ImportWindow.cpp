@@ -9,15 +9,18 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace ImportWindowTexts;
@@ -45,6 +48,37 @@ protected:
 
 private:
     QString m_text;
+};
+
+// The whole text of a cell the table cut short, as its tool tip (a cell's own tip, such as
+// the mark's, comes first).
+class CutTextTips final : public QObject
+{
+public:
+    explicit CutTextTips(QTableView *view) : QObject(view), m_view(view)
+    {
+        view->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const QPoint at = static_cast<QHelpEvent *>(event)->pos();
+        const QModelIndex index = m_view->indexAt(at);
+        if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+            return false;
+        const QString text = index.data().toString();
+        const int room = m_view->visualRect(index).width() - 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 2;
+        if (m_view->fontMetrics().horizontalAdvance(text) <= room)
+            return false;
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text, m_view->viewport());
+        return true;
+    }
+
+private:
+    QTableView *m_view;
 };
 
 // The entries of the service-day chooser, in order; the last one asks for a date.
@@ -119,7 +153,17 @@ ImportWindow::ImportWindow(const ImportWork::Folders &folders, QWidget *parent) 
     m_routes->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_routes->setSelectionMode(QAbstractItemView::SingleSelection);
     m_routes->verticalHeader()->hide();
-    m_routes->horizontalHeader()->setStretchLastSection(true);
+    // The columns fit the table, so that none runs past the window: the short ones as their
+    // contents, the texts (route, headsign, end stops, days) sharing the rest, cut with "…"
+    // and whole in a tool tip.
+    QHeaderView *columns = m_routes->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (const int column : {ImportModel::Route, ImportModel::Headsign, ImportModel::First, ImportModel::Last,
+                             ImportModel::Days})
+        columns->setSectionResizeMode(column, QHeaderView::Stretch);
+    m_routes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_routes->setTextElideMode(Qt::ElideRight);
+    new CutTextTips(m_routes);
     m_routes->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     middle->addWidget(m_routes, 3);
 
@@ -226,7 +270,6 @@ ImportWindow::ImportWindow(const ImportWork::Folders &folders, QWidget *parent) 
     connect(m_model, &ImportModel::feedOpened, this, [this] {
         m_feed->setText(m_model->feedPath());
         clearPreview();
-        m_routes->resizeColumnsToContents();
         m_status->setText(QStringLiteral("停車順 %1 件").arg(m_model->rowCount()));
         showBoardNotes();
     });
@@ -243,7 +286,6 @@ ImportWindow::ImportWindow(const ImportWork::Folders &folders, QWidget *parent) 
         m_warnings->clear();
         m_warnings->addItems(warnings);
         m_warnings->setVisible(!warnings.isEmpty());
-        m_routes->resizeColumnToContents(ImportModel::Mark);
     });
     connect(m_model, &ImportModel::previewReady, this, &ImportWindow::showPreview);
     connect(m_routes->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

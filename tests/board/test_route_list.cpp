@@ -17,6 +17,7 @@
 #include "settings/SettingsStore.h"
 
 #include "ScriptedHost.h"
+#include "SmallFeed.h"
 
 #include <QAction>
 #include <QFile>
@@ -24,6 +25,9 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QTableView>
+#include <QToolTip>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -233,6 +237,44 @@ private Q_SLOTS:
         QVERIFY(list);
         QVERIFY(list->isVisible());
         QCOMPARE(list->shownNumbers().size(), 3);
+    }
+
+    // A feed whose route name is far wider than the window: the routes' table fits the
+    // window, wide or narrow, the name cut and whole in its tool tip.
+    void importTableFitsItsWindow()
+    {
+        ScriptedHost host;
+        QTemporaryDir dir;
+        writeSmallFeed(dir.filePath("feed"));
+        const QString longName = QStringLiteral("本町経由港行き循環線").repeated(12);
+        writeFile(dir.filePath("feed/routes.txt"),
+                  ("route_id,route_short_name,route_long_name\nR1,12," + longName + "\nR3,A,岬線\n").toUtf8());
+        ImportWindow window(ImportWork::Folders{dir.filePath("fare"), dir.filePath("tape")});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.openFeed(dir.filePath("feed"));
+        window.model().waitForWork();
+        QCoreApplication::processEvents();
+        QTableView &table = *window.routes();
+        QVERIFY(table.model()->rowCount() > 0);
+        for (const int width : {1100, 700}) {
+            window.resize(width, window.height());
+            QCoreApplication::processEvents();
+            QVERIFY2(table.horizontalHeader()->length() <= table.viewport()->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(table.horizontalHeader()->length()).arg(table.viewport()->width())));
+            QCOMPARE(table.horizontalScrollBar()->maximum(), 0);
+            QVERIFY(table.geometry().right() < window.width());
+        }
+        QModelIndex named;
+        for (int column = 0; column < table.model()->columnCount() && !named.isValid(); ++column)
+            if (table.model()->index(0, column).data().toString().contains(longName))
+                named = table.model()->index(0, column);
+        QVERIFY(named.isValid());
+        const QPoint at = table.visualRect(named).center();
+        QHelpEvent tip(QEvent::ToolTip, at, table.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(table.viewport(), &tip);
+        QVERIFY(QToolTip::text().contains(longName));
+        QToolTip::hideText();
     }
 
     // The import window opens from the board's menu and beside the folder in the options,
