@@ -47,7 +47,8 @@ void TestDemoSettings::namesTheDemoFiles()
     // The rest keeps its start-up value; the console's bars hold the strip's usual pace.
     QCOMPARE(record.OptionPanel.UseAutoSeiriNum, qint16(1));
     QCOMPARE(record.OptionChimei.ChimeiFontMode, qint16(-1));
-    QCOMPARE(record.OptionSeiriken.UseSeiriPrev, qint16(0));
+    // The demo shows its ticket plug-in at work: the preview is on.
+    QCOMPARE(record.OptionSeiriken.UseSeiriPrev, qint16(1));
     QCOMPARE(record.CtlInfo.ScrollSpeed, 5);
     QCOMPARE(record.CtlInfo.ScrollInterval, 1500);
     QVERIFY(record.CtlInfo.CtlLeft > 0 && record.CtlInfo.CtlTop > 0);
