@@ -22,8 +22,9 @@ Components: contrib
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
 apt() {
-    timeout 120 apt-get -qq -o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts="$work/parts" \
+    timeout 60 apt-get -qq -o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts="$work/parts" \
         -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache" -o Debug::NoLocking=1 \
+        -o Acquire::http::Timeout=15 -o Acquire::Retries=0 \
         -o APT::Sandbox::User="$(id -un)" "$@" >/dev/null 2>&1
 }
 if apt update && (cd "$work" && apt download hts-voice-nitech-jp-atr503-m001) \
