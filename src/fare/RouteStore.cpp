@@ -37,6 +37,20 @@ void removeLeftovers(const Folders &folders)
         removeFileSetLeftovers(folders.tape);
 }
 
+QStringList keptRowNotices(const QString &fareFolder)
+{
+    QStringList notices;
+    try {
+        for (const RoutesCsv::Entry &entry : RoutesCsv::readFolder(fareFolder))
+            if (RoutesCsv::isUnreadable(entry))
+                notices << QStringLiteral("%1: 系統番号「%2」の行は読めません（そのまま残します）。")
+                               .arg(QDir::toNativeSeparators(QDir(fareFolder).filePath(RoutesCsv::kFileName)), entry.number);
+    } catch (const AppError &) {
+        // A file that does not read at all refuses the writes themselves, with its reason.
+    }
+    return notices;
+}
+
 RouteData read(const Folders &folders, const QString &number)
 {
     RouteData route;

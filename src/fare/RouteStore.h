@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -29,6 +30,11 @@ void write(const Folders &folders, const RouteData &route);
 // Before a run of imports: removes our own temporary files that a killed run left in the
 // folders (nothing else), so that they are neither taken for routes nor left behind.
 void removeLeftovers(const Folders &folders);
+
+// What a user should know of the fare folder's routes.csv before a run writes it: one line
+// per row that cannot be read, which the run keeps as it is ("routes.csv の系統番号「x」の行は
+// 読めません（そのまま残します）。"); none when the file is missing or reads whole.
+QStringList keptRowNotices(const QString &fareFolder);
 
 // The route `number` as its files give it: the stops of its fare data file and its route
 // description (nothing known without one). AppError when the fare data file is missing

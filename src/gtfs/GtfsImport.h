@@ -106,7 +106,8 @@ struct Result
     QString tripId;   // the trip asked for, or the pattern's first on the service day
     // Each a sentence for the user: pairs without a fare (how many), more tickets than
     // the standard board's cells (and the models that show them all), names cleaned of
-    // control characters, fares chosen by visit. The route's description carries a short
+    // control characters, fares chosen by visit, stop_sequence values that repeat or fall
+    // below 0 (the lines named). The route's description carries a short
     // note of each (RouteDescription::notes).
     QStringList warnings;
     int missingFares = 0; // pairs of stops without a fare

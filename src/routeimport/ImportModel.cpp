@@ -449,6 +449,7 @@ void ImportModel::reportImport(const ImportWork::Outcome &outcome, const QString
         && (!same(m_folders.fare, m_boardFolders.fare) || !same(m_folders.tape, m_boardFolders.tape)))
         summary += QStringLiteral("盤で使うには、オプションの運賃データと放送用データのフォルダーを %1、%2 にしてください。")
                        .arg(QDir::toNativeSeparators(m_folders.fare), QDir::toNativeSeparators(m_folders.tape));
+    lines = outcome.notices + lines;
     if (!outcome.refusals.isEmpty())
         warn(QStringLiteral("取り込めなかった系統があります。\r\n\r\n") + outcome.refusals.join(QStringLiteral("\r\n")));
     emit importDone(summary, lines);

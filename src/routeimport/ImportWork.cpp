@@ -41,6 +41,7 @@ Outcome importRoutes(GtfsImport::Batch &batch, const QList<Choice> &choices, con
         // Files of a killed run stay where they are; the routes of this one can still be made.
         outcome.refusals << error.description();
     }
+    outcome.notices = RouteStore::keptRowNotices(folders.fare);
     for (int i = 0; i < choices.size(); ++i) {
         if (cancel)
             break;

@@ -60,6 +60,7 @@ struct Outcome
     QList<Made> made;      // the routes whose files are in place, in the order made
     QList<Held> held;      // routes without any fare, not written
     QStringList refusals;  // one message per route refused, naming file and line
+    QStringList notices;   // of the folder: rows of routes.csv kept as they were
     bool cancelled = false;
 };
 

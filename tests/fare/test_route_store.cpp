@@ -169,6 +169,24 @@ private Q_SLOTS:
                  (QStringList{"1.hy3", "1route.txt", "1tp.csv", "routes.csv"}));
     }
 
+    void rowsThatCannotBeReadAreNamed()
+    {
+        // A row the user typed into routes.csv is kept through a route's write, and named
+        // before the run so that it is not lost without a word.
+        QTemporaryDir dir;
+        const RouteStore::Folders folders{dir.path(), dir.path()};
+        QVERIFY(RouteStore::keptRowNotices(dir.path()).isEmpty());
+        QFile csv(dir.filePath("routes.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("系統番号,路線ID,路線名\r\nメモ,あとで直す,\r\n3,R3,岬線\r\n");
+        csv.close();
+        const QStringList notices = RouteStore::keptRowNotices(dir.path());
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].contains(QStringLiteral("系統番号「メモ」の行は読めません")), qPrintable(notices[0]));
+        RouteStore::write(folders, route("4", {"駅前", "港"}));
+        QCOMPARE(RouteStore::keptRowNotices(dir.path()), notices);
+    }
+
     void refusals()
     {
         QTemporaryDir dir;

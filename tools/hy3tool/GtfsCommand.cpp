@@ -172,6 +172,8 @@ void checkBeforeImport(const GtfsFeed &feed, const Options &options)
     }
     if (const std::optional<QString> refused = RouteStore::unwritableFolder(options.out))
         throw AppError(AppError::PathFileAccess, *refused);
+    for (const QString &notice : RouteStore::keptRowNotices(options.out))
+        ToolIo::warn(notice);
 }
 
 // The import's warnings, each after `label`, and one for a route that got no fare at all
