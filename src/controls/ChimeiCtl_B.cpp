@@ -7,6 +7,7 @@
 #include "platform/Host.h"
 
 #include <QFrame>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -96,7 +97,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         QPainter p(this);
         const int scale = LedLook::glowScale(p, m_ctl->ledDrawing());
@@ -115,7 +116,10 @@ protected:
                                   QRect(0, first, qMin(strip.width(), inner.width()), last - first), scale);
             p.setClipping(false);
         }
-        drawFrame(&p);
+        // A scroll step paints rows of the window alone; the style's edge is drawn only when
+        // the painting reaches it.
+        if (!inner.contains(event->rect()))
+            drawFrame(&p);
     }
 
 private:
@@ -435,9 +439,19 @@ void ChimeiCtl_B::moveStrip(int top)
 {
     if (top == m_stripTop)
         return;
+    const int by = top - m_stripTop;
     m_stripTop = top;
-    // Only the window: the edge does not change.
-    m_viewport->update(m_viewport->contentsRect());
+    // Only the window: the edge does not change. A step of whole dots moves what the window
+    // shows, the strip and the unlit dots around it alike, so the window's pixels are moved
+    // where they stand (on X, a copy within the server) and only the rows that came into
+    // view are drawn. A window drawn off the screen for another's picture of it (the
+    // enlarged board's face) is drawn whole: that picture follows its paintings.
+    const QRect window = m_viewport->contentsRect();
+    if (by % kDotSpacing == 0 && qAbs(by) < window.height()
+        && !m_viewport->window()->testAttribute(Qt::WA_DontShowOnScreen))
+        m_viewport->scroll(0, by, window);
+    else
+        m_viewport->update(window);
 }
 
 void ChimeiCtl_B::startPause(Phase phase, qint64 fromUs)

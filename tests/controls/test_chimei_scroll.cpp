@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void wholeDotSteps_data();
     void wholeDotSteps();
     void scrollRepaintsOnlyTheStrip();
+    void screenShowsTheStripAsDrawn_data();
+    void screenShowsTheStripAsDrawn();
     void noWaitReentersAtOnce();
     void newNameEndsScroll_data();
     void newNameEndsScroll();
@@ -183,6 +186,97 @@ void TestChimeiScroll::scrollRepaintsOnlyTheStrip()
     QVERIFY(!painted.isEmpty());
     for (const QRect &r : painted)
         QVERIFY(strip->dotWindow().contains(r));
+}
+
+void TestChimeiScroll::screenShowsTheStripAsDrawn_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<bool>("unlitDots");
+    QTest::newRow("board's 5, unlit dots") << 5 << true;
+    QTest::newRow("137") << 137 << false;
+    QTest::newRow("more than the window a frame") << 2000 << true;
+}
+
+void TestChimeiScroll::screenShowsTheStripAsDrawn()
+{
+    // A step moves the pixels already on the screen and draws only the rows that came into
+    // view: at every frame of a pass, its pause and the next pass, and across a new name, the
+    // screen shows what a full painting of the window shows, and a step paints no more rows
+    // than it moved.
+    QFETCH(int, speed);
+    QFETCH(bool, unlitDots);
+    QWidget board;
+    board.resize(100, 260);
+    auto *strip = new ChimeiCtl_B(&board);
+    strip->placeWindow(QPoint(30, 30));
+    strip->setSpeed(qint16(speed));
+    strip->setScrollStartWait(200);
+    strip->setUnlitDots(unlitDots);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+
+    int paintedRows = 0;
+    struct Spy : QObject
+    {
+        int *rows;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                *rows += static_cast<QPaintEvent *>(e)->region().boundingRect().height();
+            return false;
+        }
+    } spy;
+    spy.rows = &paintedRows;
+    strip->Picture2()->installEventFilter(&spy);
+
+    const QRect window = strip->dotWindow();
+    const QRect onBoard(strip->Picture2()->mapTo(&board, window.topLeft()), window.size());
+    // One frame: whether the screen then shows what a full painting shows, how far the
+    // strip moved and how many rows were painted.
+    struct Frame
+    {
+        bool same;
+        int moved, painted;
+    };
+    auto frame = [&]() {
+        const int before = strip->stripTop();
+        paintedRows = 0;
+        m_host->advance(ChimeiCtl_B::kFrameMs);
+        strip->advanceScroll();
+        QCoreApplication::processEvents();
+        const int painted = paintedRows;
+        const QImage shown = board.screen()
+                                 ->grabWindow(board.winId(), onBoard.x(), onBoard.y(), onBoard.width(), onBoard.height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = strip->Picture2()->grab(window).toImage().convertToFormat(QImage::Format_RGB32);
+        return Frame{shown == drawn, qAbs(strip->stripTop() - before), painted};
+    };
+    auto where = [&](const char *when, int n) {
+        return QStringLiteral("%1 %2: top %3").arg(QLatin1String(when)).arg(n).arg(strip->stripTop()).toUtf8();
+    };
+
+    strip->SetChimei(kSeven);
+    int movedPixels = 0;
+    for (int n = 0; n < 2000 && strip->passesRead() < 1; ++n) {
+        const Frame f = frame();
+        QVERIFY2(f.same, where("frame", n).constData());
+        if (f.moved > 0 && f.moved < window.height()) {
+            ++movedPixels;
+            QVERIFY2(f.painted <= f.moved, qPrintable(QStringLiteral("frame %1: %2 rows painted for a step of %3")
+                                                          .arg(n)
+                                                          .arg(f.painted)
+                                                          .arg(f.moved)));
+        }
+    }
+    QCOMPARE(strip->passesRead(), 1);
+    QVERIFY(movedPixels > 0);
+    // On through the end of the pass, the pause and into the next pass, then a new name.
+    for (int n = 0; n < 150; ++n)
+        QVERIFY2(frame().same, where("after the pass, frame", n).constData());
+    strip->SetChimei(QStringLiteral("中央郵便局前北口"));
+    for (int n = 0; n < 40; ++n)
+        QVERIFY2(frame().same, where("new name, frame", n).constData());
 }
 
 void TestChimeiScroll::noWaitReentersAtOnce()
