@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
@@ -33,6 +34,13 @@ QMessageBox::Icon qtIcon(Host::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A message's text can be selected and copied: a path to open, an error to report.
+void makeSelectable(QMessageBox &box)
+{
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
 } // namespace
 
 Host::Answer QtHost::messageBox(QWidget *owner, const QString &text, Buttons buttons, Icon icon,
@@ -42,6 +50,7 @@ Host::Answer QtHost::messageBox(QWidget *owner, const QString &text, Buttons but
                     buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No)
                                               : QMessageBox::Ok,
                     owner);
+    makeSelectable(box);
     const int pressed = box.exec();
     if (buttons == Buttons::Ok)
         return Answer::Ok;

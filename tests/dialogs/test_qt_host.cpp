@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -15,7 +16,27 @@ class TestQtHost : public QObject
 
 private Q_SLOTS:
     void dateChooserIsJapanese();
+    void messageTextCanBeCopied();
 };
+
+// A message naming a file: its text can be selected, to copy the path.
+void TestQtHost::messageTextCanBeCopied()
+{
+    QtHost host;
+    const QString path = QStringLiteral("/usr/share/doc/fb-207/guide/README-with-a-long-name-to-open.html");
+    bool selectable = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        const auto close = qScopeGuard([box] { box->reject(); });
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        selectable = label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+    });
+    host.messageBox(nullptr, QStringLiteral("ユーザーズガイドをブラウザーで開けませんでした。\r\nファイル：") + path,
+                    Host::Buttons::Ok, Host::Icon::Warning, QString());
+    QVERIFY(selectable);
+}
 
 void TestQtHost::dateChooserIsJapanese()
 {
