@@ -40,12 +40,13 @@ JapaneseSpeech::JapaneseSpeech(PcmVoice &voice, QString settingsPath, QString di
 JapaneseSpeech::~JapaneseSpeech()
 {
     stop();
-    m_aheadStop = Drop;
     {
         const std::lock_guard lock(m_mutex);
         m_quit = true;
         m_ahead.clear();
     }
+    // After the quit, so that a line the worker has just taken is cut short as well.
+    m_aheadStop = Drop;
     m_wake.notify_all();
     if (m_worker.joinable())
         m_worker.join();
