@@ -170,6 +170,7 @@ RouteWords RouteWords::of(const RouteData &route)
     for (size_t i = 0; i < route.stops.size(); ++i)
         words.stops.push_back({route.stops[i].Chimei, route.reading(int(i)), english.value(qsizetype(i))});
     words.headsign = route.description.headsign;
+    words.rail = route.description.isRailVehicle();
     const QString &h = words.headsign;
     words.loop = h.isEmpty() ? (route.stops.size() > 1 && route.stops.front().Chimei == route.stops.back().Chimei)
                              : (h.endsWith(QStringLiteral("循環")) || h.endsWith(QStringLiteral("回り")));
@@ -235,8 +236,11 @@ QString englishLine(const QString &line, bool opening, const RouteWords &route,
     QStringList sentences;
     if (opening) {
         const QString where = destination(route, kanaOf);
+        QString bound = voice.boundFor;
+        if (route.rail)
+            bound.replace(QStringLiteral("This bus "), QStringLiteral("This train "));
         if (!where.isEmpty())
-            sentences << QString(voice.boundFor).replace(QStringLiteral("{destination}"), where);
+            sentences << bound.replace(QStringLiteral("{destination}"), where);
     }
     if (line.contains(QStringLiteral("次は"))) {
         const QString name = nextStopName(line, route, kanaOf);

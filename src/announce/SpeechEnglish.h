@@ -25,6 +25,7 @@ struct RouteWords
     std::vector<Stop> stops;
     QString headsign; // "" = the last stop
     bool loop = false;
+    bool rail = false; // a tram or a train: "This train" where the wording says "This bus"
 
     static RouteWords of(const RouteData &route);
     // The route's own readings, name → reading, for the reading tables.

@@ -329,6 +329,12 @@ void TestReadings::englishLine()
     expected.replace(QStringLiteral("The next stop is "), QStringLiteral("Next, "))
         .replace(QStringLiteral("This bus is bound for "), QStringLiteral("Going to "));
     QCOMPARE(::englishLine(line, opening, route, worded, kanaOf), expected);
+
+    // A tram or a train is not a bus.
+    route.rail = true;
+    expected = english;
+    expected.replace(QStringLiteral("This bus "), QStringLiteral("This train "));
+    QCOMPARE(::englishLine(line, opening, route, VoiceSettings{}, kanaOf), expected);
 }
 
 QTEST_MAIN(TestReadings)
