@@ -26,6 +26,9 @@ set(FB207_RUNTIME_DATA
     # speech: MeCab's dictionary for kanji readings, eSpeak NG's Japanese voice
     mecab-ipadic-utf8 espeak-ng-data)
 list(JOIN FB207_RUNTIME_DATA ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
-# Standard buttons and dialogs in Japanese (qtbase_ja.qm).
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# Standard buttons and dialogs in Japanese (qtbase_ja.qm); Open JTalk with its dictionary
+# speaks Japanese with its accent once a voice file is installed (the voice itself is in
+# Debian's contrib, so only suggested).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, open-jtalk, open-jtalk-mecab-naist-jdic")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS hts-voice-nitech-jp-atr503-m001)
 include(CPack)
