@@ -25,7 +25,8 @@ void show(QWidget *owner)
         host().messageBox(owner, QStringLiteral("ユーザーズガイドがありません。") + place,
                           Host::Buttons::Ok, Host::Icon::Warning);
     else if (!host().openPage(page))
-        host().messageBox(owner, QStringLiteral("ユーザーズガイドをブラウザーで開けませんでした。"
+        // One sentence a line: a message box folds a long line anywhere, even inside a word.
+        host().messageBox(owner, QStringLiteral("ユーザーズガイドをブラウザーで開けませんでした。\r\n"
                                                 "次のファイルを開いてください。")
                                      + place,
                           Host::Buttons::Ok, Host::Icon::Warning);

@@ -201,7 +201,7 @@ void TestBoardMenu::helpOpensTheGuide_data()
                              << "ユーザーズガイドがありません。\r\nファイル：{}/usr/" + installed;
     QTest::newRow("no browser") << "build" << "build/doc/guide/README.html" << false
                                 << "build/doc/guide/README.html"
-                                << "ユーザーズガイドをブラウザーで開けませんでした。次のファイルを開いてください。"
+                                << "ユーザーズガイドをブラウザーで開けませんでした。\r\n次のファイルを開いてください。"
                                    "\r\nファイル：{}/build/doc/guide/README.html";
 }
 
