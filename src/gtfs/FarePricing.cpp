@@ -9,34 +9,73 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 namespace FarePricing {
 
 // fare_attributes.txt and the rows of fare_rules.txt for one route and for any route, or
-// for every route (to import many).
+// for every route (to import many), in small records: a feed of millions of rules keeps
+// each in a few bytes, its ids and zones once each.
 struct Tables
 {
     struct Fare
     {
         qint16 price = 0;
         QString currency;
+        bool inYen() const { return currency.isEmpty() || currency == u"JPY"; }
     };
 
-    // One row of fare_rules.txt.
-    struct Rule
+    // A rule for rides from one zone to another (-1: any zone) in yen: of these only the
+    // price counts, each adding its own to the prices of its kind.
+    struct YenRule
     {
-        QString fareId, route, origin, destination, contains;
-        int line = 0;
+        qint32 origin, destination;
+        qint16 price;
+    };
+    // A rule whose fare is not in yen: the first of a kind (by line) is the failure told of
+    // when the kind is used.
+    struct ForeignRule
+    {
+        qint32 origin, destination;
+        qint32 fareId;
+        qint32 line;
+    };
+    // A rule that lists one zone of the trips its fare is for (contains_id alone).
+    struct ZoneRule
+    {
+        qint32 fareId, zone;
+        qint32 line;
+    };
+    // The rules of one route, or of any route, each kind in file order.
+    struct Rules
+    {
+        std::deque<YenRule> yen; // by origin, destination and price once read, each once
+        std::vector<ForeignRule> foreign; // by origin and destination, then line
+        std::vector<ZoneRule> zones;
+        // The first rule whose fare id is not in fare_attributes.txt: the failure of an
+        // import that uses these rules.
+        int unknownLine = 0;
+        QString unknownFare;
     };
 
     QHash<QString, Fare> fares;
     QString rulesName;
     int fareIdColumn = 0;
-    // By route, "" for the rules of any route; each route's in file order. An import of
-    // every route looks at its own rules, not at all of them for each route.
-    QHash<QString, QList<Rule>> rulesByRoute;
+    // The fare ids and zones the rules name, each once; a record names them by index.
+    QStringList texts;
+    QHash<QString, qint32> textIndex;
+    // By route, "" for the rules of any route. An import of every route looks at its own
+    // rules and those of any route, not at all of them for each route.
+    QHash<QString, Rules> rulesByRoute;
+
+    // The index of `text`, -1 for an empty text, -2 for one no rule names.
+    qint32 indexOf(const QString &text) const
+    {
+        return text.isEmpty() ? -1 : textIndex.value(text, -2);
+    }
 };
 
 namespace {
@@ -80,7 +119,7 @@ struct Choice
 
     void consider(int ruleSpecificity, const QString &fareId, const Tables::Fare &fare)
     {
-        if (!fare.currency.isEmpty() && fare.currency != u"JPY") {
+        if (!fare.inYen()) {
             if (foreignFare.isEmpty()) {
                 foreignFare = fareId;
                 foreignCurrency = fare.currency;
@@ -115,86 +154,118 @@ QString zoneSetKey(const QSet<QString> &zones)
     return sorted.join(QChar(0x1F));
 }
 
-// The fare rules that apply to one route, each kind of rule reduced to its best choice as
-// it is read, so that the prices of a pair of stops are a few lookups whatever the number
-// of rules.
+auto byZones = [](const auto &a, const auto &b) {
+    return std::pair(a.origin, a.destination) < std::pair(b.origin, b.destination);
+};
+
+// The rules of a kind within `rules` (sorted by their zones).
+template<class List> auto ofKind(const List &rules, qint32 origin, qint32 destination)
+{
+    struct Key
+    {
+        qint32 origin, destination;
+    };
+    return std::equal_range(rules.begin(), rules.end(), Key{origin, destination}, byZones);
+}
+
+// The fare rules that apply to one route: its own and those of any route, looked up by the
+// zones of a ride, so that the prices of a pair of stops are a few searches whatever the
+// number of rules.
 class FareRules
 {
 public:
-    FareRules(const Tables &tables, const QString &routeId)
+    FareRules(const Tables &tables, const QString &routeId) : m_tables(tables)
     {
-        m_displayName = tables.rulesName;
-        const QHash<QString, Tables::Fare> &fares = tables.fares;
-        // The zones of each fare that lists the zones of a trip, by fare and route-wide flag.
+        const auto anyRoute = tables.rulesByRoute.constFind(QString());
+        if (anyRoute != tables.rulesByRoute.cend())
+            m_anyRoute = &anyRoute.value();
+        const auto ofRoute = routeId.isEmpty() ? tables.rulesByRoute.cend() : tables.rulesByRoute.constFind(routeId);
+        if (ofRoute != tables.rulesByRoute.cend())
+            m_ofRoute = &ofRoute.value();
+
+        // The earliest line of the two with a fare id that fare_attributes.txt lacks.
+        const Tables::Rules *unknown = nullptr;
+        for (const Tables::Rules *rules : {m_anyRoute, m_ofRoute})
+            if (rules && rules->unknownLine > 0 && (!unknown || rules->unknownLine < unknown->unknownLine))
+                unknown = rules;
+        if (unknown)
+            fail(csvPosition(tables.rulesName, unknown->unknownLine, tables.fareIdColumn + 1)
+                 + QStringLiteral("運賃 ID「%1」が fare_attributes.txt にありません。").arg(unknown->unknownFare));
+
+        // The zones of each fare that lists the zones of a trip, by fare and route-wide flag,
+        // gathered in file order.
         QHash<std::pair<QString, bool>, QSet<QString>> groups;
-        auto consider = [&](const Tables::Rule &rule) {
-            const QString &id = rule.fareId;
-            const auto fare = fares.constFind(id);
-            if (fare == fares.cend())
-                fail(csvPosition(tables.rulesName, rule.line, tables.fareIdColumn + 1)
-                     + QStringLiteral("運賃 ID「%1」が fare_attributes.txt にありません。").arg(id));
-            const bool forRoute = !rule.route.isEmpty();
-            const QString &from = rule.origin, &to = rule.destination;
-            const QString &zone = rule.contains;
-            if (from.isEmpty() && to.isEmpty() && !zone.isEmpty()) {
-                // A fare for trips through exactly the zones its rules list.
-                groups[{id, forRoute}].insert(zone);
-                return;
-            }
-            m_rules[{from, to}].consider((forRoute ? 4 : 0) + (from.isEmpty() ? 0 : 2) + (to.isEmpty() ? 0 : 1),
-                                         id, *fare);
-        };
-        // The rules of any route and of this one merged in file order, as the file has them:
-        // the first bad fare id and the first fare not in yen are those of the earliest line.
-        const QList<Tables::Rule> anyRoute = tables.rulesByRoute.value(QString());
-        const QList<Tables::Rule> ofRoute =
-            routeId.isEmpty() ? QList<Tables::Rule>() : tables.rulesByRoute.value(routeId);
-        for (qsizetype a = 0, b = 0; a < anyRoute.size() || b < ofRoute.size();) {
-            const bool earlierAny =
-                b == ofRoute.size() || (a < anyRoute.size() && anyRoute[a].line < ofRoute[b].line);
-            consider(earlierAny ? anyRoute[a++] : ofRoute[b++]);
+        const std::vector<Tables::ZoneRule> none;
+        const std::vector<Tables::ZoneRule> &anyZones = m_anyRoute ? m_anyRoute->zones : none;
+        const std::vector<Tables::ZoneRule> &ownZones = m_ofRoute ? m_ofRoute->zones : none;
+        for (size_t a = 0, b = 0; a < anyZones.size() || b < ownZones.size();) {
+            const bool earlierAny = b == ownZones.size() || (a < anyZones.size() && anyZones[a].line < ownZones[b].line);
+            const Tables::ZoneRule &rule = earlierAny ? anyZones[a++] : ownZones[b++];
+            groups[{tables.texts[rule.fareId], !earlierAny}].insert(tables.texts[rule.zone]);
         }
         for (auto group = groups.cbegin(); group != groups.cend(); ++group)
             m_groups[zoneSetKey(group.value())].consider(group.key().second ? 1 : 0, group.key().first,
-                                                         fares.value(group.key().first));
+                                                         tables.fares.value(group.key().first));
     }
 
-    // The prices for a ride from a stop in `from` to one in `to` through `zones` (cheapest
-    // first), none when no rule prices it.
-    QList<qint16> prices(const QString &from, const QString &to, const QSet<QString> &zones) const
+    // The prices for a ride from a stop in zone `from` to one in `to` (their indices, as
+    // Tables::indexOf gives them) through `zones` (cheapest first), none when no rule prices
+    // it.
+    QList<qint16> prices(qint32 from, qint32 to, const QSet<QString> &zones) const
     {
         Choice best;
-        auto take = [&](const Choice *choice) {
-            if (!choice)
-                return;
-            if (!choice->foreignFare.isEmpty())
+        auto takeKind = [&](qint32 origin, qint32 destination) {
+            // A fare not in yen fails the ride, the earliest of the kind in the file.
+            const Tables::ForeignRule *foreign = nullptr;
+            for (const Tables::Rules *rules : {m_anyRoute, m_ofRoute}) {
+                if (!rules)
+                    continue;
+                const auto [first, last] = ofKind(rules->foreign, origin, destination);
+                if (first != last && (!foreign || first->line < foreign->line))
+                    foreign = &*first;
+            }
+            if (foreign)
                 fail(QStringLiteral("%1: 運賃 ID「%2」の通貨 %3 は円 (JPY) ではありません。")
-                         .arg(m_displayName, choice->foreignFare, choice->foreignCurrency));
-            best.add(choice->specificity, choice->prices);
+                         .arg(m_tables.rulesName, m_tables.texts[foreign->fareId],
+                              m_tables.fares.value(m_tables.texts[foreign->fareId]).currency));
+            const int specificity = (origin == -1 ? 0 : 2) + (destination == -1 ? 0 : 1);
+            for (const Tables::Rules *rules : {m_anyRoute, m_ofRoute}) {
+                if (!rules)
+                    continue;
+                const auto [first, last] = ofKind(rules->yen, origin, destination);
+                if (first == last)
+                    continue;
+                QList<qint16> prices;
+                for (auto rule = first; rule != last; ++rule)
+                    prices << rule->price;
+                best.add(specificity + (rules == m_ofRoute ? 4 : 0), prices);
+            }
         };
-        const std::pair<QString, QString> anyZones;
-        if (!from.isEmpty() && !to.isEmpty()) {
-            for (const std::pair<QString, QString> &key : {std::pair{from, to}, std::pair{from, QString()},
-                                                           std::pair{QString(), to}, anyZones})
-                take(find(m_rules, key));
+        if (from != -1 && to != -1) {
+            takeKind(from, to);
+            takeKind(from, -1);
+            takeKind(-1, to);
+            takeKind(-1, -1);
         } else {
             // A stop without a zone is priced by the rules that name no zones.
-            take(find(m_rules, anyZones));
+            takeKind(-1, -1);
         }
-        if (best.prices.isEmpty() && !m_groups.isEmpty())
-            take(find(m_groups, zoneSetKey(zones)));
+        if (best.prices.isEmpty() && !m_groups.isEmpty()) {
+            const auto group = m_groups.constFind(zoneSetKey(zones));
+            if (group != m_groups.cend()) {
+                if (!group->foreignFare.isEmpty())
+                    fail(QStringLiteral("%1: 運賃 ID「%2」の通貨 %3 は円 (JPY) ではありません。")
+                             .arg(m_tables.rulesName, group->foreignFare, group->foreignCurrency));
+                best.add(group->specificity, group->prices);
+            }
+        }
         return best.prices;
     }
 
 private:
-    template<class Map, class Key> static const Choice *find(const Map &map, const Key &key)
-    {
-        const auto found = map.constFind(key);
-        return found == map.cend() ? nullptr : &found.value();
-    }
-
-    QString m_displayName;
-    QHash<std::pair<QString, QString>, Choice> m_rules; // by origin and destination zone
+    const Tables &m_tables;
+    const Tables::Rules *m_anyRoute = nullptr;
+    const Tables::Rules *m_ofRoute = nullptr;
     QHash<QString, Choice> m_groups; // by the set of zones passed
 };
 
@@ -318,18 +389,54 @@ std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRout
     const int origin = table.column(QStringLiteral("origin_id"));
     const int destination = table.column(QStringLiteral("destination_id"));
     const int contains = table.column(QStringLiteral("contains_id"));
-    // Ids and zones repeat on many rows: equal texts share one string.
-    QSet<QString> texts;
-    auto shared = [&](const QString &text) { return *texts.insert(text); };
+    // Each fare id and zone is kept once, however many rules name it.
+    auto indexOf = [&](const QString &text) {
+        if (text.isEmpty())
+            return qint32(-1);
+        const auto found = tables->textIndex.constFind(text);
+        if (found != tables->textIndex.cend())
+            return *found;
+        const qint32 index = qint32(tables->texts.size());
+        tables->texts << text;
+        tables->textIndex.insert(text, index);
+        return index;
+    };
     GtfsTable::Row row;
     while (table.next(row)) {
         const QString ruleRoute = row.value(route);
         if (!onlyRoute.isEmpty() && !ruleRoute.isEmpty() && ruleRoute != onlyRoute)
             continue;
-        const QString routeKey = shared(ruleRoute);
-        tables->rulesByRoute[routeKey].append({shared(row.value(tables->fareIdColumn)), routeKey,
-                                               shared(row.value(origin)), shared(row.value(destination)),
-                                               shared(row.value(contains)), row.line});
+        Tables::Rules &rules = tables->rulesByRoute[ruleRoute];
+        const QString fareId = row.value(tables->fareIdColumn);
+        const auto fare = tables->fares.constFind(fareId);
+        if (fare == tables->fares.cend()) {
+            if (rules.unknownLine == 0) {
+                rules.unknownLine = row.line;
+                rules.unknownFare = fareId;
+            }
+            continue;
+        }
+        const QString from = row.value(origin), to = row.value(destination);
+        const QString zone = row.value(contains);
+        if (from.isEmpty() && to.isEmpty() && !zone.isEmpty()) {
+            // A fare for trips through exactly the zones its rules list.
+            rules.zones.push_back({indexOf(fareId), indexOf(zone), row.line});
+            continue;
+        }
+        if (fare->inYen())
+            rules.yen.push_back({indexOf(from), indexOf(to), fare->price});
+        else
+            rules.foreign.push_back({indexOf(from), indexOf(to), indexOf(fareId), row.line});
+    }
+    // Each kind's prices once and cheapest first, however many rules repeat them.
+    auto key = [](const Tables::YenRule &r) { return std::tuple(r.origin, r.destination, r.price); };
+    for (Tables::Rules &rules : tables->rulesByRoute) {
+        std::sort(rules.yen.begin(), rules.yen.end(), [&](const auto &a, const auto &b) { return key(a) < key(b); });
+        rules.yen.erase(std::unique(rules.yen.begin(), rules.yen.end(),
+                                    [&](const auto &a, const auto &b) { return key(a) == key(b); }),
+                        rules.yen.end());
+        rules.yen.shrink_to_fit();
+        std::stable_sort(rules.foreign.begin(), rules.foreign.end(), byZones);
     }
     return tables;
 }
@@ -338,6 +445,9 @@ Priced price(const Tables &tables, const QString &routeId, const QList<GtfsImpor
 {
     const FareRules rules(tables, routeId);
     const int n = int(stops.size());
+    QList<qint32> zoneOf;
+    for (const GtfsImport::Stop &stop : stops)
+        zoneOf << tables.indexOf(stop.zone);
     Priced priced;
     priced.fare.resize(n);
     QList<VisitRide> byVisit;
@@ -350,7 +460,7 @@ Priced price(const Tables &tables, const QString &routeId, const QList<GtfsImpor
         for (int k = j - 1; k >= 0; --k) {
             if (!stops[k].zone.isEmpty())
                 zones.insert(stops[k].zone);
-            const QList<qint16> prices = rules.prices(stops[k].zone, stops[j].zone, zones);
+            const QList<qint16> prices = rules.prices(zoneOf[k], zoneOf[j], zones);
             if (prices.size() == 1)
                 priced.fare[j][k] = prices.first();
             else if (prices.size() > 1)
