@@ -6,15 +6,19 @@
 #include "console/frmCtl.h"
 #include "fare/DataIo.h"
 #include "record/RecordHost.h"
+#include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
 #include "sound/AudioEngine.h"
 #include "sound/Mixer.h"
+#include "sound/SoundSource.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+
+#include <cmath>
 
 Ride::Ride(RecordHost &host, const QString &settingsFile) : m_host(host)
 {
@@ -82,32 +86,61 @@ bool Ride::announcing()
            && tape.GetTapePos() < tape.GetTapeCount();
 }
 
-bool Ride::next(bool announce, const std::function<void()> &afterLine)
+bool Ride::next(bool announce, const std::function<void(const Action &)> &before)
 {
-    const int before = stop();
-    if (before >= stopCount())
+    const int from = stop();
+    if (from >= stopCount())
         return false;
     frmCtl &ctl = m_forms.ctl();
+    const mdlM_Tape &tape = m_forms.tape();
+    int stepping = tape.GetTapePos() + 1;
+    while (stepping <= tape.GetTapeCount() && tape.GetTapeFareFlag(stepping) != 1)
+        ++stepping;
+    const qint64 lead = announce ? leadMs(stepping) : 0;
     while (announce && announcing()) {
+        before({tape.GetTapeFareFlag(tape.GetTapePos() + 1) == 1, lead});
         ctl.cmdTapeNext_Click();
         waitForWords();
-        if (stop() != before)
+        if (stop() != from)
             return true;
-        if (afterLine)
-            afterLine();
     }
+    before({true, 0});
     ctl.Command2_Click(1);
-    return stop() != before;
+    return stop() != from;
 }
 
-void Ride::closingLines(const std::function<void()> &afterLine)
+void Ride::closingLines(const std::function<void(const Action &)> &before)
 {
     frmCtl &ctl = m_forms.ctl();
     while (stop() == stopCount() && announcing()) {
+        before({false, 0});
         ctl.cmdTapeNext_Click();
         waitForWords();
-        afterLine();
     }
+}
+
+qint64 Ride::leadMs(int position)
+{
+    // The sound the announcements play before a line (mdlM_Tape: one for every line going
+    // forward, or the line's sound flag's), held for only when the line waits for it.
+    const SettingsStore &settings = m_forms.settings();
+    const mdlM_Tape &tape = m_forms.tape();
+    if (position < 1 || position > tape.GetTapeCount() || !settings.isSelected(Setting::PreSndSync))
+        return 0;
+    QString file;
+    if (settings.isSelected(Setting::PreSndAlways)) {
+        file = settings.text(Setting::PreSndFile);
+    } else {
+        static constexpr Setting kFlagFiles[] = {Setting::PreSndFile1, Setting::PreSndFile2, Setting::PreSndFile3};
+        const int flag = tape.GetTapeSndFlag(position);
+        if (flag >= 1 && flag <= 3)
+            file = settings.text(kFlagFiles[flag - 1]);
+    }
+    if (file.isEmpty())
+        return 0;
+    const QString path = SettingsFile::resolve(file);
+    const std::unique_ptr<SoundSource> sound = openSoundFile(path, soundTypeOfPath(path));
+    return sound ? std::llround(sound->durationMs()) : 0;
 }
 
 void Ride::waitForWords()

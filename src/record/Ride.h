@@ -30,14 +30,23 @@ public:
     int stop();
     int stopCount();
 
+    // What comes next on the way to the next stop: a line of the announcements, or データ送り.
+    struct Action
+    {
+        bool steps = false; // it steps the board
+        // How long after the way's stepping action starts the board steps: its
+        // pre-announcement sound, when the line is spoken only after that sound.
+        qint64 leadMs = 0;
+    };
     // Steps to the next stop. With `announce`, as the announcements' 送り does while the
-    // route has lines to speak: every line up to the one that steps the board, with
-    // `afterLine` run after each line that does not step; otherwise as データ送り does.
-    // A line's words are made before this returns (waitForWords). False at the last stop.
-    bool next(bool announce, const std::function<void()> &afterLine);
-    // At the last stop: the announcement lines left after it (a closing word), each
-    // followed by `afterLine`.
-    void closingLines(const std::function<void()> &afterLine);
+    // route has lines to speak: every line up to the one that steps the board; otherwise as
+    // データ送り does. `before` runs before each action (the ride's time at a stop and
+    // between lines passes there). A line's words are made before this returns
+    // (waitForWords). False at the last stop.
+    bool next(bool announce, const std::function<void(const Action &)> &before);
+    // At the last stop: the announcement lines left after it (a closing word), `before`
+    // run before each.
+    void closingLines(const std::function<void(const Action &)> &before);
     // Puts the announcements where the stop shown is (the route set does it; after steps
     // without announcements, call it again).
     void alignAnnouncements();
@@ -49,6 +58,9 @@ public:
 
 private:
     bool announcing();
+    // The pre-announcement sound's length before the line at `position` is spoken, 0 when
+    // the line does not wait for one (as the announcements choose and play it).
+    qint64 leadMs(int position);
 
     RecordHost &m_host;
     Forms m_forms;

@@ -16,7 +16,7 @@ std::optional<TimetablePace> TimetablePace::of(const QList<int> &stopSeconds, do
     qint64 longest = 0;
     for (int stop = 1; stop < stopSeconds.size(); ++stop)
         longest = std::max(longest, pace.gapMs(stop));
-    pace.m_speedup = std::max(1.0, double(longest) / 1000.0 / kLongestGapSeconds);
+    pace.m_speedup = std::clamp(double(longest) / 1000.0 / kLongestGapSeconds, 1.0, kMostDefaultSpeedup);
     return pace;
 }
 

@@ -9,13 +9,16 @@
 class TimetablePace
 {
 public:
-    // The longest gap between two stops takes about this long by default.
+    // The longest gap between two stops takes about this long by default,
     static constexpr double kLongestGapSeconds = 20.0;
+    // but the default never compresses more than this: a gap of one minute takes 2 s or more,
+    // so that gaps of one, two and three minutes look different.
+    static constexpr double kMostDefaultSpeedup = 30.0;
 
     // The pace of the trip's times at each stop (seconds of the day, -1 unknown), compressed
     // `speedup` times, or by default (speedup 0) so that the longest gap takes about
-    // kLongestGapSeconds (never slower than the timetable itself). Nothing when fewer than
-    // two stops have times.
+    // kLongestGapSeconds, within kMostDefaultSpeedup and never slower than the timetable
+    // itself. Nothing when fewer than two stops have times.
     static std::optional<TimetablePace> of(const QList<int> &stopSeconds, double speedup);
 
     double speedup() const { return m_speedup; }

@@ -1,24 +1,20 @@
 #include "record/RideRecording.h"
 
-#include "board/BoardPicture.h"
 #include "board/Form1.h"
-#include "boardmodel/BoardModels.h"
 #include "controls/ChimeiCtl_B.h"
 #include "platform/Colour.h"
-#include "platform/CoreHost.h"
 #include "platform/DateText.h"
 #include "record/RecordHost.h"
 #include "record/Ride.h"
-#include "record/RideCaption.h"
+#include "record/RideFrame.h"
 #include "record/RideOptions.h"
 #include "record/RidePace.h"
+#include "record/RideSession.h"
 #include "record/RideTitle.h"
 #include "sound/AudioEngine.h"
 #include "sound/AudioOutput.h"
-#include "video/EncoderThread.h"
 #include "video/VideoEncoder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -27,7 +23,6 @@
 #include <QTime>
 
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <unistd.h>
@@ -47,8 +42,7 @@ constexpr int kProgressEveryMs = 200;
 
 void say(const QString &text)
 {
-    std::fputs(plainLines(text).toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
+    RideSession::say(text);
 }
 
 // The part file that a signal removes before the program ends: an interrupted recording
@@ -80,63 +74,6 @@ public:
     }
 };
 
-// The folder whose settings file the program reads, or none (said why) when the file
-// given is not there.
-std::optional<QString> programFolderFor(const RideOptions &options)
-{
-    if (options.settingsFile.isEmpty())
-        return QCoreApplication::applicationDirPath();
-    const QFileInfo file(options.settingsFile);
-    if (!file.isFile()) {
-        say((file.exists() ? QStringLiteral("設定ファイル「%1」は通常のファイルではありません"
-                                            " / settings file is not a regular file: %1\n")
-                           : QStringLiteral("設定ファイル「%1」がありません / settings file not found: %1\n"))
-                .arg(QDir::toNativeSeparators(options.settingsFile)));
-        return std::nullopt;
-    }
-    return file.absolutePath();
-}
-
-// True when the route has the stop; otherwise says which stops it has.
-bool checkStop(int stop, Ride &ride)
-{
-    if (stop >= 1 && stop <= ride.stopCount())
-        return true;
-    say(QStringLiteral("系統の停留所は 1 から %1 までです / the route has stops 1 to %1\n")
-            .arg(ride.stopCount()));
-    return false;
-}
-
-// The board model asked for on the command line on the ride's board (rebuilt in place, as
-// the board's menu does); false, said why, when there is no such model.
-bool useModel(const RideOptions &options, Ride &ride)
-{
-    if (options.model.isEmpty())
-        return true;
-    QString reason;
-    const auto model = BoardModels::find(options.model, BoardModels::userFolder(), &reason);
-    if (!model) {
-        say(reason + u'\n');
-        return false;
-    }
-    ride.board().setModel(*model);
-    return true;
-}
-
-// The enlarged board's lights drawn as the command line asks; otherwise as chosen on the board.
-void useLedDrawing(const RideOptions &options, Form1 &board)
-{
-    if (!options.led.isEmpty())
-        board.setLedDrawing(LedLook::fromKey(options.led));
-}
-
-// What moves with the virtual clock on the board: the strip's scroll and the pages.
-void catchUpBoard(Form1 &board)
-{
-    board.ChimeiCtl()->advanceScroll();
-    board.advancePages();
-}
-
 // True when the board has page `page` (1..) for the route set, or none was asked for;
 // otherwise says which pages it has.
 bool checkPage(int page, const Form1 &board)
@@ -146,6 +83,29 @@ bool checkPage(int page, const Form1 &board)
     say(QStringLiteral("この系統の盤のページは 1 から %1 までです / the board has pages 1 to %1 for this route\n")
             .arg(board.pagesInUse()));
     return false;
+}
+
+// The layout of the pictures of `out`: the size asked for, or 1080p for the files that keep
+// colour at half resolution (MP4, WebM) and the board's size otherwise; at the board's
+// size, the scale asked for or the least that keeps the file's colours.
+FrameLayout layoutFor(const RideOptions &options, Form1 &board, bool band)
+{
+    const int colourScale = trueColourScale(options.out);
+    const FrameSize size = options.size != FrameSize::ByType ? options.size
+        : colourScale > 1                                    ? FrameSize::Hd1080
+                                                             : FrameSize::Board;
+    const int scale = options.scale > 0 ? options.scale : colourScale;
+    return frameLayout(board.size(), band ? kBandHeight : 0, size, scale, board.ledDrawing());
+}
+
+// The band's clock: the scheduled time at the stop with the timetable's pace, the ride's
+// clock otherwise.
+QString bandClock(const RecordHost &host, const std::optional<TimetablePace> &pace, int stop)
+{
+    if (!pace)
+        return host.now().toString(QStringLiteral("HH:mm"));
+    const int scheduled = pace->secondsAt(stop);
+    return scheduled < 0 ? QStringLiteral("--:--") : QTime(0, 0).addSecs(scheduled).toString(QStringLiteral("HH:mm"));
 }
 
 // The progress line on standard error: on a terminal one line renewed in place, in a log
@@ -199,169 +159,227 @@ private:
     QElapsedTimer m_shown;
 };
 
+// A recording under way: the pictures and the sound handed to the encoder from the moment
+// it is armed, and the ride's time at each stop (the dwell, or the timetable's schedule).
+class Recorder
+{
+public:
+    Recorder(RideSession &session, const RideOptions &options, const FrameLayout &layout,
+             std::optional<TimetablePace> pace)
+        : m_session(session), m_options(options), m_pace(std::move(pace)), m_painter(layout)
+    {
+        const QColor dots = colourFromBgr(session.board().ChimeiCtl()->ForeColor());
+        const int dotScale = std::max(1, int(layout.scale));
+        if (options.title)
+            m_title = titleCard(session.caption(), layout.frame, dots, dotScale);
+        m_dots = dots;
+        session.sound().setSink([this](const float *stereo, int frames) {
+            if (m_armed)
+                m_session.encoder().addAudio(stereo, frames);
+        });
+        session.host().onFrame = [this] { frame(); };
+    }
+    ~Recorder()
+    {
+        m_session.host().onFrame = nullptr;
+        m_session.sound().setSink({});
+    }
+    Recorder(const Recorder &) = delete;
+    Recorder &operator=(const Recorder &) = delete;
+
+    // Records the ride from stop `first` to options.to (0: the last stop); false, said why,
+    // when it could not.
+    bool run(int first);
+    int last() const { return m_last; }
+    qint64 recordedMs() const { return m_recordedMs; }
+    double speed() const { return m_progress ? m_progress->speed(m_recordedMs) : 0; }
+
+private:
+    bool failed() const { return !m_session.encoder().error().isEmpty(); }
+    qint64 now() const { return m_session.host().monotonicMs(); }
+    void frame();
+    const QImage &band();
+    // The time at a stop or after a line: until the sounds end plus a while and a long
+    // name has been read, or the fixed interval.
+    void dwell();
+    // Before each action of the ride: the dwell, or with the timetable's pace the wait for
+    // the moment that makes the board step at its scheduled time.
+    void before(const Ride::Action &action);
+    // Reaching a stop: when the step to the next one is due by the timetable.
+    void scheduleFrom(int stop);
+
+    RideSession &m_session;
+    const RideOptions &m_options;
+    const std::optional<TimetablePace> m_pace;
+    FramePainter m_painter;
+    QImage m_title;
+    QColor m_dots;
+    std::optional<RideBand> m_band;
+    QString m_bandSays;
+    QImage m_bandPicture;
+    std::optional<Progress> m_progress;
+    // The first picture is taken at the first picture time after arming, with the sound
+    // from that moment on.
+    bool m_arming = false;
+    bool m_armed = false;
+    bool m_titling = false;
+    qint64 m_armedAtMs = 0;
+    qint64 m_recordedMs = 0;
+    int m_last = 0;
+    // The timetable's pace: when the stop shown was due, and when the next step is (-1:
+    // the timetable does not say).
+    qint64 m_reachedDueMs = -1;
+    qint64 m_dueMs = -1;
+};
+
+void Recorder::frame()
+{
+    m_session.catchUp();
+    AudioEngine::instance().catchUp();
+    if (m_arming) {
+        m_arming = false;
+        m_armed = true;
+        m_armedAtMs = now();
+    }
+    if (!m_armed || failed())
+        return;
+    const QImage &picture = m_titling ? m_painter.cover(m_title) : m_painter.picture(m_session.board(), band());
+    m_session.encoder().addFrame(picture.constBits(), picture.bytesPerLine(), m_painter.changed());
+    m_recordedMs = now() - m_armedAtMs;
+    if (m_progress)
+        m_progress->show(m_session.ride().stop(), m_recordedMs);
+}
+
+const QImage &Recorder::band()
+{
+    if (!m_options.band)
+        return m_bandPicture;
+    // Laid out once the route is set, when the caption knows its number of stops.
+    const FrameLayout &layout = m_painter.layout();
+    if (!m_band)
+        m_band.emplace(m_session.caption(), layout.band.size(), layout.scale, m_dots,
+                       m_session.board().ledDrawing() == LedDrawing::Glow);
+    const int stop = m_session.ride().stop();
+    const QString clock = bandClock(m_session.host(), m_pace, stop);
+    const QString says = QString::number(stop) + u' ' + clock;
+    if (says != m_bandSays) {
+        m_bandSays = says;
+        m_bandPicture = m_band->draw(stop, clock);
+    }
+    return m_bandPicture;
+}
+
+void Recorder::dwell()
+{
+    RecordHost &host = m_session.host();
+    const qint64 start = now();
+    if (m_options.intervalMs >= 0) {
+        host.advance(m_options.intervalMs);
+        return;
+    }
+    while (m_session.ride().soundPlaying() && now() - start < kLongestWaitMs)
+        host.advance(kPollMs);
+    host.advance(kAfterSoundsMs);
+    host.advance(kLeastIntervalMs - (now() - start));
+    // A long name is read whole before the ride moves on.
+    const ChimeiCtl_B &strip = *m_session.board().ChimeiCtl();
+    while (strip.isScrolling() && strip.passesRead() == 0 && now() - start < kLongestWaitMs)
+        host.advance(kPollMs);
+}
+
+void Recorder::before(const Ride::Action &action)
+{
+    if (m_dueMs < 0) {
+        dwell();
+        return;
+    }
+    RecordHost &host = m_session.host();
+    // The stepping line starts its pre-announcement sound that long before the step;
+    // a line on the way waits for the sounds before it, but never past that moment.
+    const qint64 startAt = m_dueMs - action.leadMs;
+    if (!action.steps) {
+        while (m_session.ride().soundPlaying() && now() < startAt)
+            host.advance(std::min<qint64>(kPollMs, startAt - now()));
+        return;
+    }
+    host.advance(startAt - now());
+}
+
+void Recorder::scheduleFrom(int stop)
+{
+    const qint64 reached = m_dueMs >= 0 ? m_dueMs : now();
+    m_dueMs = -1;
+    const qint64 gap = m_pace && stop < m_last ? m_pace->gapMs(stop) : -1;
+    if (gap >= 0)
+        m_dueMs = reached + gap;
+}
+
+bool Recorder::run(int first)
+{
+    Ride &ride = m_session.ride();
+    RecordHost &host = m_session.host();
+    // Stops before the first one of the video are ridden unrecorded.
+    m_arming = first <= m_options.section;
+    if (m_arming && m_options.title) {
+        m_titling = true;
+        host.advance(kTitleMs);
+        m_titling = false;
+    }
+    if (!m_session.rideTo(first, m_options.to))
+        return false;
+    m_last = m_options.to > 0 ? m_options.to : ride.stopCount();
+    m_progress.emplace(first, m_last);
+    m_arming = !m_armed;
+    const auto before = [this](const Ride::Action &action) { this->before(action); };
+    scheduleFrom(ride.stop());
+    while (ride.stop() < m_last && !failed() && ride.next(true, before))
+        scheduleFrom(ride.stop());
+    if (!failed()) {
+        ride.closingLines(before);
+        dwell();
+    }
+    // The video ends with the last name shown to its end, not cut off on its way.
+    const qint64 closedAt = now();
+    while (m_options.intervalMs < 0 && m_session.board().ChimeiCtl()->isMidPass() && now() - closedAt < kLongestWaitMs)
+        host.advance(kPollMs);
+    AudioEngine::instance().catchUp();
+    m_recordedMs = now() - m_armedAtMs;
+    m_progress->show(ride.stop(), m_recordedMs, true);
+    m_progress->end();
+    if (m_session.encoder().finish())
+        return true;
+    say(m_session.encoder().error() + u'\n');
+    return false;
+}
+
 } // namespace
 
 int recordRide(const RideOptions &options)
 {
-    const std::optional<QString> folder = programFolderFor(options);
-    if (!folder)
+    RideSession session(options);
+    if (!session.ok())
         return 1;
-    RecordHost host(*folder, kFramesPerSecond);
-    NullOutput &capture = AudioEngine::instance().startNullOutput(kSampleRate);
-    EncoderThread encoder;
-    bool armed = false;
-    capture.setSink([&](const float *stereo, int frames) {
-        if (armed)
-            encoder.addAudio(stereo, frames);
-    });
-
-    int exitCode = 1;
-    qint64 recordedMs = 0;
-    int first = 0, last = 0;
-    std::optional<Progress> progress;
-    {
-        Ride ride(host, options.settingsFile);
-        Form1 &board = ride.board();
-        if (!useModel(options, ride)) {
-            AudioEngine::instance().shutdown();
-            return 1;
-        }
-        const int scale = options.scale > 0 ? options.scale : trueColourScale(options.out);
-        useLedDrawing(options, board);
-        RideCaption caption = rideCaption(ride.forms().settings(), options.route, host.now().date());
-        const QColor dots = colourFromBgr(board.ChimeiCtl()->ForeColor());
-        std::optional<TimetablePace> pace;
-        if (options.timetable && !(pace = TimetablePace::of(caption.description.stopSeconds, options.speedup))) {
-            say(QStringLiteral("系統の説明に停留所の時刻がありません / the route description gives no stop times\n"));
-            AudioEngine::instance().shutdown();
-            return 1;
-        }
-        const QSize size = QSize(board.width(), board.height() + (options.band ? kBandHeight : 0)) * scale;
-        if (!encoder.open(options.out, {size.width(), size.height(), kFramesPerSecond, kSampleRate})) {
-            say(encoder.error() + u'\n');
-            AudioEngine::instance().shutdown();
-            return 1;
-        }
-        const PartFileGuard guard(encoder.partPath());
-
-        // The first picture of the video is taken at the first picture time after arming,
-        // with the sound from that moment on.
-        bool arming = false;
-        qint64 armedAtMs = 0;
-        // The title card, shown instead of the board while `titling`, and the band under the
-        // board, drawn again only when what it says changes.
-        bool titling = false;
-        const QImage title = options.title ? titleCard(caption, size / scale, dots)
-                                                 .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                           : QImage();
-        QString bandSays;
-        QImage band;
-        auto picture = [&] {
-            if (titling)
-                return title;
-            if (!options.band)
-                return boardPicture(board, scale);
-            // The scheduled time at the stop with the timetable's pace, the ride's clock otherwise.
-            const int scheduled = pace ? pace->secondsAt(ride.stop()) : -1;
-            const QString clock = !pace ? host.now().toString(QStringLiteral("HH:mm"))
-                : scheduled < 0         ? QStringLiteral("--:--")
-                                        : QTime(0, 0).addSecs(scheduled).toString(QStringLiteral("HH:mm"));
-            const QString says = QString::number(ride.stop()) + u' ' + clock;
-            if (says != bandSays) {
-                bandSays = says;
-                band = rideBand(caption, board.width(), ride.stop(), clock, dots);
-            }
-            return boardPicture(board, scale, band);
-        };
-        host.onFrame = [&] {
-            catchUpBoard(board);
-            AudioEngine::instance().catchUp();
-            if (arming) {
-                arming = false;
-                armed = true;
-                armedAtMs = host.monotonicMs();
-            }
-            if (!armed || !encoder.error().isEmpty())
-                return;
-            const QImage frame = picture();
-            encoder.addFrame(frame.constBits(), frame.bytesPerLine());
-            recordedMs = host.monotonicMs() - armedAtMs;
-            if (progress)
-                progress->show(ride.stop(), recordedMs);
-        };
-        auto dwell = [&] {
-            const qint64 start = host.monotonicMs();
-            if (options.intervalMs >= 0) {
-                host.advance(options.intervalMs);
-                return;
-            }
-            while (ride.soundPlaying() && host.monotonicMs() - start < kLongestWaitMs)
-                host.advance(kPollMs);
-            host.advance(kAfterSoundsMs);
-            host.advance(kLeastIntervalMs - (host.monotonicMs() - start));
-            // A long name is read whole before the ride moves on.
-            const ChimeiCtl_B &strip = *board.ChimeiCtl();
-            while (strip.isScrolling() && strip.passesRead() == 0
-                   && host.monotonicMs() - start < kLongestWaitMs)
-                host.advance(kPollMs);
-        };
-
-        first = options.from > 0 ? options.from : options.section;
-        // Stops before the first one of the video are ridden unrecorded.
-        arming = first <= options.section;
-        if (arming && options.title) {
-            titling = true;
-            host.advance(kTitleMs);
-            titling = false;
-        }
-        if (ride.setRoute(options.route, options.section) && checkStop(first, ride)
-            && (options.to == 0 || checkStop(options.to, ride))) {
-            last = options.to > 0 ? options.to : ride.stopCount();
-            caption.stops = ride.stopCount();
-            progress.emplace(first, last);
-            while (ride.stop() < first && ride.next(false, {}))
-                ;
-            ride.alignAnnouncements();
-            arming = !armed;
-            // The time at a stop, counted from the moment it was reached: the dwell, and with
-            // the timetable's pace until the scheduled gap to the next stop is over.
-            auto atStop = [&] {
-                const qint64 reachedAt = host.monotonicMs();
-                dwell();
-                if (pace && ride.stop() < last && pace->gapMs(ride.stop()) >= 0)
-                    host.advance(reachedAt + pace->gapMs(ride.stop()) - host.monotonicMs());
-            };
-            atStop();
-            while (ride.stop() < last && encoder.error().isEmpty() && ride.next(true, dwell))
-                atStop();
-            if (encoder.error().isEmpty())
-                ride.closingLines(dwell);
-            // The video ends with the last name shown to its end, not cut off on its way.
-            const qint64 closedAt = host.monotonicMs();
-            while (options.intervalMs < 0 && board.ChimeiCtl()->isMidPass()
-                   && host.monotonicMs() - closedAt < kLongestWaitMs)
-                host.advance(kPollMs);
-            AudioEngine::instance().catchUp();
-            recordedMs = host.monotonicMs() - armedAtMs;
-            progress->show(ride.stop(), recordedMs, true);
-            progress->end();
-            if (encoder.finish())
-                exitCode = 0;
-            else
-                say(encoder.error() + u'\n');
-        }
-        host.onFrame = nullptr;
-        encoder.abort();
+    std::optional<TimetablePace> pace;
+    if (options.timetable && !(pace = TimetablePace::of(session.caption().description.stopSeconds, options.speedup))) {
+        say(QStringLiteral("系統の説明に停留所の時刻がありません / the route description gives no stop times\n"));
+        return 1;
     }
-    AudioEngine::instance().shutdown();
-    if (exitCode == 0) {
-        const double megabytes = double(QFileInfo(options.out).size()) / (1024.0 * 1024.0);
-        say(QStringLiteral("「%1」を書きました / wrote %1: %2, 停留所 stops %3-%4, %5 MB, %6倍速 / x real time\n")
-                .arg(QDir::toNativeSeparators(options.out), DateText::minutesSeconds(recordedMs))
-                .arg(first).arg(last).arg(megabytes, 0, 'f', 1)
-                .arg(progress->speed(recordedMs), 0, 'f', 1));
+    const FrameLayout layout = layoutFor(options, session.board(), options.band);
+    if (!session.encoder().open(options.out, {layout.frame.width(), layout.frame.height(), kFramesPerSecond, kSampleRate})) {
+        say(session.encoder().error() + u'\n');
+        return 1;
     }
-    return exitCode;
+    const PartFileGuard guard(session.encoder().partPath());
+    const int first = options.from > 0 ? options.from : options.section;
+    Recorder recorder(session, options, layout, std::move(pace));
+    if (!recorder.run(first))
+        return 1;
+    const double megabytes = double(QFileInfo(options.out).size()) / (1024.0 * 1024.0);
+    say(QStringLiteral("「%1」を書きました / wrote %1: %2, 停留所 stops %3-%4, %5 MB, %6倍速 / x real time\n")
+            .arg(QDir::toNativeSeparators(options.out), DateText::minutesSeconds(recorder.recordedMs()))
+            .arg(first).arg(recorder.last()).arg(megabytes, 0, 'f', 1)
+            .arg(recorder.speed(), 0, 'f', 1));
+    return 0;
 }
 
 int snapshotRide(const RideOptions &options)
@@ -374,43 +392,42 @@ int snapshotRide(const RideOptions &options)
                 .arg(QDir::toNativeSeparators(options.out)));
         return 1;
     }
-    const std::optional<QString> folder = programFolderFor(options);
-    if (!folder)
+    RideSession session(options);
+    if (!session.ok())
         return 1;
-    RecordHost host(*folder, kFramesPerSecond);
-    AudioEngine::instance().startNullOutput(kSampleRate);
-    int exitCode = 1;
-    {
-        Ride ride(host, options.settingsFile);
-        Form1 &board = ride.board();
-        host.onFrame = [&] { catchUpBoard(board); };
-        if (useModel(options, ride) && ride.setRoute(options.route, options.section)
-            && checkStop(options.stop, ride) && checkPage(options.page, board)) {
-            while (ride.stop() < options.stop && ride.next(false, {}))
-                ;
-            if (options.atMs >= 0)
-                host.advance(options.atMs);
-            // By default, the moment the name is in view: at once for a name that stands,
-            // with the window full of its first cells for one that scrolls.
-            const ChimeiCtl_B &strip = *board.ChimeiCtl();
-            while (options.atMs < 0 && strip.isScrolling() && strip.stripTop() > 0) {
-                host.advance(kPollMs);
-                catchUpBoard(board);
-            }
-            catchUpBoard(board);
-            if (options.page > 0)
-                board.showPage(options.page - 1);
-            useLedDrawing(options, board);
-            const QImage picture = boardPicture(board, std::max(1, options.scale));
-            QSaveFile file(options.out);
-            if (file.open(QIODevice::WriteOnly) && picture.save(&file, format.constData()) && file.commit())
-                exitCode = 0;
-            else
-                say(QStringLiteral("「%1」に書き込めません / cannot write %1: %2\n")
-                        .arg(QDir::toNativeSeparators(options.out), file.errorString()));
-        }
-        host.onFrame = nullptr;
+    Form1 &board = session.board();
+    RecordHost &host = session.host();
+    host.onFrame = [&] { session.catchUp(); };
+    if (!session.rideTo(options.stop) || !checkPage(options.page, board))
+        return 1;
+    if (options.atMs >= 0)
+        host.advance(options.atMs);
+    // By default, the moment the name is in view: at once for a name that stands, with the
+    // window full of its first cells for one that scrolls.
+    const ChimeiCtl_B &strip = *board.ChimeiCtl();
+    while (options.atMs < 0 && strip.isScrolling() && strip.stripTop() > 0) {
+        host.advance(kPollMs);
+        session.catchUp();
     }
-    AudioEngine::instance().shutdown();
-    return exitCode;
+    session.catchUp();
+    if (options.page > 0)
+        board.showPage(options.page - 1);
+    // A video frame shows the band as the recording does; the board's size, the board alone.
+    const bool band = options.band && framePixels(options.size).isValid();
+    const FrameLayout layout = layoutFor(options, board, band);
+    FramePainter painter(layout);
+    QImage bandPicture;
+    if (band) {
+        const QColor dots = colourFromBgr(board.ChimeiCtl()->ForeColor());
+        bandPicture = RideBand(session.caption(), layout.band.size(), layout.scale, dots,
+                               board.ledDrawing() == LedDrawing::Glow)
+                          .draw(session.ride().stop(), bandClock(host, std::nullopt, session.ride().stop()));
+    }
+    const QImage &picture = painter.picture(board, bandPicture);
+    QSaveFile file(options.out);
+    if (file.open(QIODevice::WriteOnly) && picture.save(&file, format.constData()) && file.commit())
+        return 0;
+    say(QStringLiteral("「%1」に書き込めません / cannot write %1: %2\n")
+            .arg(QDir::toNativeSeparators(options.out), file.errorString()));
+    return 1;
 }

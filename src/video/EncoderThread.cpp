@@ -1,6 +1,6 @@
 #include "video/EncoderThread.h"
 
-#include <atomic>
+#include <algorithm>
 #include <cstring>
 
 EncoderThread::~EncoderThread()
@@ -12,7 +12,8 @@ bool EncoderThread::open(const QString &target, const VideoEncoder::Options &opt
 {
     abort();
     m_options = options;
-    m_lastPicture.reset();
+    m_lastPicture.clear();
+    m_first = true;
     const bool opened = m_encoder.open(target, options);
     m_part = m_encoder.partPath();
     m_error = m_encoder.error();
@@ -24,40 +25,48 @@ bool EncoderThread::open(const QString &target, const VideoEncoder::Options &opt
 
 void EncoderThread::addFrame(const uchar *bgra, qsizetype stride)
 {
-    // A board that did not change is queued without a copy of its own.
+    // The rows and columns that differ from the picture before, kept for the next.
     const size_t row = size_t(m_options.width) * 4;
-    bool same = m_lastPicture != nullptr;
-    for (int y = 0; same && y < m_options.height; ++y)
-        same = std::memcmp(m_lastPicture->data() + size_t(y) * row, bgra + y * stride, row) == 0;
-    if (!same) {
-        const std::shared_ptr<std::vector<uchar>> picture = freePicture(row * size_t(m_options.height));
-        for (int y = 0; y < m_options.height; ++y)
-            std::memcpy(picture->data() + size_t(y) * row, bgra + y * stride, row);
-        m_lastPicture = std::move(picture);
+    const bool first = m_lastPicture.size() != row * size_t(m_options.height);
+    m_lastPicture.resize(row * size_t(m_options.height));
+    int top = m_options.height, bottom = -1, left = m_options.width, right = -1;
+    for (int y = 0; y < m_options.height; ++y) {
+        const auto *now = reinterpret_cast<const quint32 *>(bgra + y * stride);
+        auto *kept = reinterpret_cast<quint32 *>(m_lastPicture.data() + size_t(y) * row);
+        if (!first && std::memcmp(now, kept, row) == 0)
+            continue;
+        top = std::min(top, y);
+        bottom = y;
+        int l = 0, r = m_options.width - 1;
+        while (!first && now[l] == kept[l])
+            ++l;
+        while (!first && now[r] == kept[r])
+            --r;
+        left = std::min(left, l);
+        right = std::max(right, r);
+        std::memcpy(kept, now, row);
     }
+    addFrame(bgra, stride, bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom)));
+}
+
+void EncoderThread::addFrame(const uchar *bgra, qsizetype stride, const QRect &changed)
+{
+    Item item;
+    item.picture = true;
+    item.part = m_first ? QRect(0, 0, m_options.width, m_options.height) : changed;
+    m_first = false;
+    const size_t row = size_t(item.part.width()) * 4;
+    item.pixels.resize(row * size_t(item.part.height()));
+    for (int y = 0; y < item.part.height(); ++y)
+        std::memcpy(item.pixels.data() + size_t(y) * row,
+                    bgra + (item.part.top() + y) * stride + item.part.left() * 4, row);
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_pictures < kQueuedPictures || !m_error.isEmpty(); });
     if (!m_thread.joinable() || !m_error.isEmpty())
         return;
-    m_queue.push_back({m_lastPicture, {}});
+    m_queue.push_back(std::move(item));
     ++m_pictures;
     m_changed.notify_all();
-}
-
-std::shared_ptr<std::vector<uchar>> EncoderThread::freePicture(size_t bytes)
-{
-    // Held by nobody but the pool: the encoder is done with it. The fence orders its last
-    // reading of the rows before the writing that follows here.
-    for (const auto &picture : m_pool) {
-        if (picture.use_count() == 1) {
-            std::atomic_thread_fence(std::memory_order_acquire);
-            return picture;
-        }
-    }
-    auto picture = std::make_shared<std::vector<uchar>>(bytes);
-    if (m_pool.size() < size_t(kQueuedPictures) + 2)
-        m_pool.push_back(picture);
-    return picture;
 }
 
 void EncoderThread::addAudio(const float *stereo, int frames)
@@ -67,7 +76,9 @@ void EncoderThread::addAudio(const float *stereo, int frames)
     std::lock_guard lock(m_mutex);
     if (!m_thread.joinable() || !m_error.isEmpty())
         return;
-    m_queue.push_back({{}, std::vector<float>(stereo, stereo + 2 * size_t(frames))});
+    Item item;
+    item.sound.assign(stereo, stereo + 2 * size_t(frames));
+    m_queue.push_back(std::move(item));
     m_changed.notify_all();
 }
 
@@ -87,7 +98,7 @@ void EncoderThread::run()
             m_changed.notify_all();
         }
         if (item.picture)
-            m_encoder.addFrame(item.picture->data(), qsizetype(m_options.width) * 4);
+            m_encoder.addFrame(item.pixels.data(), qsizetype(item.part.width()) * 4, item.part);
         else
             m_encoder.addAudio(item.sound.data(), int(item.sound.size() / 2));
         const QString error = m_encoder.error();
@@ -122,8 +133,6 @@ void EncoderThread::stopThread(bool finishing)
     m_thread.join();
     m_queue.clear();
     m_pictures = 0;
-    m_lastPicture.reset();
-    m_pool.clear();
 }
 
 bool EncoderThread::finish()

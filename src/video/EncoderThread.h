@@ -6,7 +6,6 @@
 
 #include <condition_variable>
 #include <deque>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,8 +27,13 @@ public:
     // Opens the file as VideoEncoder::open does, on the caller's thread, then starts the
     // encoding thread. False with error().
     bool open(const QString &target, const VideoEncoder::Options &options);
-    // Queues a copy of a picture as VideoEncoder::addFrame takes it.
+    // Queues the next picture, whole (`height` rows of `width` BGRA pixels, `stride` bytes
+    // apart): the part that differs from the picture before is found and only that copied.
     void addFrame(const uchar *bgra, qsizetype stride);
+    // The same from a caller that knows the part `changed` that differs from the picture
+    // before (empty: none), so nothing is compared; the first picture is taken whole. A
+    // recording uses one of the two throughout.
+    void addFrame(const uchar *bgra, qsizetype stride, const QRect &changed);
     // Queues `frames` stereo frames (copied).
     void addAudio(const float *stereo, int frames);
     // Encodes what is queued, completes the file and ends the thread. False with error().
@@ -45,15 +49,13 @@ public:
 private:
     struct Item
     {
-        // The rows of a picture, back to back (a picture like the one before shares its
-        // rows), or sound, when there is no picture.
-        std::shared_ptr<const std::vector<uchar>> picture;
+        bool picture = false;
+        QRect part;                 // of a picture: what changed, its pixels back to back
+        std::vector<uchar> pixels;
         std::vector<float> sound;
     };
     void run();
     void stopThread(bool finishing);
-    // Room for a picture of `bytes`: one the encoder is done with, or a new one.
-    std::shared_ptr<std::vector<uchar>> freePicture(size_t bytes);
 
     VideoEncoder m_encoder;
     VideoEncoder::Options m_options;
@@ -62,10 +64,8 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Item> m_queue;
-    std::shared_ptr<const std::vector<uchar>> m_lastPicture; // the caller's, last queued
-    // The pictures made so far, used again once the encoder is done with them: a new block
-    // of 3.5 MB for every picture of a scaled board costs the kernel's time to clear it.
-    std::vector<std::shared_ptr<std::vector<uchar>>> m_pool;
+    std::vector<uchar> m_lastPicture; // the last whole picture given, when given whole
+    bool m_first = true;
     int m_pictures = 0;
     bool m_ending = false;   // no more items come: finish (or drop, with m_dropping)
     bool m_dropping = false;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRect>
 #include <QThread>
 
 extern "C" {
@@ -37,21 +38,17 @@ struct FormatChoice
     AVPixelFormat pixels;
     const char *audioCodec; // none: a silent animation
     bool evenSize;          // the codec takes only even widths and heights
-    bool timed;             // the file keeps each picture's time: a still one need not repeat
 };
 
 constexpr FormatChoice kFormats[] = {
-    {"mp4", VideoEncoder::Format::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "aac", true, true},
-    {"webm", VideoEncoder::Format::WebM, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", false, true},
-    {"gif", VideoEncoder::Format::Gif, "gif", "gif", AV_PIX_FMT_PAL8, nullptr, false, false},
-    {"apng", VideoEncoder::Format::Apng, "apng", "apng", AV_PIX_FMT_RGB24, nullptr, false, false},
+    {"mp4", VideoEncoder::Format::Mp4, "mp4", "libx264", AV_PIX_FMT_YUV420P, "aac", true},
+    {"webm", VideoEncoder::Format::WebM, "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", false},
+    {"gif", VideoEncoder::Format::Gif, "gif", "gif", AV_PIX_FMT_PAL8, nullptr, false},
+    {"apng", VideoEncoder::Format::Apng, "apng", "apng", AV_PIX_FMT_RGB24, nullptr, false},
 };
 
-// A still board in a timed file: its picture is encoded again only this often (once a
-// second), so that players and editors find a picture near any time, and a key picture at
-// least every two seconds of the video, however few pictures that is.
-constexpr qint64 kMostHeldFrames = 30;
-constexpr qint64 kKeyFrameEveryFrames = 60;
+// A key picture (where players and editors can start) every this many seconds.
+constexpr int kKeyEverySeconds = 5;
 
 // The message of a write that failed (a full disk), naming the file the user asked for.
 QString cannotWrite(const QString &target)
@@ -106,11 +103,6 @@ struct VideoEncoder::State
     // The last picture as handed in: a board that did not change is not converted again.
     std::vector<uchar> lastPicture;
     qint64 framesWritten = 0;
-    // Timed files: the last picture encoded, the last key picture, and whether pictures
-    // like it came after it (the last of them is encoded at the end, to end the video there).
-    qint64 lastEncodedPts = -1;
-    qint64 lastKeyPts = -1;
-    bool held = false;
 
     AVCodecContext *audio = nullptr;
     AVStream *audioStream = nullptr;
@@ -198,45 +190,56 @@ struct VideoEncoder::State
         }
     }
 
-    // Keeps a copy of the picture; true when it differs from the one before.
-    bool keepIfChanged(const uchar *bgra, qsizetype stride)
+    // Takes the part of the next picture that changed into the copy of the whole picture.
+    void keep(const uchar *pixels, qsizetype stride, const QRect &part)
     {
         const size_t rowBytes = size_t(options.width) * 4;
-        bool same = lastPicture.size() == rowBytes * size_t(options.height);
         lastPicture.resize(rowBytes * size_t(options.height));
-        for (int y = 0; y < options.height; ++y) {
-            const uchar *row = bgra + y * stride;
-            uchar *kept = lastPicture.data() + size_t(y) * rowBytes;
-            if (!same || memcmp(row, kept, rowBytes) != 0) {
-                same = false;
-                memcpy(kept, row, rowBytes);
+        for (int y = 0; y < part.height(); ++y)
+            memcpy(lastPicture.data() + size_t(part.top() + y) * rowBytes + size_t(part.left()) * 4,
+                   pixels + y * stride, size_t(part.width()) * 4);
+    }
+
+    // The pixels of `part` of the picture kept into the frame's planes, as BT.601 YUV of
+    // limited range at half the resolution for colour (each colour sample the mean of its
+    // two-by-two pixels). Only what changed is converted: a scrolling name costs its window.
+    void convertToYuv(QRect part)
+    {
+        // Whole colour samples: the part grown to even corners.
+        part = QRect(QPoint(part.left() & ~1, part.top() & ~1), QPoint(part.right() | 1, part.bottom() | 1))
+                   .intersected(QRect(0, 0, options.width, options.height));
+        const size_t rowBytes = size_t(options.width) * 4;
+        const auto at = [&](int x, int y) { return lastPicture.data() + size_t(y) * rowBytes + size_t(x) * 4; };
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const uchar *bgra = at(part.left(), y);
+            uint8_t *luma = picture->data[0] + y * picture->linesize[0] + part.left();
+            for (int x = 0; x < part.width(); ++x, bgra += 4)
+                luma[x] = uint8_t(((66 * bgra[2] + 129 * bgra[1] + 25 * bgra[0] + 128) >> 8) + 16);
+        }
+        for (int y = part.top(); y <= part.bottom(); y += 2) {
+            const int below = std::min(y + 1, part.bottom());
+            uint8_t *u = picture->data[1] + (y / 2) * picture->linesize[1];
+            uint8_t *v = picture->data[2] + (y / 2) * picture->linesize[2];
+            for (int x = part.left(); x <= part.right(); x += 2) {
+                const int right = std::min(x + 1, part.right());
+                const uchar *p[4] = {at(x, y), at(right, y), at(x, below), at(right, below)};
+                const int b = p[0][0] + p[1][0] + p[2][0] + p[3][0];
+                const int g = p[0][1] + p[1][1] + p[2][1] + p[3][1];
+                const int r = p[0][2] + p[1][2] + p[2][2] + p[3][2];
+                // The sums are of four pixels: the shift takes two more bits.
+                u[x / 2] = uint8_t(((-38 * r - 74 * g + 112 * b + 512) >> 10) + 128);
+                v[x / 2] = uint8_t(((112 * r - 94 * g - 18 * b + 512) >> 10) + 128);
             }
         }
-        return !same;
     }
 
-    // Encodes the picture of the next frame time; in a timed file a picture like the one
-    // before is only counted, unless it has been held for kMostHeldFrames.
-    bool encodePicture(bool changed)
+    // Encodes the picture of the next frame time. Every picture is encoded, so that the
+    // file has a constant rate; one like the picture before costs the codec little, as
+    // nothing in it moved.
+    bool encodePicture()
     {
-        const qint64 pts = framesWritten++;
-        if (choice->timed && !changed && lastEncodedPts >= 0 && pts - lastEncodedPts < kMostHeldFrames) {
-            held = true;
-            return true;
-        }
-        return encodeAt(pts);
-    }
-
-    bool encodeAt(qint64 pts)
-    {
-        held = false;
-        lastEncodedPts = pts;
-        picture->pts = pts;
+        picture->pts = framesWritten++;
         picture->pict_type = AV_PICTURE_TYPE_NONE;
-        if (choice->timed && (lastKeyPts < 0 || pts - lastKeyPts >= kKeyFrameEveryFrames)) {
-            picture->pict_type = AV_PICTURE_TYPE_I;
-            lastKeyPts = pts;
-        }
         return encode(video, videoStream, picture);
     }
 
@@ -258,26 +261,35 @@ bool VideoEncoder::State::openVideo()
     video->pix_fmt = choice->pixels;
     video->time_base = AVRational{1, options.framesPerSecond};
     video->framerate = AVRational{options.framesPerSecond, 1};
+    // Said in the file, so that players take the colours as they were converted
+    // (convertToYuv): BT.601's matrix at limited range, from sRGB pictures.
+    video->colorspace = AVCOL_SPC_SMPTE170M;
+    video->color_range = AVCOL_RANGE_MPEG;
+    video->color_primaries = AVCOL_PRI_BT709;
+    video->color_trc = AVCOL_TRC_IEC61966_2_1;
     // A few threads keep a small board busy; more only cost memory.
     video->thread_count = std::clamp(QThread::idealThreadCount(), 1, 4);
     switch (choice->format) {
     case Format::Mp4:
-        video->gop_size = 2 * options.framesPerSecond;
-        // The board is mostly still: the fast presets lose little on it.
-        av_opt_set(video->priv_data, "preset", "superfast", 0);
-        av_opt_set(video->priv_data, "tune", "animation", 0);
-        av_opt_set(video->priv_data, "crf", "20", 0);
-        // The animation tune turns trellis quantisation on: on the board's flat colours it
-        // gains nothing measurable in size and costs an eighth of the whole recording.
-        av_opt_set(video->priv_data, "x264-params", "trellis=0", 0);
+        video->gop_size = kKeyEverySeconds * options.framesPerSecond;
+        // Most pictures repeat the one before, and each one of them is encoded (a constant
+        // rate): the fastest preset with CABAC keeps a board of flat colours small enough,
+        // at a constant quantiser, which spares the codec the look-ahead the rate
+        // control's CRF would measure every picture with. Slices rather than frames on the
+        // threads: less waiting, less memory.
+        av_opt_set(video->priv_data, "preset", "ultrafast", 0);
+        av_opt_set(video->priv_data, "qp", "22", 0);
+        av_opt_set(video->priv_data, "x264-params", "cabac=1:sliced-threads=1", 0);
         break;
     case Format::WebM:
-        video->gop_size = 2 * options.framesPerSecond;
+        video->gop_size = kKeyEverySeconds * options.framesPerSecond;
         video->bit_rate = 0;
         av_opt_set(video->priv_data, "deadline", "realtime", 0);
         av_opt_set_int(video->priv_data, "cpu-used", 8, 0);
         av_opt_set_int(video->priv_data, "row-mt", 1, 0);
         av_opt_set_int(video->priv_data, "crf", 30, 0);
+        // Blocks that did not change are not encoded again.
+        av_opt_set_int(video->priv_data, "static-thresh", 1, 0);
         break;
     case Format::Apng:
         // Quicker deflating; the board's flat areas pack well anyway.
@@ -453,30 +465,36 @@ bool VideoEncoder::open(const QString &target, const Options &options)
     return true;
 }
 
-bool VideoEncoder::addFrame(const uchar *bgra, qsizetype stride)
+bool VideoEncoder::addFrame(const uchar *pixels, qsizetype stride, const QRect &changed)
 {
     if (!d->headerWritten || !d->error.isEmpty())
         return false;
     AVFrame *frame = d->picture;
+    // The frame keeps the picture converted before: av_frame_make_writable copies it when
+    // the codec still holds the old buffer, so only the part that changed is converted.
     int rc = av_frame_make_writable(frame);
     if (rc < 0)
         return d->fail(QStringLiteral("メモリが足りません / out of memory"), rc);
-    // An unchanged board keeps the picture converted before (av_frame_make_writable
-    // copies it when the codec still holds the old buffer).
-    const bool changed = d->keepIfChanged(bgra, stride);
-    if (changed) {
+    const QRect whole(0, 0, d->options.width, d->options.height);
+    const QRect part = changed.isEmpty() ? QRect() : changed;
+    if ((!part.isEmpty() && !whole.contains(part)) || (d->lastPicture.empty() && part != whole))
+        return d->fail(QStringLiteral("映像の大きさが不正です / bad picture size"));
+    if (!part.isEmpty()) {
+        d->keep(pixels, stride, part);
+        const uchar *kept = d->lastPicture.data();
+        const qsizetype keptStride = qsizetype(d->options.width) * 4;
         if (d->palette) {
-            d->palette->convert(bgra, stride, d->options.width, d->options.height,
-                                frame->data[0], frame->linesize[0],
-                                reinterpret_cast<quint32 *>(frame->data[1]));
+            d->palette->convert(kept, keptStride, d->options.width, d->options.height, frame->data[0],
+                                frame->linesize[0], reinterpret_cast<quint32 *>(frame->data[1]));
+        } else if (d->video->pix_fmt == AV_PIX_FMT_YUV420P) {
+            d->convertToYuv(part);
         } else {
-            const uint8_t *source[] = {bgra};
-            const int strides[] = {int(stride)};
-            sws_scale(d->scaler, source, strides, 0, d->options.height, frame->data,
-                      frame->linesize);
+            const uint8_t *source[] = {kept};
+            const int strides[] = {int(keptStride)};
+            sws_scale(d->scaler, source, strides, 0, d->options.height, frame->data, frame->linesize);
         }
     }
-    return d->encodePicture(changed);
+    return d->encodePicture();
 }
 
 bool VideoEncoder::addAudio(const float *stereo, int frames)
@@ -520,9 +538,6 @@ bool VideoEncoder::finish()
         if (d->drainAudio(true))
             d->encode(d->audio, d->audioStream, nullptr);
     }
-    // A still end is shown to its last moment.
-    if (d->error.isEmpty() && d->held && av_frame_make_writable(d->picture) >= 0)
-        d->encodeAt(d->framesWritten - 1);
     if (d->error.isEmpty())
         d->encode(d->video, d->videoStream, nullptr);
     if (d->error.isEmpty()) {

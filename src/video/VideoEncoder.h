@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -34,10 +35,13 @@ public:
     // unknown, the target is not a regular file, the folder takes no file or a codec is
     // missing.
     bool open(const QString &target, const Options &options);
-    // The next picture: `height` rows of `width` BGRA pixels (QImage's RGB32), `stride`
-    // bytes apart. A picture of odd size is padded by a black edge for the codecs that
-    // need even sizes (H.264).
-    bool addFrame(const uchar *bgra, qsizetype stride);
+    // The next picture, of `width` x `height` BGRA pixels (QImage's RGB32): the pixels of
+    // its part `changed` (the first of them at `pixels`, rows `stride` bytes apart), the
+    // rest as in the picture before. The first picture is given whole; an empty part
+    // repeats the picture before, at little cost. A picture of odd size is padded by a
+    // black edge for the codecs that need even sizes (H.264). Every picture lasts one frame
+    // time: the file has a constant rate.
+    bool addFrame(const uchar *pixels, qsizetype stride, const QRect &changed);
     // The next `frames` stereo frames (2 * frames interleaved floats). Silent formats
     // ignore them.
     bool addAudio(const float *stereo, int frames);

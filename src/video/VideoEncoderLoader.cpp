@@ -96,9 +96,9 @@ bool VideoEncoder::open(const QString &target, const Options &options)
     return loaded.module->open(d->encoder, target, options);
 }
 
-bool VideoEncoder::addFrame(const uchar *bgra, qsizetype stride)
+bool VideoEncoder::addFrame(const uchar *pixels, qsizetype stride, const QRect &changed)
 {
-    return d->encoder && module().module->addFrame(d->encoder, bgra, stride);
+    return d->encoder && module().module->addFrame(d->encoder, pixels, stride, changed);
 }
 
 bool VideoEncoder::addAudio(const float *stereo, int frames)

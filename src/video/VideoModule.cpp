@@ -20,7 +20,9 @@ const VideoModule kModule{
     [](void *e, const QString &target, const VideoEncoder::Options &options) {
         return self(e)->open(target, options);
     },
-    [](void *e, const uchar *bgra, qsizetype stride) { return self(e)->addFrame(bgra, stride); },
+    [](void *e, const uchar *pixels, qsizetype stride, const QRect &changed) {
+        return self(e)->addFrame(pixels, stride, changed);
+    },
     [](void *e, const float *stereo, int frames) { return self(e)->addAudio(stereo, frames); },
     [](void *e) { return self(e)->finish(); },
     [](void *e) { self(e)->abort(); },

@@ -9,14 +9,14 @@
 struct VideoModule
 {
     // Raised whenever the table changes, so that a stale module is refused.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     static constexpr char kEntry[] = "fb207VideoModule";
 
     int version;
     void *(*create)();
     void (*destroy)(void *encoder);
     bool (*open)(void *encoder, const QString &target, const VideoEncoder::Options &options);
-    bool (*addFrame)(void *encoder, const uchar *bgra, qsizetype stride);
+    bool (*addFrame)(void *encoder, const uchar *pixels, qsizetype stride, const QRect &changed);
     bool (*addAudio)(void *encoder, const float *stereo, int frames);
     bool (*finish)(void *encoder);
     void (*abort)(void *encoder);

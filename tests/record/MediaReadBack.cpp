@@ -42,7 +42,8 @@ QImage toImage(const AVFrame *frame)
 
 } // namespace
 
-MediaReadBack MediaReadBack::read(const QString &path, double frameAt)
+MediaReadBack MediaReadBack::read(const QString &path, double frameAt,
+                                  const std::function<void(double at, const QImage &picture)> &eachFrame)
 {
     MediaReadBack result;
     AVFormatContext *format = nullptr;
@@ -61,6 +62,8 @@ MediaReadBack MediaReadBack::read(const QString &path, double frameAt)
     if (!video.open(videoStream))
         return result;
     result.codecs = QString::fromLatin1(avcodec_get_name(videoStream->codecpar->codec_id));
+    result.frameRate = av_q2d(videoStream->avg_frame_rate);
+    result.containerSeconds = format->duration > 0 ? double(format->duration) / AV_TIME_BASE : 0;
     result.width = videoStream->codecpar->width;
     result.height = videoStream->codecpar->height;
     const AVStream *audioStream = audioIndex >= 0 ? format->streams[audioIndex] : nullptr;
@@ -75,9 +78,18 @@ MediaReadBack MediaReadBack::read(const QString &path, double frameAt)
     AVPacket *packet = av_packet_alloc();
     AVFrame *frame = av_frame_alloc();
     double shownAt = -1;
+    // The pictures' times in frame times: a constant rate goes 0, 1, 2, ...
+    const double frameTime = result.frameRate > 0 ? 1.0 / result.frameRate : 1.0 / 30;
+    result.constantRate = true;
     auto takeVideo = [&] {
         while (avcodec_receive_frame(video.context, frame) >= 0) {
             const qint64 pts = frame->best_effort_timestamp;
+            const double expected = result.videoFrames * frameTime;
+            result.constantRate = result.constantRate
+                && std::abs(pts * av_q2d(videoStream->time_base) - expected) < frameTime / 4;
+            ++result.videoFrames;
+            if (eachFrame)
+                eachFrame(pts * av_q2d(videoStream->time_base), toImage(frame));
             const double at = pts * av_q2d(videoStream->time_base);
             const double lasts = frame->pkt_duration > 0 ? frame->pkt_duration * av_q2d(videoStream->time_base)
                                                      : 1.0 / 30;

@@ -14,6 +14,7 @@
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
 #include "sound/AudioEngine.h"
+#include "sound/SoundSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -45,28 +49,86 @@ struct Run
     QString errors;
 };
 
+// Where a board lands in a picture: enlarged `scale` times (any scale) from `origin`.
+struct Placement
+{
+    double scale = 1;
+    QPoint origin;
+};
+
 // A fare cell's digits are lit when a good part of them shows the lit segments' warm
 // colour rather than the grey of unlit ones.
-bool cellLit(const QImage &board, int cell, int scale, const BoardModel &model = BoardModels::standard())
+bool cellLit(const QImage &board, int cell, Placement at, const BoardModel &model = BoardModels::standard())
 {
     const QRect r = model.degitRect(cell);
+    const QRect in(at.origin + QPoint(int(r.left() * at.scale), int(r.top() * at.scale)),
+                   at.origin + QPoint(int(r.right() * at.scale), int(r.bottom() * at.scale)));
     int warm = 0;
-    for (int y = r.top() * scale; y <= r.bottom() * scale; ++y)
-        for (int x = r.left() * scale; x <= r.right() * scale; ++x) {
+    for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x) {
             const QColor c = board.pixelColor(x, y);
             if (c.red() > 150 && c.red() - c.blue() > 80)
                 ++warm;
         }
-    return warm > r.width() * r.height() * scale * scale / 20;
+    return warm > in.width() * in.height() / 20;
 }
 
-// The lit cells of a picture of one page of `model`, numbered as on its first page.
-QList<int> litCells(const QImage &board, int scale, const BoardModel &model = BoardModels::standard())
+// The lit cells of a picture of one page of `model`, numbered as on its first page; the
+// first `upTo` cells only when given.
+QList<int> litCells(const QImage &board, Placement at, const BoardModel &model = BoardModels::standard(), int upTo = 0)
 {
     QList<int> lit;
-    for (int cell = 1; cell <= model.cellsPerPage(); ++cell)
-        if (cellLit(board, cell, scale, model))
+    for (int cell = 1; cell <= (upTo > 0 ? upTo : model.cellsPerPage()); ++cell)
+        if (cellLit(board, cell, at, model))
             lit << cell;
+    return lit;
+}
+
+QList<int> litCells(const QImage &board, int scale, const BoardModel &model = BoardModels::standard())
+{
+    return litCells(board, Placement{double(scale), {}}, model);
+}
+
+// The standard board with the band under it fitted into a video frame of `frame`, as large
+// as fits and centred: any scale in the glow look, whole ones in the pixel look. `band`
+// gets where the band lands.
+Placement fitted(QSize frame, bool glow, QRect *band = nullptr)
+{
+    const QSize board = BoardModels::standard().boardPixels();
+    const double fits = std::min(double(frame.width()) / board.width(),
+                                 double(frame.height()) / (board.height() + kBandHeight));
+    const double scale = glow ? fits : std::floor(fits);
+    const int width = int(std::lround(board.width() * scale)), height = int(std::lround(board.height() * scale));
+    const int bandHeight = int(std::lround(kBandHeight * scale));
+    const QPoint origin((frame.width() - width) / 2, (frame.height() - height - bandHeight) / 2);
+    if (band)
+        *band = QRect(origin.x(), origin.y() + height, width, bandHeight);
+    return {scale, origin};
+}
+
+// The rows of `part` of a picture that hold a lit dot of the strip's orange, and the
+// longest run of lit pixels along a row.
+struct LitRows
+{
+    QList<int> rows;
+    int longestRun = 0;
+};
+
+LitRows litRows(const QImage &picture, const QRect &part)
+{
+    LitRows lit;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        int run = 0;
+        bool any = false;
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            run = c.red() > 128 && c.red() - c.blue() > 80 ? run + 1 : 0;
+            lit.longestRun = std::max(lit.longestRun, run);
+            any = any || run > 0;
+        }
+        if (any)
+            lit.rows << y - part.top();
+    }
     return lit;
 }
 
@@ -165,6 +227,11 @@ private Q_SLOTS:
     void titleGivesTheCredit();
     void longCreditWraps();
     void timetablePace();
+    void videoSizeAndRate_data();
+    void videoSizeAndRate();
+    void sizes_data();
+    void sizes();
+    void bandKeepsItsSize();
     void standardBoardAsBefore();
     void otherModels_data();
     void otherModels();
@@ -181,6 +248,7 @@ private:
     Run run(const QStringList &arguments);
     QTemporaryDir m_dir;
     QString m_settings;
+    QString m_chimeFirst; // the demo's own settings: a line's words wait for its chime
 };
 
 void TestRecord::initTestCase()
@@ -191,6 +259,8 @@ void TestRecord::initTestCase()
     SettingsRecord record = demoSettings(QStringLiteral(FB207_DEMO_DIR), QDate(2026, 12, 18), QRect());
     record.OptionSound.PreSndSync = 0;
     SettingsFile::save(m_settings, record);
+    m_chimeFirst = m_dir.filePath(QStringLiteral("chime-first.in4"));
+    SettingsFile::save(m_chimeFirst, demoSettings(QStringLiteral(FB207_DEMO_DIR), QDate(2026, 12, 18), QRect()));
 }
 
 Run TestRecord::run(const QStringList &arguments)
@@ -272,7 +342,8 @@ void TestRecord::laterStartAndTheEnd()
     const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"),
                                QStringLiteral("12"), QStringLiteral("--from"), QStringLiteral("3"),
                                QStringLiteral("--to"), QStringLiteral("4"),
-                               QStringLiteral("--interval"), QStringLiteral("1")});
+                               QStringLiteral("--interval"), QStringLiteral("1"),
+                               QStringLiteral("--size"), QStringLiteral("board")});
     QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
     QVERIFY(recording.errors.contains(QStringLiteral("stops 3-4")));
     const MediaReadBack media = MediaReadBack::read(out, 0.5);
@@ -281,7 +352,8 @@ void TestRecord::laterStartAndTheEnd()
              qPrintable(QString::number(media.videoSeconds)));
     QVERIFY(media.peak(0.0, 0.4) > 0.05f);
     QVERIFY(media.peak(1.0, 1.4) > 0.05f);
-    // Stop 3 lights the fares of tickets 1 and 2 (an MP4 is enlarged twice by default).
+    // Stop 3 lights the fares of tickets 1 and 2 (an MP4 at the board's size is enlarged
+    // twice by default).
     QCOMPARE(litCells(media.frame, 2), (QList<int>{1, 2}));
 
     // At the last stop the ride ends with the closing line: stop 29 one second, the line
@@ -289,7 +361,8 @@ void TestRecord::laterStartAndTheEnd()
     const QString end = m_dir.filePath(QStringLiteral("end.mp4"));
     const Run last = run({QStringLiteral("--record"), end, QStringLiteral("--route"),
                           QStringLiteral("12"), QStringLiteral("--from"), QStringLiteral("29"),
-                          QStringLiteral("--interval"), QStringLiteral("1")});
+                          QStringLiteral("--interval"), QStringLiteral("1"), QStringLiteral("--size"),
+                          QStringLiteral("board"), QStringLiteral("--scale"), QStringLiteral("1")});
     QVERIFY2(last.exitCode == 0, qPrintable(last.errors));
     const MediaReadBack ending = MediaReadBack::read(end, 2.5);
     QVERIFY2(std::abs(ending.videoSeconds - 3.0) <= kFrameSeconds + 1e-6,
@@ -354,7 +427,8 @@ void TestRecord::autoReadsLongNamesWhole()
     const QString out = m_dir.filePath(QStringLiteral("long.mp4"));
     const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("12"),
                                QStringLiteral("--from"), QString::number(kLongNameStop),
-                               QStringLiteral("--to"), QString::number(kLongNameStop)});
+                               QStringLiteral("--to"), QString::number(kLongNameStop),
+                               QStringLiteral("--scale"), QStringLiteral("1")});
     QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
     const MediaReadBack media = MediaReadBack::read(out, 0);
     QVERIFY2(media.videoSeconds >= kLongNamePassSeconds - kFrameSeconds,
@@ -395,15 +469,16 @@ void TestRecord::mp4KeepsTheColours_data()
 
 void TestRecord::mp4KeepsTheColours()
 {
-    // By default an MP4 is enlarged twice, so that the codec's colour at half resolution
-    // keeps each dot's own: the strip's lit dots are within 10 levels of the board's, as
-    // squares and as round dots alike.
+    // At the board's size an MP4 is enlarged twice by default, so that the codec's colour at
+    // half resolution keeps each dot's own: the strip's lit dots are within 10 levels of the
+    // board's, as squares and as round dots alike.
     QFETCH(QString, led);
     const QString out = m_dir.filePath(QStringLiteral("colours.mp4"));
     const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("12"),
                                QStringLiteral("--from"), QStringLiteral("3"), QStringLiteral("--to"),
                                QStringLiteral("3"), QStringLiteral("--interval"), QStringLiteral("1"),
-                               QStringLiteral("--no-band"), QStringLiteral("--led"), led});
+                               QStringLiteral("--no-band"), QStringLiteral("--led"), led,
+                               QStringLiteral("--size"), QStringLiteral("board")});
     QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
     const MediaReadBack media = MediaReadBack::read(out, 0.5);
     const QString still = m_dir.filePath(QStringLiteral("colours.png"));
@@ -463,9 +538,10 @@ void TestRecord::titleAndBand()
     // The band at stop 1: the route and destination as the band drawn alone shows them.
     const QImage band = MediaReadBack::read(out, 6.5).frame.copy(0, boardSize().height(), size.width(), kBandHeight);
     const QRect routePart(0, 0, size.width() / 2, kBandHeight);
-    const QImage alone = rideBand(caption, size.width(), 1, QStringLiteral("00:00"), strip);
+    const QSize bandSize(size.width(), kBandHeight);
+    const QImage alone = RideBand(caption, bandSize, 1, strip, true).draw(1, QStringLiteral("00:00"));
     QCOMPARE(band.copy(routePart), alone.copy(routePart));
-    QVERIFY(band.copy(routePart) != rideBand(RideCaption{}, size.width(), 1, QStringLiteral("00:00"), strip).copy(routePart));
+    QVERIFY(band.copy(routePart) != RideBand(RideCaption{}, bandSize, 1, strip, true).draw(1, QStringLiteral("00:00")).copy(routePart));
 }
 
 // Demo route 310 comes from an open-data feed: its title card ends with the data's credit,
@@ -499,6 +575,14 @@ void TestRecord::titleGivesTheCredit()
         QCOMPARE(lines[i].solid, i >= others);
         QVERIFY(lines[i].solid == (lines[i].height <= 16));
     }
+
+    // --no-credit leaves it out: the card of the caption without one.
+    const QString bare = m_dir.filePath(QStringLiteral("uncredited.apng"));
+    const Run without = run({QStringLiteral("--record"), bare, QStringLiteral("--route"), QStringLiteral("310"),
+                             QStringLiteral("--to"), QStringLiteral("1"), QStringLiteral("--interval"),
+                             QStringLiteral("1"), QStringLiteral("--no-band"), QStringLiteral("--no-credit")});
+    QVERIFY2(without.exitCode == 0, qPrintable(without.errors));
+    QCOMPARE(MediaReadBack::read(bare, 1.5).frame, titleCard(uncredited, boardSize(), strip));
 }
 
 // A credit too long for the card's width is wrapped at a space, never cut, within three lines.
@@ -527,26 +611,138 @@ void TestRecord::longCreditWraps()
 void TestRecord::timetablePace()
 {
     // Route 310 from stop 8 to 11: its trip is scheduled 3, 2 and 1 minutes apart there, so
-    // compressed 4 times the steps come 45, 30 and 15 s apart. A step is heard where the
-    // sound starts again after the silence that ends the stop before.
+    // compressed 4 times the board steps 45, 75 and 90 s into the video, to the frame. With
+    // the demo's own settings a line's words wait for its pre-announcement sound, and the
+    // step with them: that sound starts its length before each step, within the gap.
     const QString out = m_dir.filePath(QStringLiteral("timetable.mp4"));
     const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("310"),
                                QStringLiteral("--from"), QStringLiteral("8"), QStringLiteral("--to"),
                                QStringLiteral("11"), QStringLiteral("--pace"), QStringLiteral("timetable"),
                                QStringLiteral("--speedup"), QStringLiteral("4"), QStringLiteral("--scale"),
-                               QStringLiteral("1"), QStringLiteral("--no-band")});
+                               QStringLiteral("1"), QStringLiteral("--no-band"), QStringLiteral("--settings"),
+                               m_chimeFirst});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    // A step is the first picture with another set of lit fares.
+    QList<double> steps;
+    QList<int> shown;
+    const MediaReadBack media = MediaReadBack::read(out, 0, [&](double at, const QImage &picture) {
+        const QList<int> lit = litCells(picture, Placement{}, BoardModels::standard(), 12);
+        if (at > 0 && lit != shown)
+            steps << at;
+        shown = lit;
+    });
+    QVERIFY(media.opened);
+    const QList<double> due{45.0, 75.0, 90.0};
+    QCOMPARE(steps.size(), due.size());
+    const std::unique_ptr<SoundSource> chime = openSoundFile(
+        QStringLiteral(FB207_DEMO_DIR "/sounds/pre_announce.mp3"), SoundType::Mpeg);
+    QVERIFY(chime);
+    const double lead = chime->durationMs() / 1000;
+    for (qsizetype k = 0; k < due.size(); ++k) {
+        QVERIFY2(std::abs(steps[k] - due[k]) <= kFrameSeconds + 1e-3,
+                 qPrintable(QStringLiteral("step %1 at %2 s").arg(k + 1).arg(steps[k])));
+        // Silence, then the chime from its start before the step.
+        const double chimeAt = due[k] - lead;
+        QVERIFY2(media.peak(chimeAt - 0.6, chimeAt - 0.15) < 0.003, qPrintable(QString::number(k)));
+        QVERIFY2(media.peak(chimeAt + 0.05, chimeAt + 0.3) > 0.05, qPrintable(QString::number(k)));
+    }
+}
+
+void TestRecord::videoSizeAndRate_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QSize>("size");
+    const QSize board(boardSize().width(), boardSize().height() + kBandHeight);
+    QTest::newRow("mp4: Full HD") << "mp4" << QSize(1920, 1080);
+    QTest::newRow("webm: Full HD") << "webm" << QSize(1920, 1080);
+    QTest::newRow("gif: the board's size") << "gif" << board;
+}
+
+// By default MP4 and WebM are Full HD and GIF the board's own size, every one at a
+// constant 30 pictures a second: a picture for every frame time, still ones too.
+void TestRecord::videoSizeAndRate()
+{
+    QFETCH(QString, extension);
+    QFETCH(QSize, size);
+    // The lamp test (3 s) and a second at stop 1, the board still most of the time.
+    const QString out = m_dir.filePath(QStringLiteral("rate.") + extension);
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("12"),
+                               QStringLiteral("--to"), QStringLiteral("1"), QStringLiteral("--interval"),
+                               QStringLiteral("1"), QStringLiteral("--no-title")});
     QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
     const MediaReadBack media = MediaReadBack::read(out, 0);
-    const std::vector<float> &peaks = media.peakPer100Ms;
-    QList<double> steps{0.0};
-    for (size_t i = 10; i < peaks.size(); ++i)
-        if (peaks[i] > 0.05f && *std::max_element(peaks.begin() + qsizetype(i) - 10, peaks.begin() + qsizetype(i)) < 0.003f)
-            steps << double(i) / 10;
-    QCOMPARE(steps.size(), 4);
-    const QList<double> gaps{45.0, 30.0, 15.0};
-    for (qsizetype k = 0; k < gaps.size(); ++k)
-        QVERIFY2(std::abs(steps[k + 1] - steps[k] - gaps[k]) <= 0.3,
-                 qPrintable(QStringLiteral("step %1 after %2 s").arg(k + 1).arg(steps[k + 1] - steps[k])));
+    QVERIFY(media.opened);
+    QCOMPARE(QSize(media.width, media.height), size);
+    QVERIFY2(std::abs(media.frameRate - 30) < 0.01, qPrintable(QString::number(media.frameRate)));
+    QVERIFY(media.constantRate);
+    QVERIFY2(std::abs(media.videoSeconds - 4.0) <= kFrameSeconds + 1e-6, qPrintable(QString::number(media.videoSeconds)));
+    QVERIFY2(std::abs(media.videoFrames - media.containerSeconds * 30) <= 1,
+             qPrintable(QStringLiteral("%1 pictures in %2 s").arg(media.videoFrames).arg(media.containerSeconds)));
+}
+
+void TestRecord::sizes_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("led");
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("1080p, glowing") << "1080p" << "glow" << QSize(1920, 1080);
+    QTest::newRow("1080p, pixels") << "1080p" << "pixels" << QSize(1920, 1080);
+    QTest::newRow("720p, glowing") << "720p" << "glow" << QSize(1280, 720);
+    QTest::newRow("4k, glowing") << "4k" << "glow" << QSize(3840, 2160);
+    QTest::newRow("4k, pixels") << "4k" << "pixels" << QSize(3840, 2160);
+    QTest::newRow("the board's size") << "board" << "glow" << boardSize();
+}
+
+// --size for a picture as for a video: the frame's size, the board where the layout puts
+// it (its fares lit in their places) and the band under it, black around.
+void TestRecord::sizes()
+{
+    QFETCH(QString, size);
+    QFETCH(QString, led);
+    QFETCH(QSize, frame);
+    const QString still = m_dir.filePath(QStringLiteral("size-%1-%2.png").arg(size, led));
+    const Run snapshot = run({QStringLiteral("--snapshot"), still, QStringLiteral("--route"), QStringLiteral("12"),
+                              QStringLiteral("--stop"), QStringLiteral("3"), QStringLiteral("--size"), size,
+                              QStringLiteral("--led"), led});
+    QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
+    const QImage picture(still);
+    QCOMPARE(picture.size(), frame);
+    if (size == u"board") {
+        QCOMPARE(litCells(picture, 1), range(1, 2));
+        return;
+    }
+    QRect band;
+    const Placement at = fitted(frame, led == u"glow", &band);
+    QCOMPARE(litCells(picture, at), range(1, 2));
+    QVERIFY(!litRows(picture, band).rows.isEmpty());
+    // Black around: above the board and below the band.
+    QVERIFY(litRows(picture, QRect(0, 0, frame.width(), at.origin.y())).rows.isEmpty());
+    QVERIFY(litRows(picture, QRect(0, band.bottom() + 1, frame.width(), frame.height() - band.bottom() - 1)).rows.isEmpty());
+}
+
+// Route 310's long destination with the stop's number growing from one digit to two, at the
+// board's own size where the band is tightest: the band keeps its dots, the destination the
+// same all along and the numbers one height, and no two dots touch (a dot is a pixel, two
+// pixels from the next).
+void TestRecord::bandKeepsItsSize()
+{
+    const QString out = m_dir.filePath(QStringLiteral("band.apng"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("310"),
+                               QStringLiteral("--from"), QStringLiteral("9"), QStringLiteral("--to"),
+                               QStringLiteral("10"), QStringLiteral("--interval"), QStringLiteral("1")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    const QRect band(0, boardSize().height(), boardSize().width(), kBandHeight);
+    const QImage at9 = MediaReadBack::read(out, 0.5).frame, at10 = MediaReadBack::read(out, 1.5).frame;
+    const QRect left(band.left(), band.top(), band.width() / 2, band.height());
+    const QRect right(left.right() + 1, band.top(), band.right() - left.right(), band.height());
+    // The stop's number changed, and nothing else did in the destination's part.
+    QVERIFY(at9.copy(right) != at10.copy(right));
+    QCOMPARE(at9.copy(left), at10.copy(left));
+    const LitRows destination = litRows(at9, left), before = litRows(at9, right), after = litRows(at10, right);
+    QVERIFY(destination.rows.size() > 8);
+    QCOMPARE(after.rows, before.rows);
+    for (const LitRows &lit : {destination, before, after})
+        QCOMPARE(lit.longestRun, 1);
 }
 
 void TestRecord::standardBoardAsBefore()
