@@ -20,6 +20,8 @@ private Q_SLOTS:
     void refuses();
     void readsReading_data();
     void readsReading();
+    void readsSize_data();
+    void readsSize();
     void outputLost_data();
     void outputLost();
     void noBuildPathInTheProgram();
@@ -60,6 +62,36 @@ void TestCommandLine::reads()
     QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5").arg(o.out, o.route).arg(o.scale).arg(o.stop).arg(o.section), read);
 }
 
+void TestCommandLine::readsSize_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("credit");
+    const QStringList ride{"--record", "x.mp4", "--route", "12"};
+    QTest::newRow("by the file's type") << ride << int(FrameSize::ByType) << 0 << true;
+    QTest::newRow("720p") << ride + QStringList{"--size", "720p"} << int(FrameSize::Hd720) << 0 << true;
+    QTest::newRow("4K, no credit") << ride + QStringList{"--size=4K", "--no-credit"} << int(FrameSize::Uhd4k) << 0 << false;
+    QTest::newRow("a scale: the board's size") << ride + QStringList{"--scale", "3"} << int(FrameSize::Board) << 3 << true;
+    QTest::newRow("the board's size at a scale") << ride + QStringList{"--size", "board", "--scale", "2"}
+                                                 << int(FrameSize::Board) << 2 << true;
+    QTest::newRow("a snapshot at 1080p") << QStringList{"--snapshot", "x.png", "--route", "12", "--size", "1080p"}
+                                         << int(FrameSize::Hd1080) << 0 << true;
+}
+
+void TestCommandLine::readsSize()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, size);
+    QFETCH(int, scale);
+    QFETCH(bool, credit);
+    const CommandLine line = parseCommandLine(arguments);
+    QCOMPARE(line.error, QString());
+    QCOMPARE(int(line.options.size), size);
+    QCOMPARE(line.options.scale, scale);
+    QCOMPARE(line.options.credit, credit);
+}
+
 void TestCommandLine::refuses_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -80,6 +112,11 @@ void TestCommandLine::refuses_data()
     QTest::newRow("bad scale") << ride + QStringList{"--scale=4"} << "--scale は 1、2、3 のどれかです";
     QTest::newRow("ride option alone") << QStringList{"--route=12"} << "--route は --record か --snapshot と使います";
     QTest::newRow("not for a recording") << ride + QStringList{"--stop=2"} << "--stop はここでは使えません";
+    QTest::newRow("unknown size") << ride + QStringList{"--size", "8k"} << "--size は 1080p、720p、4k、board のどれかです";
+    QTest::newRow("a scale of a video size") << ride + QStringList{"--size", "1080p", "--scale", "2"}
+                                             << "--scale は --size board と使います";
+    QTest::newRow("no credit on a picture") << QStringList{"--snapshot", "x.png", "--route", "12", "--no-credit"}
+                                            << "--no-credit はここでは使えません";
     QTest::newRow("--reading with a ride") << ride + QStringList{"--reading", "母恋"} << "--reading は --record とも";
     QTest::newRow("--reading without a text") << QStringList{"--reading"} << "--reading の後に値が要ります";
     QTest::newRow("--reading of nothing") << QStringList{"--reading", "  "} << "--reading には読む文が要ります";
