@@ -466,6 +466,133 @@ void Form1::setSeiriNumColors(quint32 colour)
     setTextColour(m_pageRange, colour);
 }
 
+QMenu *Form1::modelMenu() const
+{
+    return m_menu->modelMenu();
+}
+
+void Form1::showRoute(const BoardRoute &route)
+{
+    setLastTicket(route.lastTicket);
+}
+
+void Form1::showRefresh(const BoardRefresh &refresh)
+{
+    for (int k = 1; k <= cellCount(); ++k)
+        if (const auto &value = refresh.cells.at(size_t(k - 1)))
+            Degit(k)->setValue(*value);
+}
+
+void Form1::showStopName(const QString &name)
+{
+    m_chimeiCtl->SetChimei(name);
+}
+
+void Form1::showLampTest()
+{
+    for (int k = 1; k <= cellCount(); ++k)
+        Degit(k)->ResetDegit(true);
+}
+
+void Form1::showZeros()
+{
+    for (int k = 1; k <= cellCount(); ++k)
+        Degit(k)->setValue(QVariant::fromValue<qint16>(0));
+}
+
+void Form1::clearDisplay()
+{
+    m_chimeiCtl->SetChimei(QString());
+    for (int k = 1; k <= cellCount(); ++k)
+        Degit(k)->ResetDegit(false);
+    // A dark board turns no pages.
+    setLastTicket(0);
+    m_timer1->stop();
+    m_timeDegit[0]->setValue(QString());
+    m_timeDegit[1]->setValue(QString());
+}
+
+void Form1::resumeDisplay()
+{
+    // A board without a clock keeps its timer stopped.
+    if (!m_timeDegit[0]->isHidden())
+        m_timer1->start();
+}
+
+void Form1::setDigitColours(const DigitColours &colours)
+{
+    // The fare cells and the clock; the hidden information cell 0 keeps its own colours.
+    auto colour = [&colours](M_Degit *digits) {
+        digits->setBackColor(colours.back);
+        digits->setBaseForeColor(colours.base);
+        digits->setDegitForeColor(colours.lit);
+    };
+    for (int k = 1; k <= cellCount(); ++k)
+        colour(Degit(k));
+    for (M_Degit *clock : m_timeDegit)
+        colour(clock);
+}
+
+void Form1::setNumbersShown(bool shown)
+{
+    for (int k = 1; k <= cellCount(); ++k)
+        lblSeiriNum(k)->setVisible(shown);
+}
+
+void Form1::setNumberTexts(qint16 style, qint16 zeroPad)
+{
+    SeirikenNumSet(*this, style, zeroPad);
+}
+
+void Form1::setStripColours(quint32 back, quint32 fore)
+{
+    m_chimeiCtl->setBackColor(back);
+    m_chimeiCtl->setForeColor(fore);
+}
+
+void Form1::setStripFace(qint16 fontMode, bool bold, bool unlitDots)
+{
+    m_chimeiCtl->setFontMode(fontMode);
+    m_chimeiCtl->setFontBold(bold);
+    m_chimeiCtl->setUnlitDots(unlitDots);
+}
+
+void Form1::setStripPace(qint16 speed, int startWait)
+{
+    m_chimeiCtl->setSpeed(speed);
+    m_chimeiCtl->setScrollStartWait(startWait);
+}
+
+qint16 Form1::stripSpeed() const
+{
+    return qint16(m_chimeiCtl->Speed());
+}
+
+int Form1::stripStartWait() const
+{
+    return m_chimeiCtl->ScrollStartWait();
+}
+
+BoardDisplay::CellFormat Form1::cellFormat(int k) const
+{
+    const M_Degit *cell = Degit(k);
+    return {cell->ZeroMode(), cell->Shift(), cell->FillZero()};
+}
+
+void Form1::setCellFormat(int k, const CellFormat &format)
+{
+    M_Degit *cell = Degit(k);
+    cell->setZeroMode(format.zeroMode);
+    cell->setShift(format.shift);
+    cell->setFillZero(format.fillZero);
+}
+
+void Form1::blankCells()
+{
+    for (int k = 1; k <= cellCount(); ++k)
+        Degit(k)->setValue(QStringLiteral(" "));
+}
+
 // The region was handed to the window system with the window; nothing to release here.
 void Form1::DeleteRgn() {}
 

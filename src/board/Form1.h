@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardDisplay.h"
 #include "boardmodel/BoardModel.h"
 #include "controls/LedDrawing.h"
 
@@ -29,7 +30,11 @@ struct SettingsRecord;
 // A paged model holds the cells of all its pages; the cells of one page are shown at a
 // time, in the same places. While a route's tickets run past the first page, the pages
 // take turns, each for the model's page time, with the page's range of tickets shown.
-class Form1 : public QWidget
+//
+// The console and the settings tell it what to show through BoardDisplay; its cells, labels,
+// strip and clock are reached from outside only to read back what it shows (tests, the
+// recorder).
+class Form1 : public QWidget, public BoardDisplay
 {
     Q_OBJECT
 
@@ -37,15 +42,39 @@ public:
     explicit Form1(Forms &forms, QWidget *parent = nullptr);
     ~Form1() override;
 
-    // The board model in force and its number of fare cells.
-    const BoardModel &model() const { return m_model; }
-    int cellCount() const { return m_model.cells(); }
+    // The board model in force (cellCount(): its fare cells).
+    const BoardModel &model() const override { return m_model; }
     // Builds the board anew for `model`, in place: the cells keep cell 1's format, the
     // settings are applied to them again, and the stop shown (if any) is written into them.
     // The route, the stop, the strip and the console stay as they are.
     void setModel(const BoardModel &model);
 
-    // Fare cells 1..cellCount() and the hidden information cell 0.
+    // BoardDisplay.
+    QWidget &boardWindow() override { return *this; }
+    QMenu *modelMenu() const override;
+    void showRoute(const BoardRoute &route) override;
+    void showRefresh(const BoardRefresh &refresh) override;
+    void showStopName(const QString &name) override;
+    void showLampTest() override;
+    void showZeros() override;
+    void clearDisplay() override;
+    void resumeDisplay() override;
+    void setDigitColours(const DigitColours &colours) override;
+    void setNumbersShown(bool shown) override;
+    void setNumberTexts(qint16 style, qint16 zeroPad) override;
+    void setNumberColour(quint32 colour) override { setSeiriNumColors(colour); }
+    void setStripColours(quint32 back, quint32 fore) override;
+    void setStripFace(qint16 fontMode, bool bold, bool unlitDots) override;
+    void setStripPace(qint16 speed, int startWait) override;
+    qint16 stripSpeed() const override;
+    int stripStartWait() const override;
+    void showBuiltInPanel(int state) override { setPicture(imgRes(state)); }
+    void showPanel(const QImage &picture) override { setPicture(picture); }
+    CellFormat cellFormat(int k) const override;
+    void setCellFormat(int k, const CellFormat &format) override;
+    void blankCells() override;
+
+    // Read back: fare cells 1..cellCount() and the hidden information cell 0.
     M_Degit *Degit(int k) const { return m_degit.at(size_t(k)); }
     // Clock fields: 0 hours, 1 minutes.
     M_Degit *TimeDegit(int i) const { return m_timeDegit.at(size_t(i)); }
@@ -102,11 +131,11 @@ public:
     // The same colour for every ticket number of the board and its page range.
     void setSeiriNumColors(quint32 colour);
 
-    void DeleteRgn();
+    void DeleteRgn() override;
     // Board position (twips) into or out of the record; without an argument, the record
     // of the settings file.
-    void GetFormInfo(SettingsRecord &record) const;
-    void SetFormInfo(const SettingsRecord &record);
+    void GetFormInfo(SettingsRecord &record) const override;
+    void SetFormInfo(const SettingsRecord &record) override;
     void GetFormInfo() const;
     void SetFormInfo();
 

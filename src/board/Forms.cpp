@@ -77,6 +77,11 @@ Form1 &Forms::form1()
     return *m_form1;
 }
 
+BoardDisplay &Forms::board()
+{
+    return form1();
+}
+
 frmCtl &Forms::ctl()
 {
     if (!m_ctl) {

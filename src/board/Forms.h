@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class BoardDisplay;
 class DataIo;
 class Form1;
 class frmCtl;
@@ -28,6 +29,8 @@ public:
     Forms &operator=(const Forms &) = delete;
 
     Form1 &form1();
+    // The board as the console and the settings tell it what to show (the board window).
+    BoardDisplay &board();
     frmCtl &ctl();
     // The options dialog, created hidden; its controls are the live settings of sections 1 to 6.
     frmOption &option();

@@ -1,7 +1,7 @@
 #include "console/Backlight.h"
 
 #include "announce/mdlM_Tape.h"
-#include "board/Form1.h"
+#include "board/BoardDisplay.h"
 #include "platform/AppError.h"
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
@@ -147,7 +147,7 @@ QString backlightErrorText(int errorNumber)
     return text;
 }
 
-void showBacklight(int state, const SettingsStore &settings, Form1 &board, QWidget *owner)
+void showBacklight(int state, const SettingsStore &settings, BoardDisplay &board, QWidget *owner)
 {
     const BacklightSettings &s = backlightSettings(state);
     const auto colour = quint32(settings.number(s.numberColour));
@@ -158,14 +158,14 @@ void showBacklight(int state, const SettingsStore &settings, Form1 &board, QWidg
         if (FileExists(path)) {
             const PanelImage panel = loadPanelImage(path);
             if (panel.error == 0)
-                board.setPicture(panel.image);
+                board.showPanel(panel.image);
             else
                 host().messageBox(owner, panelImageMessage(panel, path), Host::Buttons::Ok,
                                   Host::Icon::Critical, QStringLiteral("エラー"));
         }
     } else {
-        board.setPicture(board.imgRes(state));
+        board.showBuiltInPanel(state);
     }
 
-    board.setSeiriNumColors(colour);
+    board.setNumberColour(colour);
 }

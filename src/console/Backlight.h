@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QString>
 
-class Form1;
+class BoardDisplay;
 class QIODevice;
 class QWidget;
 class SettingsStore;
@@ -49,4 +49,4 @@ QString panelImageMessage(const PanelImage &panel, const QString &path);
 // when the settings choose one per state and the state's file exists; then colours the
 // ticket numbers. A failure to read the user image is reported over `owner`; the board
 // then keeps its picture and the numbers are still coloured.
-void showBacklight(int state, const SettingsStore &settings, Form1 &board, QWidget *owner);
+void showBacklight(int state, const SettingsStore &settings, BoardDisplay &board, QWidget *owner);

@@ -15,14 +15,33 @@ void writeInfoCell(BoardRefresh &out, qint32 listPosition, const QVariant &value
         out.cells[size_t(listPosition)] = value;
 }
 
+// Row `index` as a board names it, with the fare from ticket `ticket` (none outside 1..150).
+BoardStop boardStop(const DataIo &data, int index, const RouteDescription &description, int ticket,
+                    bool lateNight)
+{
+    const FareRow &row = data.row(index);
+    BoardStop stop;
+    stop.name = row.Chimei;
+    stop.reading = description.readings.value(index - 1);
+    for (auto it = description.names.begin(); it != description.names.end(); ++it)
+        if (const QString name = it.value().value(index - 1); !name.isEmpty())
+            stop.names.insert(it.key(), name);
+    if (ticket >= 1 && ticket <= kFareColumns) {
+        const int fare = row.col(ticket);
+        stop.fare = (lateNight && fare != -1) ? 2 * fare : fare;
+    }
+    return stop;
+}
+
 } // namespace
 
 BoardRefresh computeBoardRefresh(int index, int cellCount, const DataIo &data,
                                  const SettingsStore &settings, const ConsoleRefreshState &console,
-                                 const QDateTime &now)
+                                 const QDateTime &now, const RouteDescription &description)
 {
     const FareRow &row = data.row(index);
     BoardRefresh out;
+    out.row = index;
     out.cells.resize(size_t(qMax(cellCount, 0)));
 
     for (int k = qMax<int>(data.Kukan, 1); k <= qMin(cellCount, kFareColumns); ++k) {
@@ -67,7 +86,22 @@ BoardRefresh computeBoardRefresh(int index, int cellCount, const DataIo &data,
     }
 
     out.stopName = row.Chimei;
+    for (int next = index + 1; next <= qMin<int>(data.DataCount, index + BoardRefresh::kNextStops); ++next)
+        out.nextStops.push_back(boardStop(data, next, description, qMax<int>(data.Kukan, 1), console.lateNight));
     return out;
+}
+
+BoardRoute boardRoute(const DataIo &data, const RouteDescription &description)
+{
+    BoardRoute route;
+    if (data.DataCount <= 0)
+        return route;
+    route.number = data.KeitoNo;
+    route.name = description.name;
+    route.destination = description.headsign.isEmpty() ? data.row(data.DataCount).Chimei : description.headsign;
+    route.lastTicket = lastTicket(data);
+    route.firstTicket = qMax<int>(data.Kukan, 1);
+    return route;
 }
 
 int lastTicket(const DataIo &data)

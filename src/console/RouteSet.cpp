@@ -131,19 +131,18 @@ bool setRoute(const RouteEntry &entry, DataIo &data, const SettingsStore &settin
         data.ClearFareTable();
         for (size_t i = 0; i < stops->size(); ++i)
             data.setRow(int(i) + 1, (*stops)[i]);
+        hooks.loadRouteDescription(fareFolder, routeNumber);
         hooks.adoptTapeData();
 
         hooks.setChimei(RouteSetMessages::kSettingUp);
 
         // Lamp test: every segment lit, painted before the thread blocks.
-        for (int k = 1; k <= hooks.cellCount(); ++k)
-            hooks.resetDegit(k, true);
+        hooks.lightCells();
         hooks.lampTest(true);
         host().doEvents();
         host().sleep(kLampTestMs);
         hooks.lampTest(false);
-        for (int k = 1; k <= hooks.cellCount(); ++k)
-            hooks.setDegitValue(k, QVariant::fromValue<qint16>(0));
+        hooks.zeroCells();
 
         hooks.enableStepping();
 

@@ -23,11 +23,13 @@ public:
     virtual void loadTapeData(const QString &folder, const QString &routeNumber) = 0;
     // The table read by loadTapeData() becomes the one in use, as the fare table does.
     virtual void adoptTapeData() = 0;
+    // Reads the route's description (fare folder with its trailing separator, route number
+    // text) once the route's stop table is in force: the board names its stops by it.
+    virtual void loadRouteDescription(const QString &fareFolder, const QString &routeNumber) = 0;
     virtual void setChimei(const QString &text) = 0;
-    // The board's fare cells (60 on the standard board), and cell k = 1..cellCount().
-    virtual int cellCount() const = 0;
-    virtual void resetDegit(int k, bool lit) = 0;
-    virtual void setDegitValue(int k, const QVariant &value) = 0;
+    // Every segment of every fare cell lit; every fare cell at 0.
+    virtual void lightCells() = 0;
+    virtual void zeroCells() = 0;
     // The lamp test begins (every segment lit, before its pass of events) and ends (after
     // the three seconds, before the cells go to 0).
     virtual void lampTest(bool running) = 0;

@@ -1,7 +1,6 @@
 #include "console/frmCtl.h"
 
-#include "board/BoardMenu.h"
-#include "board/Form1.h"
+#include "board/BoardDisplay.h"
 #include "board/Forms.h"
 #include "board/ScreenPlace.h"
 #include "console/Backlight.h"
@@ -11,11 +10,10 @@
 #include "fare/TapeFile.h"
 #include "console/RouteSet.h"
 #include "console/StatusLine.h"
-#include "controls/ChimeiCtl_B.h"
 #include "controls/LiveName.h"
-#include "controls/M_Degit.h"
 #include "fare/DataIo.h"
 #include "fare/RouteFiles.h"
+#include "fare/RouteStore.h"
 #include "platform/AppError.h"
 #include "platform/Faces.h"
 #include "platform/Guide.h"
@@ -124,10 +122,13 @@ public:
         m_tape = m_ctl.m_forms.tape().ReadTapeData(folder, routeNumber);
     }
     void adoptTapeData() override { m_ctl.m_forms.tape().AdoptTapeData(std::exchange(m_tape, {})); }
-    void setChimei(const QString &text) override { board().ChimeiCtl()->SetChimei(text); }
-    int cellCount() const override { return m_ctl.m_forms.form1().cellCount(); }
-    void resetDegit(int k, bool lit) override { board().Degit(k)->ResetDegit(lit); }
-    void setDegitValue(int k, const QVariant &value) override { board().Degit(k)->setValue(value); }
+    void loadRouteDescription(const QString &fareFolder, const QString &routeNumber) override
+    {
+        m_ctl.m_routeDescription = RouteStore::readDescription(fareFolder, routeNumber);
+    }
+    void setChimei(const QString &text) override { board().showStopName(text); }
+    void lightCells() override { board().showLampTest(); }
+    void zeroCells() override { board().showZeros(); }
     void lampTest(bool running) override
     {
         // What was pressed while the lamps were lit is taken before they go out, and dropped
@@ -146,7 +147,7 @@ public:
     void dispData(int row) override { m_ctl.DispData(row); }
 
 private:
-    Form1 &board() { return m_ctl.m_forms.form1(); }
+    BoardDisplay &board() { return m_ctl.m_forms.board(); }
     frmCtl &m_ctl;
     TapeFileRead m_tape; // read by the route set in progress
 };
@@ -513,7 +514,7 @@ bool frmCtl::listPanelKey(const QKeyEvent &event)
 
 void frmCtl::Form_Load()
 {
-    m_forms.form1().setWindowTitle(QStringLiteral("ファレボード - 型番:") + appTitle());
+    m_forms.board().boardWindow().setWindowTitle(QStringLiteral("ファレボード - 型番:") + appTitle());
     // Only the rounded inside of each key is drawn and takes the mouse.
     for (QPushButton *key : m_commandButton1)
         key->setMask(keyRegion());
@@ -523,8 +524,8 @@ void frmCtl::Form_Load()
 
 void frmCtl::showStripPace()
 {
-    const ChimeiCtl_B *strip = m_forms.form1().ChimeiCtl();
-    const int values[] = {strip->Speed(), strip->ScrollStartWait()};
+    const BoardDisplay &board = m_forms.board();
+    const int values[] = {board.stripSpeed(), board.stripStartWait()};
     for (size_t i = 0; i < 2; ++i) {
         // The strip already runs at these values: only the bars and their numbers follow.
         const QSignalBlocker quiet(m_hScroll1[i]);
@@ -649,18 +650,16 @@ BoardRefresh frmCtl::refreshOf(int Index) const
 {
     const ConsoleRefreshState console{m_keitoSetDate, m_check2->isChecked(),
                                       m_combo1->currentIndex()};
-    return computeBoardRefresh(Index, m_forms.form1().cellCount(), m_forms.data(),
-                               m_forms.settings(), console, host().now());
+    return computeBoardRefresh(Index, m_forms.board().cellCount(), m_forms.data(),
+                               m_forms.settings(), console, host().now(), m_routeDescription);
 }
 
 BoardRefresh frmCtl::writeCells(int Index)
 {
-    Form1 &board = m_forms.form1();
+    BoardDisplay &board = m_forms.board();
     const BoardRefresh refresh = refreshOf(Index);
-    for (int k = 1; k <= board.cellCount(); ++k)
-        if (const auto &value = refresh.cells[size_t(k - 1)])
-            board.Degit(k)->setValue(*value);
-    board.setLastTicket(lastTicket(m_forms.data()));
+    board.showRefresh(refresh);
+    board.showRoute(boardRoute(m_forms.data(), m_routeDescription));
     return refresh;
 }
 
@@ -674,9 +673,7 @@ void frmCtl::boardModelChanged()
     const DataIo &data = m_forms.data();
     if (data.DataCount <= 0 || m_check1->isChecked())
         return;
-    Form1 &board = m_forms.form1();
-    for (int k = 1; k <= board.cellCount(); ++k)
-        board.Degit(k)->setValue(QVariant::fromValue<qint16>(0));
+    m_forms.board().showZeros();
     writeCells(data.CurIndex + 1);
 }
 
@@ -703,25 +700,17 @@ void frmCtl::DispData(int Index)
         stopName = refresh.stopName;
         host().doEvents();
     }
-    m_forms.form1().ChimeiCtl()->SetChimei(stopName);
+    m_forms.board().showStopName(stopName);
 }
 
 // ---- Display clear, scroll settings, panels ----
 
 void frmCtl::Check1_Click()
 {
-    Form1 &board = m_forms.form1();
+    BoardDisplay &board = m_forms.board();
     const bool cleared = m_check1->isChecked();
-    if (cleared) {
-        board.ChimeiCtl()->SetChimei(QString());
-        for (int k = 1; k <= board.cellCount(); ++k)
-            board.Degit(k)->ResetDegit(false);
-        // A dark board turns no pages.
-        board.setLastTicket(0);
-        board.Timer1()->stop();
-        board.TimeDegit(0)->setValue(QString());
-        board.TimeDegit(1)->setValue(QString());
-    }
+    if (cleared)
+        board.clearDisplay();
     for (QWidget *w : {static_cast<QWidget *>(m_frame1[0]), static_cast<QWidget *>(m_frame1[1]),
                        static_cast<QWidget *>(m_command2[0]), static_cast<QWidget *>(m_command2[1]),
                        static_cast<QWidget *>(m_frame6)})
@@ -730,9 +719,7 @@ void frmCtl::Check1_Click()
         m_grpM_Tape->setEnabled(false);
         return;
     }
-    // A board without a clock keeps its timer stopped.
-    if (!board.TimeDegit(0)->isHidden())
-        board.Timer1()->start();
+    board.resumeDisplay();
     m_grpM_Tape->setEnabled(m_forms.tape().speechAvailable());
     DispData(m_forms.data().CurIndex + 1);
 }
@@ -740,9 +727,7 @@ void frmCtl::Check1_Click()
 void frmCtl::HScroll1_Change(int Index)
 {
     m_label1.at(size_t(Index))->setText(QString::number(m_hScroll1[size_t(Index)]->value()));
-    ChimeiCtl_B *strip = m_forms.form1().ChimeiCtl();
-    strip->setSpeed(qint16(m_hScroll1[0]->value()));
-    strip->setScrollStartWait(m_hScroll1[1]->value());
+    m_forms.board().setStripPace(qint16(m_hScroll1[0]->value()), m_hScroll1[1]->value());
 }
 
 void frmCtl::Frame1_DblClick(int Index)
@@ -814,12 +799,12 @@ bool frmCtl::eventFilter(QObject *watched, QEvent *event)
 
 void frmCtl::Command4_Click()
 {
-    Form1 &board = m_forms.form1();
-    board.setEnabled(false);
+    BoardDisplay &board = m_forms.board();
+    board.boardWindow().setEnabled(false);
     setEnabled(false);
     const bool previewBefore = m_forms.settings().isChecked(Setting::UseSeiriPrev);
     m_optionsDialog(this);
-    board.setEnabled(true);
+    board.boardWindow().setEnabled(true);
     setEnabled(true);
 
     // A preview just turned on shows the ticket of the stop on the board at once, rather
@@ -831,9 +816,9 @@ void frmCtl::Command4_Click()
 
     // Restart the strip so that it takes the settings just made; a cleared board's strip
     // stays dark until 表示消去 is turned off.
-    board.ChimeiCtl()->SetChimei(QString());
+    board.showStopName(QString());
     if (!m_check1->isChecked())
-        board.ChimeiCtl()->SetChimei(m_forms.data().row(m_forms.data().CurIndex + 1).Chimei);
+        board.showStopName(m_forms.data().row(m_forms.data().CurIndex + 1).Chimei);
 }
 
 QString frmCtl::versionText()
@@ -854,7 +839,7 @@ QString frmCtl::versionText()
 
 void frmCtl::Command8_Click()
 {
-    Form1 &board = m_forms.form1();
+    QWidget &board = m_forms.board().boardWindow();
     board.setEnabled(false);
     Call_dlg110(this, 1, versionText());
     board.setEnabled(true);
@@ -862,7 +847,7 @@ void frmCtl::Command8_Click()
 
 void frmCtl::Option4_Click(int Index)
 {
-    showBacklight(Index, m_forms.settings(), m_forms.form1(), this);
+    showBacklight(Index, m_forms.settings(), m_forms.board(), this);
 }
 
 void frmCtl::Check4_Click()
@@ -903,7 +888,7 @@ void frmCtl::Check4_Click()
 void frmCtl::noticeBoardFit()
 {
     const DataIo &data = m_forms.data();
-    const BoardModel &model = m_forms.form1().model();
+    const BoardModel &model = m_forms.board().model();
     const int last = highestTicket(data);
     // Only a route past the board's cells reads the user's model files.
     const QString text = last > model.cells()
@@ -913,7 +898,7 @@ void frmCtl::noticeBoardFit()
         hideStatusLine();
         return;
     }
-    m_statusLine->setNotice(text, m_forms.form1().menu()->modelMenu());
+    m_statusLine->setNotice(text, m_forms.board().modelMenu());
     m_statusLine->show();
     placeStatusLine();
 }
@@ -1122,8 +1107,8 @@ void frmCtl::shutDown()
     for (QWidget *window : QApplication::topLevelWidgets())
         window->hide();
     QGuiApplication::sync();
-    Form1 &board = m_forms.form1();
-    board.ChimeiCtl()->SetChimei(QString());
+    BoardDisplay &board = m_forms.board();
+    board.showStopName(QString());
     board.DeleteRgn();
     for (QPushButton *key : m_commandButton1)
         key->clearMask();

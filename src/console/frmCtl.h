@@ -221,6 +221,8 @@ private:
     bool m_inputKeito = false;
     qint16 m_panelIndex = 0;
     QString m_keitoSetDate;
+    // The description of the route in force, read at its route set (nothing known without one).
+    RouteDescription m_routeDescription;
     // A refresh is letting events run; a refresh asked for meanwhile waits in m_refreshIndex.
     bool m_refreshing = false;
     std::optional<int> m_refreshIndex;

@@ -1,10 +1,8 @@
 #include "settings/mdlIniIo.h"
 
-#include "board/Form1.h"
+#include "board/BoardDisplay.h"
 #include "board/Forms.h"
 #include "console/frmCtl.h"
-#include "controls/ChimeiCtl_B.h"
-#include "controls/M_Degit.h"
 #include "platform/AppError.h"
 #include "platform/BoundedFile.h"
 #include "platform/Cp932.h"
@@ -281,31 +279,22 @@ QString resolve(const QString &named)
 
 namespace {
 
-void colourDigits(M_Degit *digits, const OptionDegitSection &colours)
-{
-    digits->setBackColor(quint32(colours.DegitBackColor));
-    digits->setBaseForeColor(quint32(colours.DegitBaseColor));
-    digits->setDegitForeColor(quint32(colours.DegitLitColor));
-}
-
 // Hands the record just read to the board, the dialog and the console, then applies it.
 void distribute(Forms &forms)
 {
     const SettingsRecord &record = forms.record();
-    Form1 &board = forms.form1();
+    BoardDisplay &board = forms.board();
+    // A board of more cells than the file keeps gives the rest cell 1's format.
     for (int i = 1; i <= board.cellCount(); ++i) {
-        M_Degit *cell = board.Degit(i);
         const DegitFormatEntry &format = record.DegitFormat[size_t(i <= kFileDegitFormats ? i - 1 : 0)];
-        cell->setZeroMode(format.ZeroMode);
-        cell->setShift(format.Shift);
-        cell->setFillZero(format.FillZero);
-        colourDigits(cell, record.OptionDegit);
-        cell->setValue(QStringLiteral(" "));
+        board.setCellFormat(i, {format.ZeroMode, format.Shift, format.FillZero});
     }
-    colourDigits(board.TimeDegit(0), record.OptionDegit);
-    colourDigits(board.TimeDegit(1), record.OptionDegit);
-    board.ChimeiCtl()->setBackColor(quint32(record.OptionChimei.ChimeiBackColor));
-    board.ChimeiCtl()->setForeColor(quint32(record.OptionChimei.ChimeiForeColor));
+    const OptionDegitSection &colours = record.OptionDegit;
+    board.setDigitColours({quint32(colours.DegitBackColor), quint32(colours.DegitBaseColor),
+                           quint32(colours.DegitLitColor)});
+    board.blankCells();
+    board.setStripColours(quint32(record.OptionChimei.ChimeiBackColor),
+                          quint32(record.OptionChimei.ChimeiForeColor));
 
     forms.option().SetOptionInfo();
     forms.ctl().SetCtrlDataInfo();
@@ -382,11 +371,11 @@ void SaveIni(Forms &forms)
 void SaveIni(Forms &forms, const QString &path)
 {
     SettingsRecord &record = forms.record();
-    Form1 &board = forms.form1();
+    const BoardDisplay &board = forms.board();
     // A board of fewer cells than the file keeps gives the rest cell 1's format.
     for (int i = 1; i <= kFileDegitFormats; ++i) {
-        const M_Degit *cell = board.Degit(i <= board.cellCount() ? i : 1);
-        record.DegitFormat[size_t(i - 1)] = {cell->Shift(), cell->ZeroMode(), cell->FillZero()};
+        const BoardDisplay::CellFormat format = board.cellFormat(i <= board.cellCount() ? i : 1);
+        record.DegitFormat[size_t(i - 1)] = {format.shift, format.zeroMode, format.fillZero};
     }
     forms.option().GetOptionInfo();
     forms.ctl().GetCtrlDataInfo();

@@ -37,6 +37,9 @@ private Q_SLOTS:
     void dateModes();
     void ticketCall();
     void stopName();
+    void nextStops_data();
+    void nextStops();
+    void routeOfTheBoard();
 
 private:
     DataIo m_data;
@@ -236,6 +239,101 @@ void TestBoardRefresh::stopName()
     QCOMPARE(computeBoardRefresh(2, kStandardCells, m_data, *m_settings, m_console, kNow).stopName,
              QStringLiteral("市役所前"));
     QCOMPARE(computeBoardRefresh(301, kStandardCells, m_data, *m_settings, m_console, kNow).stopName, QString());
+}
+
+namespace {
+
+// A loop that passes 駅前 twice (stops 2 and 4); ticket k's fare at stop r is 10 * r + k.
+DataIo loopRoute()
+{
+    DataIo data;
+    const QStringList names{QStringLiteral("車庫"), QStringLiteral("駅前"), QStringLiteral("市役所"),
+                            QStringLiteral("駅前"), QStringLiteral("終点")};
+    for (int r = 1; r <= int(names.size()); ++r) {
+        data.SetFareItem(r, 1, names.at(r - 1));
+        data.SetFareItem(r, 2, r);
+        for (int k = 1; k <= r; ++k)
+            data.SetFareItem(r, k + 2, 10 * r + k);
+    }
+    data.KeitoNo = QStringLiteral("012");
+    data.Kukan = 1;
+    data.DataCount = qint16(names.size());
+    return data;
+}
+
+// Its description: English names and readings by stop, the second 駅前 named for its side.
+RouteDescription loopDescription()
+{
+    RouteDescription description;
+    description.name = QStringLiteral("循環線");
+    description.names.insert(QStringLiteral("en"), {QStringLiteral("Depot"), QStringLiteral("Station"),
+                                                    QStringLiteral("City Hall"), QStringLiteral("Station East"),
+                                                    QString()});
+    description.readings = {QStringLiteral("しゃこ"), QStringLiteral("えきまえ"), QString(),
+                            QStringLiteral("えきまえ"), QStringLiteral("しゅうてん")};
+    return description;
+}
+
+} // namespace
+
+void TestBoardRefresh::nextStops_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("kukan");
+    QTest::addColumn<bool>("lateNight");
+    QTest::addColumn<bool>("described");
+    // name/English/reading/fare of each next stop, nearest first.
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("from the start") << 1 << 1 << false << true
+        << QStringList{"駅前/Station/えきまえ/21", "市役所/City Hall//31", "駅前/Station East/えきまえ/41"};
+    QTest::newRow("no description") << 1 << 1 << false << false
+        << QStringList{"駅前///21", "市役所///31", "駅前///41"};
+    QTest::newRow("near the end") << 4 << 1 << false << true << QStringList{"終点//しゅうてん/51"};
+    QTest::newRow("at the end") << 5 << 1 << false << true << QStringList{};
+    QTest::newRow("late night") << 2 << 1 << true << true
+        << QStringList{"市役所/City Hall//62", "駅前/Station East/えきまえ/82", "終点//しゅうてん/102"};
+    QTest::newRow("from section 3") << 3 << 3 << false << true
+        << QStringList{"駅前/Station East/えきまえ/43", "終点//しゅうてん/53"};
+}
+
+void TestBoardRefresh::nextStops()
+{
+    QFETCH(int, row);
+    QFETCH(int, kukan);
+    QFETCH(bool, lateNight);
+    QFETCH(bool, described);
+    QFETCH(QStringList, expected);
+
+    DataIo data = loopRoute();
+    data.Kukan = qint16(kukan);
+    m_console.lateNight = lateNight;
+    const BoardRefresh refresh = computeBoardRefresh(row, kStandardCells, data, *m_settings, m_console, kNow,
+                                                     described ? loopDescription() : RouteDescription());
+    QCOMPARE(refresh.row, row);
+    QStringList stops;
+    for (const BoardStop &stop : refresh.nextStops)
+        stops << QStringLiteral("%1/%2/%3/%4").arg(stop.name, stop.names.value(QStringLiteral("en")), stop.reading,
+                                                   stop.fare ? QString::number(*stop.fare) : QStringLiteral("-"));
+    QCOMPARE(stops, expected);
+}
+
+void TestBoardRefresh::routeOfTheBoard()
+{
+    DataIo data = loopRoute();
+    data.Kukan = 2;
+    BoardRoute route = boardRoute(data, RouteDescription());
+    // Without a description the route goes to its last stop.
+    QCOMPARE(route.number, QStringLiteral("012"));
+    QCOMPARE(route.destination, QStringLiteral("終点"));
+    QCOMPARE(route.firstTicket, 2);
+    QCOMPARE(route.lastTicket, 5);
+    RouteDescription description = loopDescription();
+    description.headsign = QStringLiteral("駅前循環");
+    route = boardRoute(data, description);
+    QCOMPARE(route.name, QStringLiteral("循環線"));
+    QCOMPARE(route.destination, QStringLiteral("駅前循環"));
+    QCOMPARE(boardRoute(DataIo(), description), BoardRoute());
 }
 
 QTEST_GUILESS_MAIN(TestBoardRefresh)

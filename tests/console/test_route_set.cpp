@@ -28,28 +28,19 @@ public:
         log << QStringLiteral("loadTapeData %1 %2").arg(folder, routeNumber);
     }
     void adoptTapeData() override { log << QStringLiteral("adoptTapeData"); }
+    void loadRouteDescription(const QString &, const QString &routeNumber) override
+    {
+        log << QStringLiteral("loadRouteDescription ") + routeNumber;
+    }
     void setChimei(const QString &text) override { log << QStringLiteral("setChimei ") + text; }
-    int cellCount() const override { return 60; }
-    void resetDegit(int k, bool lit) override
-    {
-        if (k == 1 || k == 60)
-            log << QStringLiteral("resetDegit %1 %2").arg(k).arg(lit);
-        ++resets;
-    }
-    void setDegitValue(int k, const QVariant &value) override
-    {
-        if (k == 1 || k == 60)
-            log << QStringLiteral("setDegitValue %1 %2").arg(k).arg(value.toString());
-        ++values;
-    }
+    void lightCells() override { log << QStringLiteral("lightCells"); }
+    void zeroCells() override { log << QStringLiteral("zeroCells"); }
     void lampTest(bool running) override { log << QStringLiteral("lampTest %1").arg(running); }
     void enableStepping() override { log << QStringLiteral("enableStepping"); }
     void setKeitoSetDate(const QString &date) override { log << QStringLiteral("keitoSetDate ") + date; }
     void dispData(int row) override { log << QStringLiteral("dispData %1").arg(row); }
 
     QStringList log;
-    int resets = 0;
-    int values = 0;
 };
 
 // A route of `count` stops named 停留所1.. with ticket numbers 1.. and Col(k) = 100 * row + k.
@@ -176,21 +167,18 @@ void TestRouteSet::driveOrder()
     const QStringList expected{
         "playSnd keito.wav S1 0 0",
         "loadTapeData /tape/ 12",
+        "loadRouteDescription 12",
         "adoptTapeData",
         "setChimei 系統選別中",
-        "resetDegit 1 1",
-        "resetDegit 60 1",
+        "lightCells",
         "lampTest 1",
         "lampTest 0",
-        "setDegitValue 1 0",
-        "setDegitValue 60 0",
+        "zeroCells",
         "enableStepping",
         "keitoSetDate 12-18-2026",
         "dispData 1",
     };
     QCOMPARE(m_hooks.log, expected);
-    QCOMPARE(m_hooks.resets, 60);
-    QCOMPARE(m_hooks.values, 60);
     // The lamp test paints once, then blocks for three seconds on the host's clock.
     QCOMPARE(m_host->sleeps, QList<int>{3000});
     QCOMPARE(m_host->doEventsCalls, 1);

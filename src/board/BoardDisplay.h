@@ -1,0 +1,87 @@
+#pragma once
+
+#include "boardmodel/BoardModel.h"
+#include "console/BoardRefresh.h"
+
+#include <QImage>
+#include <QString>
+
+class QMenu;
+class QWidget;
+struct SettingsRecord;
+
+// How a fare board is told what to show. The console, the settings and the settings file
+// reach the board through here alone: the board keeps its cells, ticket numbers, strip and
+// clock to itself and shows what it is told in its own way (the LED board in cells of
+// seven-segment digits and a dot strip).
+class BoardDisplay
+{
+public:
+    virtual ~BoardDisplay() = default;
+
+    // The model in force and its fare cells.
+    virtual const BoardModel &model() const = 0;
+    int cellCount() const { return model().cells(); }
+    // The board's window, for its caption and for keeping it disabled while a dialog runs.
+    virtual QWidget &boardWindow() = 0;
+    // The menu of board models (「盤の型」), which the console's status line offers.
+    virtual QMenu *modelMenu() const = 0;
+
+    // ---- What the board shows of the route
+    // The route in force, set again with every refresh (a route of tickets past one page
+    // turns the pages; none stops them).
+    virtual void showRoute(const BoardRoute &route) = 0;
+    // One stop's refresh: the cells that get a value show it, the others keep theirs.
+    virtual void showRefresh(const BoardRefresh &refresh) = 0;
+    // The stop name on the strip; empty for a dark strip.
+    virtual void showStopName(const QString &name) = 0;
+    // The lamp test: every light of every cell lit.
+    virtual void showLampTest() = 0;
+    // Every cell at 0, as after the lamp test.
+    virtual void showZeros() = 0;
+    // 表示消去: the strip, the cells and the clock go dark and the pages stop; resumeDisplay()
+    // lets the clock run again (the next refresh brings the rest).
+    virtual void clearDisplay() = 0;
+    virtual void resumeDisplay() = 0;
+
+    // ---- The look the settings give it
+    struct DigitColours
+    {
+        quint32 back = 0; // ground of a cell
+        quint32 base = 0; // unlit segments
+        quint32 lit = 0;
+    };
+    // The fare cells and the clock.
+    virtual void setDigitColours(const DigitColours &colours) = 0;
+    // Ticket numbers: shown or not, their texts by style (SeirikenNumSet) and their colour.
+    virtual void setNumbersShown(bool shown) = 0;
+    virtual void setNumberTexts(qint16 style, qint16 zeroPad) = 0;
+    virtual void setNumberColour(quint32 colour) = 0;
+    // The strip's colours, its face (font mode, bold) and whether its unlit dots show.
+    virtual void setStripColours(quint32 back, quint32 fore) = 0;
+    virtual void setStripFace(qint16 fontMode, bool bold, bool unlitDots) = 0;
+    // The strip's scroll: its speed and the wait before each pass (ms).
+    virtual void setStripPace(qint16 speed, int startWait) = 0;
+    virtual qint16 stripSpeed() const = 0;
+    virtual int stripStartWait() const = 0;
+    // The picture behind the board: the built-in one of backlight state 0..2, or a user's.
+    virtual void showBuiltInPanel(int state) = 0;
+    virtual void showPanel(const QImage &picture) = 0;
+
+    // ---- What the settings file keeps of it
+    // The format of fare cell k (1..cellCount()), as the format dialog sets it.
+    struct CellFormat
+    {
+        qint16 zeroMode = 0;
+        qint16 shift = 0;
+        qint16 fillZero = 0;
+    };
+    virtual CellFormat cellFormat(int k) const = 0;
+    virtual void setCellFormat(int k, const CellFormat &format) = 0;
+    // Every fare cell blank, before any fare is shown.
+    virtual void blankCells() = 0;
+    // The board's place (twips) into or out of the record.
+    virtual void GetFormInfo(SettingsRecord &record) const = 0;
+    virtual void SetFormInfo(const SettingsRecord &record) = 0;
+    virtual void DeleteRgn() = 0;
+};
