@@ -64,7 +64,9 @@ public:
     virtual void setStripPace(qint16 speed, int startWait) = 0;
     virtual qint16 stripSpeed() const = 0;
     virtual int stripStartWait() const = 0;
-    // The picture behind the board: the built-in one of backlight state 0..2, or a user's.
+    // The backlight: its state 0..2 (0 off), then the picture behind the board, the
+    // built-in one of the state or a user's, and the ticket numbers' colour.
+    virtual void showBacklightState(int state) = 0;
     virtual void showBuiltInPanel(int state) = 0;
     virtual void showPanel(const QImage &picture) = 0;
 

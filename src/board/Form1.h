@@ -68,6 +68,8 @@ public:
     void setStripPace(qint16 speed, int startWait) override;
     qint16 stripSpeed() const override;
     int stripStartWait() const override;
+    // The LED board shows its backlight by the panel and the numbers' colour alone.
+    void showBacklightState(int) override {}
     void showBuiltInPanel(int state) override { setPicture(imgRes(state)); }
     void showPanel(const QImage &picture) override { setPicture(picture); }
     CellFormat cellFormat(int k) const override;

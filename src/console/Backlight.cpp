@@ -151,6 +151,7 @@ void showBacklight(int state, const SettingsStore &settings, BoardDisplay &board
 {
     const BacklightSettings &s = backlightSettings(state);
     const auto colour = quint32(settings.number(s.numberColour));
+    board.showBacklightState(state);
 
     if (settings.isSelected(Setting::PanelEach) && settings.isSelected(s.userPanel)) {
         // A user panel whose file is gone leaves the board's picture as it is.
