@@ -12,9 +12,11 @@ stop_times.txt is just under the 128 MiB table limit, all of it on the imported 
 --all imports every stop pattern of every route of each feed (`hy3tool gtfs FEED --all`)
 instead of route R0: the S patterns of R0 and one of every other route (a hy3tool that
 writes one pattern per route writes S of them). Each run is one process measured by
-/usr/bin/time (elapsed seconds, maximum resident size); the peak is also given as a
-multiple of the feed's largest table. "written" counts the routes hy3tool reported
-writing, "warnings" its warnings, "errors" the patterns it could not import.
+/usr/bin/time (elapsed seconds, the CPU seconds of user and system, maximum resident
+size); the peak is also given as a multiple of the feed's largest table. Each route written
+is synced to the disk, so on a busy disk the elapsed time is mostly waiting. "written"
+counts the routes hy3tool reported writing, "warnings" its warnings, "errors" the patterns
+it could not import.
 """
 import argparse
 import os
@@ -94,14 +96,14 @@ def make_feed(folder, scale, limit_bytes=0, many=0):
 
 def measure(hy3tool, feed, out, every_route=False):
     which = ["--all"] if every_route else ["--route", "R0", "--pattern", "1", "--number", "1"]
-    cmd = ["/usr/bin/time", "-f", "%e %M", hy3tool, "gtfs", feed] + which + ["--out", out]
+    cmd = ["/usr/bin/time", "-f", "%e %U %S %M", hy3tool, "gtfs", feed] + which + ["--out", out]
     run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     lines = run.stderr.strip().splitlines()
-    seconds, kib = lines[-1].split()
+    seconds, user, system, kib = lines[-1].split()
     written = sum(1 for line in run.stdout.splitlines() if ".hy3: " in line)
     warnings = sum(1 for line in lines if line.startswith("hy3tool: 警告: "))
     errors = sum(1 for line in lines if line.startswith("hy3tool: ") and "を取り込めません" in line)
-    return run.returncode, float(seconds), int(kib) / 1024, written, warnings, errors
+    return run.returncode, float(seconds), float(user) + float(system), int(kib) / 1024, written, warnings, errors
 
 
 def main():
@@ -115,7 +117,7 @@ def main():
     parser.add_argument("--all", action="store_true", help="import every route of each feed")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
-        print(f"{'feed':>24} {'bytes':>12} {'largest MiB':>11} {'exit':>4} {'seconds':>8} "
+        print(f"{'feed':>24} {'bytes':>12} {'largest MiB':>11} {'exit':>4} {'seconds':>8} {'cpu s':>7} "
               f"{'peak MiB':>9} {'peak/largest':>12} {'written':>7} {'warnings':>8} {'errors':>6}")
         cases = [(f"scale {s}", s, 0, 0) for s in map(int, args.scales.split(",")) if s]
         if args.table_limit:
@@ -128,8 +130,8 @@ def main():
             sizes = [os.path.getsize(os.path.join(feed, n)) for n in os.listdir(feed)]
             largest = max(sizes) / (1024 * 1024)
             out = os.path.join(tmp, f"out{scale}_{limit}_{many}")
-            status, seconds, mib, written, warnings, errors = measure(args.hy3tool, feed, out, args.all)
-            print(f"{label:>24} {sum(sizes):>12} {largest:>11.1f} {status:>4} {seconds:>8.2f} "
+            status, seconds, cpu, mib, written, warnings, errors = measure(args.hy3tool, feed, out, args.all)
+            print(f"{label:>24} {sum(sizes):>12} {largest:>11.1f} {status:>4} {seconds:>8.2f} {cpu:>7.2f} "
                   f"{mib:>9.1f} {mib / largest:>12.1f} {written:>7} {warnings:>8} {errors:>6}", flush=True)
 
 

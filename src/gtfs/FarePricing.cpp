@@ -11,7 +11,6 @@
 #include <cmath>
 #include <deque>
 #include <limits>
-#include <tuple>
 #include <vector>
 
 namespace FarePricing {
@@ -28,31 +27,34 @@ struct Tables
         bool inYen() const { return currency.isEmpty() || currency == u"JPY"; }
     };
 
-    // A rule for rides from one zone to another (-1: any zone) in yen: of these only the
-    // price counts, each adding its own to the prices of its kind.
-    struct YenRule
+    // A rule for rides from one zone to another in yen: of these only the price counts, each
+    // adding its own to the prices of its kind. Kept in one word: the zones' indices (kAny
+    // for any zone) and the price, so that the words of a kind lie together, cheapest first.
+    static constexpr quint64 kAny = 0xFFFFFF;
+    static quint64 kindOf(qint32 origin, qint32 destination)
     {
-        qint32 origin, destination;
-        qint16 price;
-    };
+        auto zone = [](qint32 index) { return index < 0 ? kAny : quint64(index); };
+        return zone(origin) << 40 | zone(destination) << 16;
+    }
+    using YenRule = quint64; // kindOf(origin, destination) | price
     // A rule whose fare is not in yen: the first of a kind (by line) is the failure told of
     // when the kind is used.
     struct ForeignRule
     {
         qint32 origin, destination;
-        qint32 fareId;
+        QString fareId;
         qint32 line;
     };
     // A rule that lists one zone of the trips its fare is for (contains_id alone).
     struct ZoneRule
     {
-        qint32 fareId, zone;
+        QString fareId, zone;
         qint32 line;
     };
     // The rules of one route, or of any route, each kind in file order.
     struct Rules
     {
-        std::deque<YenRule> yen; // by origin, destination and price once read, each once
+        std::deque<YenRule> yen; // in order once read, each once
         std::vector<ForeignRule> foreign; // by origin and destination, then line
         std::vector<ZoneRule> zones;
         // The first rule whose fare id is not in fare_attributes.txt: the failure of an
@@ -64,17 +66,17 @@ struct Tables
     QHash<QString, Fare> fares;
     QString rulesName;
     int fareIdColumn = 0;
-    // The fare ids and zones the rules name, each once; a record names them by index.
-    QStringList texts;
-    QHash<QString, qint32> textIndex;
+    // The zones the rules name, each once: a record names them by index. A feed has fewer
+    // zones than the 2^24 - 1 a word holds, as its tables have fewer rows.
+    QHash<QString, qint32> zoneIndex;
     // By route, "" for the rules of any route. An import of every route looks at its own
     // rules and those of any route, not at all of them for each route.
     QHash<QString, Rules> rulesByRoute;
 
-    // The index of `text`, -1 for an empty text, -2 for one no rule names.
-    qint32 indexOf(const QString &text) const
+    // The index of zone `zone`, -1 for none, -2 for one no rule names.
+    qint32 indexOf(const QString &zone) const
     {
-        return text.isEmpty() ? -1 : textIndex.value(text, -2);
+        return zone.isEmpty() ? -1 : zoneIndex.value(zone, -2);
     }
 };
 
@@ -154,18 +156,22 @@ QString zoneSetKey(const QSet<QString> &zones)
     return sorted.join(QChar(0x1F));
 }
 
-auto byZones = [](const auto &a, const auto &b) {
+auto byZones = [](const Tables::ForeignRule &a, const Tables::ForeignRule &b) {
     return std::pair(a.origin, a.destination) < std::pair(b.origin, b.destination);
 };
 
-// The rules of a kind within `rules` (sorted by their zones).
-template<class List> auto ofKind(const List &rules, qint32 origin, qint32 destination)
+// The rules of a kind not in yen within `rules` (sorted by their zones).
+auto foreignOfKind(const std::vector<Tables::ForeignRule> &rules, qint32 origin, qint32 destination)
 {
-    struct Key
-    {
-        qint32 origin, destination;
-    };
-    return std::equal_range(rules.begin(), rules.end(), Key{origin, destination}, byZones);
+    return std::equal_range(rules.begin(), rules.end(), Tables::ForeignRule{origin, destination, {}, 0}, byZones);
+}
+
+// The rules of a kind in yen within `rules` (in order).
+auto yenOfKind(const std::deque<Tables::YenRule> &rules, qint32 origin, qint32 destination)
+{
+    const quint64 kind = Tables::kindOf(origin, destination);
+    return std::pair(std::lower_bound(rules.begin(), rules.end(), kind),
+                     std::upper_bound(rules.begin(), rules.end(), kind | 0xFFFF));
 }
 
 // The fare rules that apply to one route: its own and those of any route, looked up by the
@@ -201,7 +207,7 @@ public:
         for (size_t a = 0, b = 0; a < anyZones.size() || b < ownZones.size();) {
             const bool earlierAny = b == ownZones.size() || (a < anyZones.size() && anyZones[a].line < ownZones[b].line);
             const Tables::ZoneRule &rule = earlierAny ? anyZones[a++] : ownZones[b++];
-            groups[{tables.texts[rule.fareId], !earlierAny}].insert(tables.texts[rule.zone]);
+            groups[{rule.fareId, !earlierAny}].insert(rule.zone);
         }
         for (auto group = groups.cbegin(); group != groups.cend(); ++group)
             m_groups[zoneSetKey(group.value())].consider(group.key().second ? 1 : 0, group.key().first,
@@ -215,29 +221,30 @@ public:
     {
         Choice best;
         auto takeKind = [&](qint32 origin, qint32 destination) {
+            if (origin == -2 || destination == -2)
+                return; // a zone no rule names
             // A fare not in yen fails the ride, the earliest of the kind in the file.
             const Tables::ForeignRule *foreign = nullptr;
             for (const Tables::Rules *rules : {m_anyRoute, m_ofRoute}) {
                 if (!rules)
                     continue;
-                const auto [first, last] = ofKind(rules->foreign, origin, destination);
+                const auto [first, last] = foreignOfKind(rules->foreign, origin, destination);
                 if (first != last && (!foreign || first->line < foreign->line))
                     foreign = &*first;
             }
             if (foreign)
                 fail(QStringLiteral("%1: 運賃 ID「%2」の通貨 %3 は円 (JPY) ではありません。")
-                         .arg(m_tables.rulesName, m_tables.texts[foreign->fareId],
-                              m_tables.fares.value(m_tables.texts[foreign->fareId]).currency));
+                         .arg(m_tables.rulesName, foreign->fareId, m_tables.fares.value(foreign->fareId).currency));
             const int specificity = (origin == -1 ? 0 : 2) + (destination == -1 ? 0 : 1);
             for (const Tables::Rules *rules : {m_anyRoute, m_ofRoute}) {
                 if (!rules)
                     continue;
-                const auto [first, last] = ofKind(rules->yen, origin, destination);
+                const auto [first, last] = yenOfKind(rules->yen, origin, destination);
                 if (first == last)
                     continue;
                 QList<qint16> prices;
                 for (auto rule = first; rule != last; ++rule)
-                    prices << rule->price;
+                    prices << qint16(*rule & 0xFFFF);
                 best.add(specificity + (rules == m_ofRoute ? 4 : 0), prices);
             }
         };
@@ -389,18 +396,20 @@ std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRout
     const int origin = table.column(QStringLiteral("origin_id"));
     const int destination = table.column(QStringLiteral("destination_id"));
     const int contains = table.column(QStringLiteral("contains_id"));
-    // Each fare id and zone is kept once, however many rules name it.
-    auto indexOf = [&](const QString &text) {
-        if (text.isEmpty())
+    // Each zone is kept once, however many rules name it, and so are the ids and zones of
+    // the rules kept as text.
+    auto indexOf = [&](const QString &zone) {
+        if (zone.isEmpty())
             return qint32(-1);
-        const auto found = tables->textIndex.constFind(text);
-        if (found != tables->textIndex.cend())
+        const auto found = tables->zoneIndex.constFind(zone);
+        if (found != tables->zoneIndex.cend())
             return *found;
-        const qint32 index = qint32(tables->texts.size());
-        tables->texts << text;
-        tables->textIndex.insert(text, index);
+        const qint32 index = qint32(tables->zoneIndex.size());
+        tables->zoneIndex.insert(zone, index);
         return index;
     };
+    QSet<QString> texts;
+    auto shared = [&](const QString &text) { return *texts.insert(text); };
     GtfsTable::Row row;
     while (table.next(row)) {
         const QString ruleRoute = row.value(route);
@@ -420,21 +429,18 @@ std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRout
         const QString zone = row.value(contains);
         if (from.isEmpty() && to.isEmpty() && !zone.isEmpty()) {
             // A fare for trips through exactly the zones its rules list.
-            rules.zones.push_back({indexOf(fareId), indexOf(zone), row.line});
+            rules.zones.push_back({shared(fareId), shared(zone), row.line});
             continue;
         }
         if (fare->inYen())
-            rules.yen.push_back({indexOf(from), indexOf(to), fare->price});
+            rules.yen.push_back(Tables::kindOf(indexOf(from), indexOf(to)) | quint64(fare->price));
         else
-            rules.foreign.push_back({indexOf(from), indexOf(to), indexOf(fareId), row.line});
+            rules.foreign.push_back({indexOf(from), indexOf(to), shared(fareId), row.line});
     }
     // Each kind's prices once and cheapest first, however many rules repeat them.
-    auto key = [](const Tables::YenRule &r) { return std::tuple(r.origin, r.destination, r.price); };
     for (Tables::Rules &rules : tables->rulesByRoute) {
-        std::sort(rules.yen.begin(), rules.yen.end(), [&](const auto &a, const auto &b) { return key(a) < key(b); });
-        rules.yen.erase(std::unique(rules.yen.begin(), rules.yen.end(),
-                                    [&](const auto &a, const auto &b) { return key(a) == key(b); }),
-                        rules.yen.end());
+        std::sort(rules.yen.begin(), rules.yen.end());
+        rules.yen.erase(std::unique(rules.yen.begin(), rules.yen.end()), rules.yen.end());
         rules.yen.shrink_to_fit();
         std::stable_sort(rules.foreign.begin(), rules.foreign.end(), byZones);
     }

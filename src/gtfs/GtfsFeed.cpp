@@ -9,6 +9,8 @@
 
 #include <zip.h>
 
+#include <new>
+
 struct GtfsFeed::Zip
 {
     zip_t *archive = nullptr;
@@ -21,6 +23,9 @@ struct GtfsFeed::Zip
 };
 
 namespace {
+
+// What a table read by blocks is read by at a time.
+constexpr qsizetype kBlockBytes = 64 * 1024;
 
 [[noreturn]] void fail(int number, const QString &text)
 {
@@ -147,11 +152,84 @@ QByteArray GtfsFeed::read(const QString &table) const
     return bytes;
 }
 
+CsvBlocks GtfsFeed::blocks(const QString &table) const
+{
+    const QString name = displayName(table);
+    if (!has(table))
+        fail(AppError::FileNotFound, QStringLiteral("%1: 必要なファイルがフィードにありません。").arg(name));
+    auto tooLarge = [name] {
+        fail(AppError::BadFileFormat, QStringLiteral("%1: ファイルが大きすぎます（上限 %2 バイト）。")
+                                          .arg(name)
+                                          .arg(kMaxTableBytes));
+    };
+
+    if (!m_zip) {
+        const QString path = QDir(m_path).filePath(table);
+        // Only a plain file: a FIFO or a device could block or never end.
+        if (!QFileInfo(path).isFile())
+            fail(AppError::PathFileAccess, QStringLiteral("%1: 普通のファイルではありません。").arg(name));
+        auto file = std::make_shared<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly))
+            fail(AppError::PathFileAccess, QStringLiteral("%1: 開けません（%2）。").arg(name, file->errorString()));
+        if (file->size() > kMaxTableBytes)
+            tooLarge();
+        return [file, name, tooLarge, read = qint64(0)]() mutable {
+            QByteArray block(kBlockBytes, Qt::Uninitialized);
+            const qint64 n = file->read(block.data(), block.size());
+            if (n < 0)
+                fail(AppError::PathFileAccess, QStringLiteral("%1: 読めません（%2）。").arg(name, file->errorString()));
+            read += n;
+            if (read > kMaxTableBytes)
+                tooLarge();
+            block.truncate(qsizetype(n));
+            return block;
+        };
+    }
+
+    const zip_uint64_t index = m_zip->entries.value(table);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_zip->archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+        && st.size > zip_uint64_t(kMaxTableBytes))
+        tooLarge();
+    zip_file_t *opened = zip_fopen_index(m_zip->archive, index, 0);
+    if (!opened)
+        fail(AppError::BadFileFormat, QStringLiteral("%1: zip から取り出せません（%2）。")
+                                          .arg(name, QString::fromLocal8Bit(zip_strerror(m_zip->archive))));
+    std::shared_ptr<zip_file_t> file(opened, zip_fclose);
+    // The size in the archive's directory may lie; never read past the limit.
+    return [file, name, tooLarge, read = qint64(0)]() mutable {
+        QByteArray block(kBlockBytes, Qt::Uninitialized);
+        const zip_int64_t n = zip_fread(file.get(), block.data(), zip_uint64_t(block.size()));
+        if (n < 0)
+            fail(AppError::BadFileFormat, QStringLiteral("%1: zip から取り出せません（%2）。")
+                                              .arg(name, QString::fromLocal8Bit(zip_file_strerror(file.get()))));
+        read += n;
+        if (read > kMaxTableBytes)
+            tooLarge();
+        block.truncate(qsizetype(n));
+        return block;
+    };
+}
+
 GtfsTable::GtfsTable(const QByteArray &bytes, const QString &displayName)
     : m_reader(bytes, displayName, {GtfsFeed::kMaxFieldsPerRow, GtfsFeed::kMaxRowsPerTable + 1})
 {
+    readHeader();
+}
+
+GtfsTable::GtfsTable(const GtfsFeed &feed, const QString &table)
+    : m_reader((checkUtf8(feed.blocks(table), feed.displayName(table)), feed.blocks(table)), feed.displayName(table),
+               {GtfsFeed::kMaxFieldsPerRow, GtfsFeed::kMaxRowsPerTable + 1})
+{
+    readHeader();
+}
+
+void GtfsTable::readHeader()
+{
+    const QString &displayName = m_reader.displayName();
     CsvRecord header;
-    if (!m_reader.next(header))
+    if (!nextRecord(header))
         throw AppError(AppError::BadFileFormat,
                        csvPosition(displayName, 1, 0) + QStringLiteral("見出しの行がありません（ファイルが空です）。"));
     for (int i = 0; i < header.fields.size(); ++i) {
@@ -176,10 +254,21 @@ int GtfsTable::requiredColumn(const QString &name) const
     return index;
 }
 
+bool GtfsTable::nextRecord(CsvRecord &record)
+{
+    // A record larger than the memory there is (a file without line ends, say) fails as a
+    // table larger than it does.
+    try {
+        return m_reader.next(record);
+    } catch (const std::bad_alloc &) {
+        fail(AppError::PathFileAccess, QStringLiteral("%1: 読めません（メモリが足りません）。").arg(displayName()));
+    }
+}
+
 bool GtfsTable::next(Row &row)
 {
     CsvRecord record;
-    if (!m_reader.next(record))
+    if (!nextRecord(record))
         return false;
     row.fields = std::move(record.fields);
     row.line = record.line;
@@ -188,12 +277,12 @@ bool GtfsTable::next(Row &row)
 
 GtfsTable requiredTable(const GtfsFeed &feed, const QString &table)
 {
-    return GtfsTable(feed.read(table), feed.displayName(table));
+    return GtfsTable(feed, table);
 }
 
 std::optional<GtfsTable> optionalTable(const GtfsFeed &feed, const QString &table)
 {
     if (!feed.has(table))
         return std::nullopt;
-    return GtfsTable(feed.read(table), feed.displayName(table));
+    return GtfsTable(feed, table);
 }

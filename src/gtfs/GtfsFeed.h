@@ -32,6 +32,10 @@ public:
     bool has(const QString &table) const;
     // The bytes of a table; AppError when it is missing, too large or unreadable.
     QByteArray read(const QString &table) const;
+    // The bytes of a table a block at a time (the feed outlives it), for a table too large
+    // to hold: the same AppErrors as read(), from the call that finds them (a table that
+    // grows past the limit as it is read, when it has).
+    CsvBlocks blocks(const QString &table) const;
     // How messages name a table of this feed ("feed/stops.txt", "feed.zip/stops.txt").
     QString displayName(const QString &table) const;
 
@@ -42,7 +46,8 @@ private:
 };
 
 // One table of a feed: its header and then its rows, read one at a time (so that a
-// large stop_times.txt costs memory only for the rows kept).
+// large stop_times.txt costs memory only for the rows kept, and for a block of its bytes
+// when it is read from the feed).
 class GtfsTable
 {
 public:
@@ -59,6 +64,9 @@ public:
     };
 
     GtfsTable(const QByteArray &bytes, const QString &displayName);
+    // A table of the feed, read a block at a time: its bytes are checked for UTF-8 first, in
+    // a pass of their own, so that it fails as a table read whole does, and never held whole.
+    GtfsTable(const GtfsFeed &feed, const QString &table);
 
     // Index of a header column, -1 when the table has no such column.
     int column(const QString &name) const;
@@ -68,6 +76,9 @@ public:
     const QString &displayName() const { return m_reader.displayName(); }
 
 private:
+    void readHeader();
+    bool nextRecord(CsvRecord &record);
+
     CsvReader m_reader;
     QHash<QString, int> m_columns;
 };

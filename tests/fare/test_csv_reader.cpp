@@ -26,6 +26,33 @@ QStringList readAll(const QByteArray &bytes, CsvLimits limits = {})
     return out;
 }
 
+// The same as readAll, the bytes checked for UTF-8 first (as a feed's large tables are) and
+// then read `size` bytes at a time.
+QStringList readByBlocks(const QByteArray &bytes, qsizetype size, CsvLimits limits = {}, bool checkFirst = true)
+{
+    auto blocks = [&bytes, size, at = qsizetype(0)]() mutable {
+        const QByteArray block = bytes.mid(at, size);
+        at += block.size();
+        return block;
+    };
+    QStringList out;
+    try {
+        if (checkFirst)
+            checkUtf8(blocks, QStringLiteral("t.csv"));
+        CsvReader reader(blocks, QStringLiteral("t.csv"), limits);
+        CsvRecord record;
+        while (reader.next(record)) {
+            QStringList fields;
+            for (const CsvField &field : record.fields)
+                fields << QStringLiteral("%1@%2:%3").arg(field.text).arg(field.line).arg(field.column);
+            out << fields.join(u'|');
+        }
+    } catch (const AppError &error) {
+        out << error.description();
+    }
+    return out;
+}
+
 } // namespace
 
 class TestCsvReader : public QObject
@@ -46,6 +73,8 @@ private slots:
         QTest::newRow("lone CR is text") << QByteArray("a\rb,c") << QStringList{"a\rb@1:1|c@1:2"};
         QTest::newRow("bad UTF-8") << QByteArray("a\nb,\x96\x7B\n")
                                    << QStringList{"t.csv:2:2: UTF-8 の文字として読めないバイト 0x96 があります（UTF-8 で保存してください）。"};
+        QTest::newRow("character cut off by the end") << QByteArray("a\n,,\xE6\x9C")
+                                   << QStringList{"t.csv:2:3: UTF-8 の文字として読めないバイト 0xE6 があります（UTF-8 で保存してください）。"};
         QTest::newRow("quote never closed") << QByteArray("a\n\"b\nc")
                                             << QStringList{"a@1:1", "t.csv:2:1: 引用符 \" で始まる欄が閉じられないままファイルが終わっています。"};
     }
@@ -55,6 +84,21 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, records);
         QCOMPARE(readAll(bytes), records);
+    }
+
+    // Read a block at a time, whatever the blocks cut (a character, a CR LF, a quoted line
+    // break, the byte-order mark), a file gives the same records and failures.
+    void blocks_data() { records_data(); }
+    void blocks()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, records);
+        for (const qsizetype size : {1, 2, 3, 5, 64})
+            QCOMPARE(readByBlocks(bytes, size), records);
+        QCOMPARE(readByBlocks("a,b,c\nd\n", 2, {3, 1}), (QStringList{"a@1:1|b@1:2|c@1:3", "t.csv:2: 行が多すぎます（1 行まで読みます）。"}));
+        // Unchecked first, a bad byte fails the record it comes in.
+        QCOMPARE(readByBlocks("a\nb,\x96\x7B\n", 1, {}, false),
+                 (QStringList{"a@1:1", "t.csv:2:2: UTF-8 の文字として読めないバイト 0x96 があります（UTF-8 で保存してください）。"}));
     }
 
     // A record with more fields than allowed, or a file with more records, is refused at the
