@@ -79,6 +79,8 @@ Form1 &Forms::form1()
 
 BoardDisplay &Forms::board()
 {
+    if (m_display)
+        return *m_display;
     return form1();
 }
 

@@ -29,8 +29,10 @@ public:
     Forms &operator=(const Forms &) = delete;
 
     Form1 &form1();
-    // The board as the console and the settings tell it what to show (the board window).
+    // The board as the console and the settings tell it what to show: the board window, or
+    // a stand-in that a test has put here (nullptr gives the board window back).
     BoardDisplay &board();
+    void setBoardDisplay(BoardDisplay *display) { m_display = display; }
     frmCtl &ctl();
     // The options dialog, created hidden; its controls are the live settings of sections 1 to 6.
     frmOption &option();
@@ -53,4 +55,5 @@ private:
     std::unique_ptr<mdlM_Tape> m_tape;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<frmCtl> m_ctl;
+    BoardDisplay *m_display = nullptr;
 };
