@@ -1,53 +1,56 @@
 #!/usr/bin/env bash
 # Speed and memory of `FB-207 --record`, on two cores as the target machine has:
-#   bench/record_ride.sh [BUILD-DIR]
-# Records demo route 12 end to end (--interval auto) to MP4 and WebM at scales 1, 2 and 3,
-# the enlarged ones with the LEDs drawn as pixels and as glowing LEDs, and a made-up route
-# of 120 stops to MP4 at scale 2, and prints for each the video's length, the time taken,
-# the speed as a multiple of real time, the peak memory and the file's size.
+#   bench/record_ride.sh [BUILD-DIR] [PASSES]
+# Records demo route 12 end to end (--interval auto, title and band) to MP4 and WebM at
+# 1080p with the LEDs glowing and as pixels, at 720p and 4K glowing, and at the board's own
+# size enlarged twice (pixels and glow), and prints for each the picture's size, the video's
+# length, the time taken, the speed as a multiple of real time, the peak memory and the
+# file's size; PASSES (default 1) runs of each, one after another. A program that knows no
+# --size (before it had one) records only the board's size, at scales 2 and 3 (3 is about
+# as many pixels as 1080p).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
+passes=${2:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A data folder holding the demo's files and route 120: 120 stops, fares rising 10 yen a stop.
 mkdir "$work/data"
 for f in "$build"/data/demo/*; do ln -s "$f" "$work/data/"; done
-{
-    printf 'name,ticket'
-    for c in $(seq 1 30); do printf ',c%d' "$c"; done
-    printf '\n'
-    for s in $(seq 1 120); do
-        printf '停留所%d,%d' "$s" $(( (s - 1) % 60 + 1 ))
-        for c in $(seq 1 30); do
-            if (( c < s )); then printf ',%d' $(( 160 + 10 * (s - c) )); else printf ',0'; fi
-        done
-        printf '\n'
-    done
-} >"$work/120.csv"
-"$build/hy3tool" pack "$work/120.csv" "$work/data/120.hy3" >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/demosettings" "$work/FB-207.in4" "$work/data" 2>/dev/null
+sized=false
+if "$build/FB-207" --help | grep -q -- '--size'; then sized=true; fi
 
-printf '%-6s %-5s %5s %-6s %8s %8s %8s %10s %9s\n' route type scale led video seconds speed peak-RSS size
+printf '%-5s %-10s %-6s %9s %6s %8s %8s %10s %9s\n' type size led pixels video seconds speed peak-RSS file
 ride() {
-    local route=$1 type=$2 scale=$3 led=$4 out="$work/ride.$2"
-    /usr/bin/time -f '%e %M' -o "$work/time" taskset -c 0,1 "$build/FB-207" --record "$out" \
-        --route "$route" --interval auto --scale "$scale" --led "$led" --settings "$work/FB-207.in4" 2>"$work/log"
+    local type=$1 size=$2 led=$3 out="$work/ride.$1" args
+    if [[ $size == board* ]]; then args=(--scale "${size#board}"); else args=(--size "$size"); fi
+    /usr/bin/time -f '%e %M' -o "$work/time" taskset -c 0,1 "$build/FB-207" --record "$out" --route 12 \
+        --interval auto --led "$led" "${args[@]}" --settings "$work/FB-207.in4" 2>"$work/log"
     read -r seconds rss <"$work/time"
     video=$(grep -o 'wrote .*: [0-9]*:[0-9]*' "$work/log" | grep -o '[0-9]*:[0-9]*$')
     video_s=$(( 10#${video%%:*} * 60 + 10#${video##*:} ))
     speed=$(awk -v v="$video_s" -v s="$seconds" 'BEGIN { printf "%.1fx", v / s }')
-    printf '%-6s %-5s %5s %-6s %8s %8s %8s %7d MB %6.1f MB\n' "$route" "$type" "$scale" "$led" "$video" "$seconds" \
-        "$speed" $(( rss / 1024 )) "$(awk -v b="$(stat -c %s "$out")" 'BEGIN { print b / 1048576 }')"
+    # The pictures' size as the program makes it for each choice (board: with the band).
+    case $size in
+        1080p) pixels=1920x1080 ;; 720p) pixels=1280x720 ;; 4k) pixels=3840x2160 ;;
+        board2) pixels=1380x706 ;; board3) pixels=2070x1059 ;;
+    esac
+    printf '%-5s %-10s %-6s %9s %6s %8s %8s %7d MB %6.1f MB\n' "$type" "$size" "$led" "$pixels" "$video" \
+        "$seconds" "$speed" $(( rss / 1024 )) "$(awk -v b="$(stat -c %s "$out")" 'BEGIN { print b / 1048576 }')"
 }
-for type in mp4 webm; do
-    ride 12 "$type" 1 pixels
-    for scale in 2 3; do
-        for led in pixels glow; do
-            ride 12 "$type" "$scale" "$led"
-        done
+for pass in $(seq 1 "$passes"); do
+    for type in mp4 webm; do
+        if $sized; then
+            ride "$type" 1080p glow
+            ride "$type" 1080p pixels
+            ride "$type" 720p glow
+            ride "$type" 4k glow
+        else
+            ride "$type" board3 glow
+            ride "$type" board3 pixels
+        fi
+        ride "$type" board2 glow
+        ride "$type" board2 pixels
     done
 done
-ride 120 mp4 2 pixels
-ride 120 mp4 2 glow

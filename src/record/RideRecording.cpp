@@ -22,6 +22,7 @@
 #include <QSaveFile>
 #include <QTime>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <optional>
@@ -169,7 +170,7 @@ public:
         : m_session(session), m_options(options), m_pace(std::move(pace)), m_painter(layout)
     {
         const QColor dots = colourFromBgr(session.board().ChimeiCtl()->ForeColor());
-        const int dotScale = std::max(1, int(layout.scale));
+        const int dotScale = std::max(1, int(std::lround(layout.scale)));
         if (options.title)
             m_title = titleCard(session.caption(), layout.frame, dots, dotScale);
         m_dots = dots;
@@ -226,9 +227,7 @@ private:
     qint64 m_armedAtMs = 0;
     qint64 m_recordedMs = 0;
     int m_last = 0;
-    // The timetable's pace: when the stop shown was due, and when the next step is (-1:
-    // the timetable does not say).
-    qint64 m_reachedDueMs = -1;
+    // The timetable's pace: when the next step is due (-1: the timetable does not say).
     qint64 m_dueMs = -1;
 };
 

@@ -288,8 +288,10 @@ bool VideoEncoder::State::openVideo()
         av_opt_set_int(video->priv_data, "cpu-used", 8, 0);
         av_opt_set_int(video->priv_data, "row-mt", 1, 0);
         av_opt_set_int(video->priv_data, "crf", 30, 0);
-        // Blocks that did not change are not encoded again.
+        // Blocks that did not change are not encoded again, and no pictures are held back
+        // to look ahead (at 4K they would take a gigabyte).
         av_opt_set_int(video->priv_data, "static-thresh", 1, 0);
+        av_opt_set_int(video->priv_data, "lag-in-frames", 0, 0);
         break;
     case Format::Apng:
         // Quicker deflating; the board's flat areas pack well anyway.
