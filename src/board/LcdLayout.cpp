@@ -93,7 +93,9 @@ QRect LcdFareTable::numberRect(int index) const
     const QRect cell = cellRect(index);
     const int line = int(textPixels * 0.6);
     const int gap = (cell.height() - line - textPixels) / 3;
-    return QRect(cell.left(), cell.top() + gap, cell.width(), line);
+    // A gap either side keeps neighbouring cells apart.
+    const int side = std::max(2, cell.width() / 24);
+    return QRect(cell.left() + side, cell.top() + gap, cell.width() - 2 * side, line);
 }
 
 QRect LcdFareTable::fareRect(int index) const

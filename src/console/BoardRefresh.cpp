@@ -86,6 +86,7 @@ BoardRefresh computeBoardRefresh(int index, int cellCount, const DataIo &data,
     }
 
     out.stopName = row.Chimei;
+    out.stop = boardStop(data, index, description, qMax<int>(data.Kukan, 1), console.lateNight);
     for (int next = index + 1; next <= qMin<int>(data.DataCount, index + BoardRefresh::kNextStops); ++next)
         out.nextStops.push_back(boardStop(data, next, description, qMax<int>(data.Kukan, 1), console.lateNight));
     return out;

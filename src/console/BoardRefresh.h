@@ -60,8 +60,9 @@ struct BoardRefresh
     QString dateText;
     // Set when the ticket preview is drawn; the preview is cleared in any case.
     std::optional<TicketDrawArgs> ticket;
-    // The stop name for the strip.
+    // The stop name for the strip, and the stop as a board names it.
     QString stopName;
+    BoardStop stop;
     // The stops after this one, nearest first: up to kNextStops of them.
     std::vector<BoardStop> nextStops;
     static constexpr int kNextStops = 3;

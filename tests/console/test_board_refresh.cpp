@@ -311,6 +311,9 @@ void TestBoardRefresh::nextStops()
     const BoardRefresh refresh = computeBoardRefresh(row, kStandardCells, data, *m_settings, m_console, kNow,
                                                      described ? loopDescription() : RouteDescription());
     QCOMPARE(refresh.row, row);
+    QCOMPARE(refresh.stop.name, data.row(row).Chimei);
+    QCOMPARE(refresh.stop.names.value(QStringLiteral("en")),
+             described ? loopDescription().names.value(QStringLiteral("en")).value(row - 1) : QString());
     QStringList stops;
     for (const BoardStop &stop : refresh.nextStops)
         stops << QStringLiteral("%1/%2/%3/%4").arg(stop.name, stop.names.value(QStringLiteral("en")), stop.reading,

@@ -1,0 +1,201 @@
+// The LCD fare display driven by the console as the board is: its fare table read back
+// against the fare file on every page for routes of 6, 60, 77 and 150 tickets, the pages
+// and the stop's languages taking turns on the virtual clock, 表示消去 and the backlight.
+#include "ScriptedHost.h"
+
+#include "board/Forms.h"
+#include "board/LcdDisplay.h"
+#include "console/frmCtl.h"
+#include "fare/Hy3File.h"
+#include "fare/RouteDescription.h"
+#include "fare/RouteFiles.h"
+#include "settings/SettingsStore.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Ticket k's fare at stop r (k <= r).
+int fare(int stop, int ticket)
+{
+    return 100 + 10 * stop + ticket;
+}
+
+struct Ride
+{
+    ScriptedHost host;
+    QTemporaryDir dir;
+    Forms forms;
+    LcdDisplay lcd{LcdDisplay::Options{LcdStyle::black(), QSize(1920, 1080), QStringLiteral("整理券をお取りください"), 5, 3}};
+
+    explicit Ride(int stops)
+    {
+        host.setProgramFolder(dir.path());
+        std::vector<FareRow> rows(static_cast<size_t>(stops));
+        for (int r = 1; r <= stops; ++r) {
+            rows[size_t(r - 1)].Chimei = QStringLiteral("停留所%1").arg(r);
+            rows[size_t(r - 1)].SeiriNum = qint16(r);
+            for (int k = 1; k <= r; ++k)
+                rows[size_t(r - 1)].Col[size_t(k - 1)] = qint16(fare(r, k));
+        }
+        QFile file(dir.filePath(QStringLiteral("1.hy3")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(Hy3File::write(rows));
+        file.close();
+        forms.setBoardDisplay(&lcd);
+        forms.settings().setText(Setting::FareDataDir, dir.path());
+        forms.ctl().setSoundPlayer([](const QString &, const QString &, bool, int) {});
+    }
+    void setRoute(int steps = 0)
+    {
+        forms.ctl().Label2(0)->setText(QStringLiteral("1"));
+        forms.ctl().Label2(2)->setText(QStringLiteral("1"));
+        forms.ctl().Command1_Click(1);
+        for (int i = 0; i < steps; ++i)
+            forms.ctl().Command2_Click(1);
+    }
+    void wait(int ms)
+    {
+        host.advance(ms);
+        lcd.advanceTurns();
+    }
+    // The text of the right screen's next stop.
+    QString next() const
+    {
+        for (const LcdText &text : lcdStopTexts(lcd.state(), QSize(1920, 1080)))
+            if (text.role == LcdText::Role::Next)
+                return text.text;
+        return {};
+    }
+};
+
+} // namespace
+
+class TestLcdDisplay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fareTableReadsBack_data();
+    void fareTableReadsBack();
+    void namesGoRound();
+    void clearAndBacklight();
+};
+
+void TestLcdDisplay::fareTableReadsBack_data()
+{
+    QTest::addColumn<int>("tickets");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("6") << 6 << 1;
+    QTest::newRow("60") << 60 << 1;
+    QTest::newRow("77") << 77 << 2;
+    QTest::newRow("150") << 150 << 3;
+}
+
+void TestLcdDisplay::fareTableReadsBack()
+{
+    QFETCH(int, tickets);
+    QFETCH(int, pages);
+
+    // At the last stop, where every ticket has its fare.
+    Ride ride(tickets);
+    ride.setRoute(tickets - 1);
+    QCOMPARE(ride.lcd.fareTable().pages, pages);
+    QList<int> seen;
+    for (int p = 0; p < pages; ++p) {
+        QCOMPARE(ride.lcd.state().page, p);
+        const QImage screens = ride.lcd.screens();
+        int ticket = 0;
+        bool pageShown = pages == 1;
+        for (const LcdText &text : lcdFareTexts(ride.lcd.state(), ride.lcd.fareTable())) {
+            if (text.role == LcdText::Role::Page)
+                pageShown = text.text == QStringLiteral("%1/%2").arg(p + 1).arg(pages);
+            if (text.role == LcdText::Role::Number) {
+                ticket = text.text.toInt();
+                seen << ticket;
+            }
+            if (text.role == LcdText::Role::Fare) {
+                QCOMPARE(text.text, QString::number(fare(tickets, ticket)));
+                // Its digits are drawn: the box holds more than its ground.
+                const QImage box = screens.copy(text.box);
+                const QRgb ground = box.pixel(0, 0);
+                bool ink = false;
+                for (int y = 0; y < box.height() && !ink; ++y)
+                    for (int x = 0; x < box.width() && !ink; ++x)
+                        ink = box.pixel(x, y) != ground;
+                QVERIFY2(ink, qPrintable(QString::number(ticket)));
+            }
+        }
+        QVERIFY(pageShown);
+        ride.wait(5000);
+    }
+    QCOMPARE(ride.lcd.state().page, 0); // round again
+    QList<int> all;
+    for (int t = 1; t <= tickets; ++t)
+        all << t;
+    QCOMPARE(seen, all);
+}
+
+void TestLcdDisplay::namesGoRound()
+{
+    Ride ride(3);
+    RouteDescription description;
+    description.names.insert(QStringLiteral("en"), {QStringLiteral("Stop One"), QStringLiteral("Stop Two"), QString()});
+    description.readings = {QStringLiteral("ていりゅうじょいち"), QString(), QString()};
+    QFile text(routeDescriptionFileName(ride.dir.path() + u'/', QStringLiteral("1")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(routeDescriptionText(description));
+    text.close();
+    ride.setRoute();
+
+    QCOMPARE(ride.next(), QStringLiteral("停留所1"));
+    ride.wait(2999);
+    QCOMPARE(ride.next(), QStringLiteral("停留所1"));
+    ride.wait(1);
+    QCOMPARE(ride.next(), QStringLiteral("Stop One"));
+    ride.wait(3000);
+    QCOMPARE(ride.next(), QStringLiteral("ていりゅうじょいち"));
+    ride.wait(3000);
+    QCOMPARE(ride.next(), QStringLiteral("停留所1"));
+    // A step starts the next stop from its Japanese name.
+    ride.wait(3000);
+    ride.forms.ctl().Command2_Click(1);
+    QCOMPARE(ride.next(), QStringLiteral("停留所2"));
+    // The two after it, with their fares from the first ticket.
+    QStringList after;
+    for (const LcdText &t : lcdStopTexts(ride.lcd.state(), QSize(1920, 1080)))
+        if (t.role == LcdText::Role::After || t.role == LcdText::Role::AfterFare || t.role == LcdText::Role::Message)
+            after << t.text;
+    QCOMPARE(after, (QStringList{QStringLiteral("停留所3"), QStringLiteral("%1円").arg(fare(3, 1)),
+                                 QStringLiteral("整理券をお取りください")}));
+}
+
+void TestLcdDisplay::clearAndBacklight()
+{
+    Ride ride(6);
+    ride.setRoute();
+    ride.forms.ctl().Option4(2)->click();
+    const QRgb bright = ride.lcd.screens().pixel(1920 + 5, 1070);
+    ride.forms.ctl().Option4(0)->click();
+    const QRgb dim = ride.lcd.screens().pixel(1920 + 5, 1070);
+    QVERIFY(qGray(dim) < qGray(bright) || (qGray(bright) == 0 && qGray(dim) == 0));
+    QVERIFY(dim != bright || qGray(bright) == 0);
+
+    // 表示消去: both screens blank, then the stop again.
+    ride.forms.ctl().Check1()->setChecked(true);
+    const QImage blank = ride.lcd.screens();
+    QImage black(blank.size(), blank.format());
+    black.fill(Qt::black);
+    QCOMPARE(blank, black);
+    ride.forms.ctl().Check1()->setChecked(false);
+    QCOMPARE(ride.next(), QStringLiteral("停留所1"));
+    QVERIFY(ride.lcd.screens() != black);
+}
+
+QTEST_MAIN(TestLcdDisplay)
+#include "test_lcd_display.moc"
