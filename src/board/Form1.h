@@ -32,8 +32,7 @@ struct SettingsRecord;
 // take turns, each for the model's page time, with the page's range of tickets shown.
 //
 // The console and the settings tell it what to show through BoardDisplay; its cells, labels,
-// strip and clock are reached from outside only to read back what it shows (tests, the
-// recorder).
+// strip and clock stay reachable from outside only for the tests and the recorder.
 class Form1 : public QWidget, public BoardDisplay
 {
     Q_OBJECT
