@@ -66,6 +66,16 @@ qsizetype wholeUtf8(const uchar *p, qsizetype n, bool &bad)
     return i;
 }
 
+// A field decoded from `bytes` bytes, given back the room a character of several bytes left
+// over: the decoder makes room for a character a byte, and a kept name of kana and kanji
+// would hold three times its size.
+QString fitted(QString text, qsizetype bytes)
+{
+    if (text.size() < bytes)
+        text.squeeze();
+    return text;
+}
+
 QString notUtf8(uchar byte)
 {
     return QStringLiteral("UTF-8 の文字として読めないバイト 0x%1 があります（UTF-8 で保存してください）。")
@@ -270,7 +280,7 @@ bool CsvReader::next(CsvRecord &record)
                 }
                 break;
             }
-            field.text = QString::fromUtf8(text);
+            field.text = fitted(QString::fromUtf8(text), text.size());
             // After the closing quote only blanks may come before the separator.
             while (m_pos < n && (s[m_pos] == ' ' || s[m_pos] == '\t'))
                 ++m_pos;
@@ -281,7 +291,7 @@ bool CsvReader::next(CsvRecord &record)
             const qsizetype start = m_pos;
             while (m_pos < n && s[m_pos] != ',' && !atLineEnd())
                 ++m_pos;
-            field.text = QString::fromUtf8(s + start, m_pos - start);
+            field.text = fitted(QString::fromUtf8(s + start, m_pos - start), m_pos - start);
         }
         record.fields.append(std::move(field));
 

@@ -381,7 +381,8 @@ void chooseByVisit(Priced &priced, QList<VisitRide> rides, const QString &routeI
 
 } // namespace
 
-std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRoute)
+std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRoute,
+                                   const QHash<QString, GtfsImport::Stop> *stops)
 {
     const QString attributesName = QStringLiteral("fare_attributes.txt");
     const QString rulesName = QStringLiteral("fare_rules.txt");
@@ -396,14 +397,21 @@ std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRout
     const int origin = table.column(QStringLiteral("origin_id"));
     const int destination = table.column(QStringLiteral("destination_id"));
     const int contains = table.column(QStringLiteral("contains_id"));
-    // Each zone is kept once, however many rules name it, and so are the ids and zones of
-    // the rules kept as text.
+    // Each zone is kept once, however many rules name it (the stops' own text of it when
+    // the stops are given), and so are the ids and zones of the rules kept as text.
+    if (stops)
+        for (const GtfsImport::Stop &stop : *stops)
+            if (!stop.zone.isEmpty() && !tables->zoneIndex.contains(stop.zone))
+                tables->zoneIndex.insert(stop.zone, qint32(tables->zoneIndex.size()));
+    // -2 for a zone none of the stops is in.
     auto indexOf = [&](const QString &zone) {
         if (zone.isEmpty())
             return qint32(-1);
         const auto found = tables->zoneIndex.constFind(zone);
         if (found != tables->zoneIndex.cend())
             return *found;
+        if (stops)
+            return qint32(-2);
         const qint32 index = qint32(tables->zoneIndex.size());
         tables->zoneIndex.insert(zone, index);
         return index;
@@ -432,10 +440,13 @@ std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRout
             rules.zones.push_back({shared(fareId), shared(zone), row.line});
             continue;
         }
+        const qint32 fromZone = indexOf(from), toZone = indexOf(to);
+        if (fromZone == -2 || toZone == -2)
+            continue;
         if (fare->inYen())
-            rules.yen.push_back(Tables::kindOf(indexOf(from), indexOf(to)) | quint64(fare->price));
+            rules.yen.push_back(Tables::kindOf(fromZone, toZone) | quint64(fare->price));
         else
-            rules.foreign.push_back({indexOf(from), indexOf(to), shared(fareId), row.line});
+            rules.foreign.push_back({fromZone, toZone, shared(fareId), row.line});
     }
     // Each kind's prices once and cheapest first, however many rules repeat them.
     for (Tables::Rules &rules : tables->rulesByRoute) {

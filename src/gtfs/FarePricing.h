@@ -22,9 +22,12 @@ namespace FarePricing {
 struct Tables; // the fare tables as read, shared by the imports of a batch
 
 // The fare tables of the feed, with the rules of `onlyRoute` (and of any route) or of
-// every route when it is empty; nullptr when the feed has neither table. AppError naming
-// the file (and line) for a table that is missing alone or does not parse.
-std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRoute);
+// every route when it is empty; nullptr when the feed has neither table. `stops`, when
+// given, are all the stops that will be priced: a rule from or to a zone none of them is in
+// can price no ride of theirs and is not kept. AppError naming the file (and line) for a
+// table that is missing alone or does not parse.
+std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRoute,
+                                   const QHash<QString, GtfsImport::Stop> *stops = nullptr);
 
 struct Priced
 {

@@ -226,6 +226,9 @@ QHash<QString, QList<Pattern>> readPatterns(const GtfsFeed &feed, const QString 
                          [](const StopTime &a, const StopTime &b) { return a.sequence < b.sequence; });
         QStringList ids;
         QList<int> lines;
+        // At their size: a pattern keeps them.
+        ids.reserve(qsizetype(found->size()));
+        lines.reserve(qsizetype(found->size()));
         for (const StopTime &time : *found) {
             ids << stopIds[time.stop];
             lines << time.line;
@@ -450,11 +453,11 @@ const StopNames::Translations &translationsFor(const GtfsFeed &feed, const QHash
 
 // The fares of `stops` into the route's rows, with the warnings and notes of the missing
 // ones and of those chosen by visit.
-void priceRoute(const GtfsFeed &feed, const Request &request, const QList<Stop> &stops, ImportTables &tables,
-                Result &result)
+void priceRoute(const GtfsFeed &feed, const Request &request, const QList<Stop> &stops,
+                const QHash<QString, Stop> &allStops, ImportTables &tables, Result &result)
 {
     if (!tables.fares)
-        tables.fares = FarePricing::read(feed, tables.onlyRoute);
+        tables.fares = FarePricing::read(feed, tables.onlyRoute, &allStops);
     const int n = int(stops.size());
     result.pairs = n * (n - 1) / 2;
     RouteDescription &description = result.route.description;
@@ -633,7 +636,7 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const RouteRo
             description.names.insert(language, names);
     }
 
-    priceRoute(feed, request, stops, tables, result);
+    priceRoute(feed, request, stops, allStops, tables, result);
     describe(feed, route, pattern, result.tripId, tables, description);
     return result;
 }
