@@ -3,10 +3,12 @@
 #include "controls/ChimeiLayout.h"
 #include "controls/DotFont.h"
 #include "controls/LedDrawing.h"
+#include "controls/StripOnX.h"
 #include "platform/Colour.h"
 #include "platform/Host.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
@@ -120,6 +122,7 @@ protected:
         // the painting reaches it.
         if (!inner.contains(event->rect()))
             drawFrame(&p);
+        m_ctl->showOnServer();
     }
 
 private:
@@ -139,11 +142,105 @@ ChimeiCtl_B::ChimeiCtl_B(QWidget *parent) : QWidget(parent)
     m_frameTimer = new QTimer(this);
     m_frameTimer->setTimerType(Qt::PreciseTimer);
     connect(m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_B::advanceScroll);
+    watchAncestors();
     // The dot faces are read when the first name is drawn (SetChimei), not here: a start
     // shows no name, and inflating the faces is a good part of its time.
 }
 
-ChimeiCtl_B::~ChimeiCtl_B() = default;
+ChimeiCtl_B::~ChimeiCtl_B()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_watched))
+        if (widget)
+            widget->removeEventFilter(this);
+}
+
+namespace {
+
+bool onX()
+{
+    static const bool x = QGuiApplication::platformName() == QLatin1String("xcb");
+    return x;
+}
+
+} // namespace
+
+// The viewport and the widgets it lies in: their moves, sizes and showing move and show the
+// server's window, and a new parent gives it another chain to follow.
+void ChimeiCtl_B::watchAncestors()
+{
+    if (!onX())
+        return;
+    for (const QPointer<QWidget> &widget : std::as_const(m_watched))
+        if (widget)
+            widget->removeEventFilter(this);
+    m_watched.clear();
+    for (QWidget *widget = m_viewport; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        widget->installEventFilter(this);
+        m_watched << widget;
+    }
+}
+
+bool ChimeiCtl_B::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        watchAncestors();
+        followScreen();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::WinIdChange:
+        followScreen();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ChimeiCtl_B::isShownByServer() const
+{
+    return m_onX != nullptr;
+}
+
+void ChimeiCtl_B::showOnServer()
+{
+    if (m_onX && !m_onX->show(m_strip, m_blankWindow, m_stripTop))
+        followScreen();
+}
+
+// The server shows the window while the viewport is on the screen whole (at one pixel a
+// pixel, in a top-level that is on the screen itself) and the strip fits the server's
+// pictures; otherwise the widget paints it, anew when the server's window goes.
+void ChimeiCtl_B::followScreen()
+{
+    if (!onX())
+        return;
+    QWidget *top = window();
+    const QRect dots = dotWindow();
+    const bool onScreen = m_viewport->isVisible() && top->internalWinId()
+        && !top->testAttribute(Qt::WA_DontShowOnScreen) && top->devicePixelRatioF() == 1.0
+        && (QRegion(dots) - m_viewport->visibleRegion()).isEmpty() && m_strip.height() <= 32767;
+    if (m_onX && (!onScreen || m_onX->parentWindow() != top->internalWinId())) {
+        // The widget's picture of the window is as old as the last it painted.
+        if (m_viewport->isVisible())
+            m_viewport->repaint(m_viewport->contentsRect());
+        m_onX.reset();
+    }
+    if (!onScreen)
+        return;
+    if (!m_onX)
+        m_onX = StripOnX::create(m_viewport);
+    if (!m_onX)
+        return;
+    m_onX->place(m_viewport->mapTo(top, dots.topLeft()), true);
+    if (!m_onX->show(m_strip, m_blankWindow, m_stripTop)) {
+        m_onX.reset();
+        m_viewport->update(m_viewport->contentsRect());
+    }
+}
 
 const DotFont &ChimeiCtl_B::font() const
 {
@@ -441,11 +538,17 @@ void ChimeiCtl_B::moveStrip(int top)
         return;
     const int by = top - m_stripTop;
     m_stripTop = top;
+    // Shown by the X server, a step is a copy within it.
+    if (m_onX) {
+        if (m_onX->show(m_strip, m_blankWindow, top))
+            return;
+        followScreen();
+    }
     // Only the window: the edge does not change. A step of whole dots moves what the window
     // shows, the strip and the unlit dots around it alike, so the window's pixels are moved
-    // where they stand (on X, a copy within the server) and only the rows that came into
-    // view are drawn. A window drawn off the screen for another's picture of it (the
-    // enlarged board's face) is drawn whole: that picture follows its paintings.
+    // where they stand and only the rows that came into view are drawn. A window drawn off
+    // the screen for another's picture of it (the enlarged board's face) is drawn whole:
+    // that picture follows its paintings.
     const QRect window = m_viewport->contentsRect();
     if (by % kDotSpacing == 0 && qAbs(by) < window.height()
         && !m_viewport->window()->testAttribute(Qt::WA_DontShowOnScreen))

@@ -7,9 +7,14 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <QPointer>
+
+#include <memory>
+
 class DotFont;
 class QFrame;
 class QTimer;
+class StripOnX;
 
 // The vertical stop-name strip of the fare board: the name is written top to bottom in cells
 // of 16 x 16 dots, dots two pixels apart; names of up to six cells stand centred, longer ones
@@ -113,6 +118,16 @@ public:
     // after moving the virtual clock.
     void advanceScroll();
 
+    // True while the X server shows the window (StripOnX): a step of the scroll is then a
+    // copy within the server and paints nothing.
+    bool isShownByServer() const;
+    // Shows what the strip now holds in the server's window, when there is one (the
+    // viewport calls it when it paints: whatever made it paint may have changed the strip).
+    void showOnServer();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     enum class Phase { Stopped, FirstPause, Pause, Moving };
 
@@ -122,6 +137,8 @@ private:
     void scheduleTimer(qint64 nowUs);
     void applyAppearance();
     void fitToWindow();
+    void followScreen();
+    void watchAncestors();
     QImage glowDots(const QImage &pixels, int scale) const;
     const DotFont &font() const;
 
@@ -160,4 +177,9 @@ private:
     int m_passesRead = 0;
     bool m_passRead = false; // the pass under way has shown the last cell leave
     QTimer *m_frameTimer = nullptr;
+
+    // On X, the window shown by the server while the viewport is on the screen whole, and
+    // the widgets whose moves and showing move or show it (the viewport and its ancestors).
+    std::unique_ptr<StripOnX> m_onX;
+    QList<QPointer<QWidget>> m_watched;
 };
