@@ -16,10 +16,26 @@ constexpr int kMaxBoardTickets = 150;
 // whether it alternates pages of cells. Positions and sizes are in twips from the top-left
 // corner of the board's client area (15 twips are one pixel), as the board's design gives
 // them. Models come from files (BoardModelFile.h); the built-in ones are such files too.
+// An LCD model (kind Lcd) has none of the LED board's places: only its screens' look in lcd.
 struct BoardModel
 {
     QString id;   // short name for the command line and the side settings ("standard")
     QString name; // what the menu shows
+
+    enum class Kind { Led, Lcd };
+    Kind kind = Kind::Led;
+    // What an LCD model sets: its style (white- or black-based), the message line of the
+    // right screen and the seconds a fare page and a stop's language each stay.
+    struct Lcd
+    {
+        bool black = false;
+        QString message;
+        int pageSeconds = 5;
+        int languageSeconds = 3;
+
+        bool operator==(const Lcd &other) const = default;
+    } lcd;
+    bool isLcd() const { return kind == Kind::Lcd; }
 
     QSize board;   // the client area
     QSize picture; // the built-in panel picture, in pixels

@@ -168,14 +168,44 @@ void paging(const QJsonValue &v, BoardModel &m)
     optional(o, u"caption", [&](const QJsonValue &c) { m.pageCaption = string(c, kMaxCaptionLength); });
 }
 
+BoardModel::Lcd lcd(const QJsonValue &v)
+{
+    const QJsonObject o = object(v);
+    onlyKeys(o, {u"style", u"message", u"pageSeconds", u"languageSeconds"});
+    BoardModel::Lcd l;
+    static const char16_t *const styles[] = {u"white", u"black"};
+    l.black = req(o, u"style", [](const QJsonValue &s) { return choice(s, styles); }) == 1;
+    optional(o, u"message", [&](const QJsonValue &t) { l.message = string(t, kMaxLcdMessageLength); });
+    auto seconds = [](const QJsonValue &s) { return integer(s, 1, kMaxPageSeconds); };
+    optional(o, u"pageSeconds", [&](const QJsonValue &s) { l.pageSeconds = seconds(s); });
+    optional(o, u"languageSeconds", [&](const QJsonValue &s) { l.languageSeconds = seconds(s); });
+    return l;
+}
+
 BoardModel model(const QJsonObject &o)
 {
-    onlyKeys(o, {u"format", u"version", u"id", u"name", u"board", u"picture", u"grid", u"strip", u"info",
-                 u"clock", u"panel", u"paging"});
-    formatAndVersion(o, QStringLiteral("fb207-board-model"), 1);
+    static const char16_t *const kinds[] = {u"led", u"lcd"};
+    static const char16_t *const ledKeys[] = {u"board", u"picture", u"grid", u"strip",
+                                              u"info",  u"clock",   u"panel", u"paging"};
     BoardModel m;
+    optional(o, u"kind", [&](const QJsonValue &k) { m.kind = BoardModel::Kind(choice(k, kinds)); });
+    if (m.isLcd()) {
+        // An LED board's places on an LCD model are most likely a copied file: say which.
+        for (const char16_t *key : ledKeys)
+            optional(o, key, [](const QJsonValue &) { invalid(QStringLiteral("LCD の型（\"kind\": \"lcd\"）にはないキーです")); });
+        onlyKeys(o, {u"format", u"version", u"kind", u"id", u"name", u"lcd"});
+    } else {
+        onlyKeys(o, {u"format", u"version", u"kind", u"id", u"name", u"board", u"picture", u"grid", u"strip",
+                     u"info", u"clock", u"panel", u"paging", u"lcd"});
+        optional(o, u"lcd", [](const QJsonValue &) { invalid(QStringLiteral("LED の型にはないキーです（LCD の型は \"kind\": \"lcd\"）")); });
+    }
+    formatAndVersion(o, QStringLiteral("fb207-board-model"), 1);
     m.id = req(o, u"id", id);
     m.name = req(o, u"name", [](const QJsonValue &n) { return string(n, kMaxNameLength, false); });
+    if (m.isLcd()) {
+        m.lcd = req(o, u"lcd", lcd);
+        return m;
+    }
     m.board = req(o, u"board", [](const QJsonValue &b) {
         const auto n = integers<2>(b, QStringLiteral("[幅, 高さ]"), {{{kMinBoardWidth, kMaxBoardWidth}, {kMinBoardHeight, kMaxBoardHeight}}});
         return QSize(n[0], n[1]);

@@ -28,11 +28,13 @@ constexpr int kMaxDigits = 6;
 constexpr int kMaxCaptionLength = 20; // the panel's captions and the page caption
 constexpr int kMaxNoteLength = 80;
 constexpr int kMaxPageSeconds = 60;
+constexpr int kMaxLcdMessageLength = 40;
 } // namespace BoardModelLimits
 
 // The model in `bytes` (UTF-8 JSON of the "fb207-board-model" format, an optional byte-order
 // mark), or nothing when the text breaks any rule of the format: every key known, every
-// value of its type and range, every cell, the strip and the hidden cells on the board.
+// value of its type and range, every cell, the strip and the hidden cells on the board. A
+// model of "kind": "lcd" holds its look in "lcd" and none of the LED board's keys.
 // `reason`, when given, receives what broke the rule: the key and its place
 // ("grid.degitLeft[3]: …"), the line and column of a JSON syntax error, or the limit.
 std::optional<BoardModel> readBoardModel(const QByteArray &bytes, QString *reason = nullptr);

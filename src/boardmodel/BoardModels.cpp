@@ -13,22 +13,35 @@
 
 namespace BoardModels {
 
+namespace {
+
+std::vector<BoardModel> builtInFiles(std::initializer_list<const char *> ids)
+{
+    std::vector<BoardModel> out;
+    for (const char *id : ids) {
+        QFile file(QStringLiteral(":/boardmodels/%1.json").arg(QLatin1StringView(id)));
+        QString reason = file.errorString();
+        const std::optional<BoardModel> model =
+            file.open(QIODevice::ReadOnly) ? readBoardModel(file.readAll(), &reason) : std::nullopt;
+        // The program holds these files; one it cannot read is a fault of its build.
+        if (!model)
+            qFatal("built-in board model %s: %s", id, qPrintable(reason));
+        out.push_back(*model);
+    }
+    return out;
+}
+
+} // namespace
+
 const std::vector<BoardModel> &builtIn()
 {
-    static const std::vector<BoardModel> models = [] {
-        std::vector<BoardModel> out;
-        for (const char *id : {"standard", "paged", "large"}) {
-            QFile file(QStringLiteral(":/boardmodels/%1.json").arg(QLatin1StringView(id)));
-            QString reason = file.errorString();
-            const std::optional<BoardModel> model =
-                file.open(QIODevice::ReadOnly) ? readBoardModel(file.readAll(), &reason) : std::nullopt;
-            // The program holds these files; one it cannot read is a fault of its build.
-            if (!model)
-                qFatal("built-in board model %s: %s", id, qPrintable(reason));
-            out.push_back(*model);
-        }
-        return out;
-    }();
+    static const std::vector<BoardModel> models = builtInFiles({"standard", "paged", "large"});
+    return models;
+}
+
+const std::vector<BoardModel> &builtInLcd()
+{
+    static const std::vector<BoardModel> models = builtInFiles({"lcd-white", "lcd-black"});
     return models;
 }
 
@@ -78,11 +91,15 @@ std::vector<UserModel> userModels(const QString &folder)
             const QString &id = user.model->id;
             const auto earlier = std::find_if(out.begin(), out.end(),
                                               [&](const UserModel &u) { return u.model && u.model->id == id; });
-            if (builtInOf(id))
+            const auto &lcd = builtInLcd();
+            if (builtInOf(id) || std::any_of(lcd.begin(), lcd.end(), [&](const BoardModel &m) { return m.id == id; }))
                 user.reason = QStringLiteral("id: 「%1」は組み込みの型の名前です").arg(id);
             else if (earlier != out.end())
                 user.reason = QStringLiteral("id: 「%1」は先に読んだ %2 の型の名前です")
                                   .arg(id, QFileInfo(earlier->file).fileName());
+            // The board window shows LED boards only so far.
+            if (user.reason.isEmpty() && user.model->isLcd())
+                user.reason = QStringLiteral("kind: LCD の型は盤の窓にまだ出せません");
             if (!user.reason.isEmpty())
                 user.model.reset();
         }

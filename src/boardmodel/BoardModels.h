@@ -17,6 +17,9 @@ inline const QString kStandardId = QStringLiteral("standard");
 
 // The built-in models in their order: standard, paged, large.
 const std::vector<BoardModel> &builtIn();
+// The built-in LCD models: lcd-white, lcd-black. Kept apart from the LED ones, which the
+// board window, the imports and the board fit take as LED boards.
+const std::vector<BoardModel> &builtInLcd();
 // The standard model (the FB-207 itself).
 const BoardModel &standard();
 // The built-in models whose cells hold tickets 1..tickets, as the imports name them:

@@ -70,6 +70,8 @@ class TestBoardModelFile : public QObject
 private Q_SLOTS:
     void builtInModels_data();
     void builtInModels();
+    void lcdModels_data();
+    void lcdModels();
     void standardCellsSitOnTheBoard();
     void pagedModelHasTheStandardFace();
     void pitchFormEqualsTheArrayForm();
@@ -124,6 +126,47 @@ void TestBoardModelFile::builtInModels()
     QString reason;
     QCOMPARE(loadBoardModel(copy, &reason), model);
     QCOMPARE(reason, QString());
+}
+
+void TestBoardModelFile::lcdModels_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("black");
+    QTest::newRow("lcd-white") << 0 << "lcd-white" << "LCD（白地）" << false;
+    QTest::newRow("lcd-black") << 1 << "lcd-black" << "LCD（黒地）" << true;
+}
+
+// The LCD models: their kind, style, message and turns, as the installed copies hold them.
+void TestBoardModelFile::lcdModels()
+{
+    QFETCH(int, index);
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QFETCH(bool, black);
+    const BoardModel &model = BoardModels::builtInLcd().at(size_t(index));
+    QCOMPARE(model.id, id);
+    QCOMPARE(model.name, name);
+    QVERIFY(model.isLcd());
+    QCOMPARE(model.lcd.black, black);
+    QCOMPARE(model.lcd.message, QStringLiteral("整理券をお取りください"));
+    QCOMPARE(model.lcd.pageSeconds, 5);
+    QCOMPARE(model.lcd.languageSeconds, 3);
+    const QString copy = qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/../../data/models/%1.json").arg(id);
+    QString reason;
+    QCOMPARE(loadBoardModel(copy, &reason), model);
+    QCOMPARE(reason, QString());
+    // Without its optional keys an LCD model turns on the display's own times.
+    const auto bare = readBoardModel(edited(id, QStringLiteral("lcd"), QJsonObject{{QStringLiteral("style"), QStringLiteral("black")}}));
+    QVERIFY(bare);
+    QCOMPARE(bare->lcd.message, QString());
+    QCOMPARE(bare->lcd.pageSeconds, 5);
+    QVERIFY(bare->lcd.black);
+    // The LED models are of the LED kind, with or without the key.
+    QCOMPARE(readBoardModel(edited(QStringLiteral("standard"), QStringLiteral("kind"), QStringLiteral("led"))),
+             BoardModels::standard());
+    QVERIFY(!BoardModels::standard().isLcd());
 }
 
 void TestBoardModelFile::standardCellsSitOnTheBoard()
@@ -245,6 +288,24 @@ void TestBoardModelFile::refusalNamesKeyPlaceAndLimit_data()
     QTest::newRow("a key twice in an array's object")
         << QByteArray(text).replace("\"clock\": [[5445, 30, 390, 300]", "\"clock\": [[5445, 30, 390, 300], {\"a\": 1, \"a\": 1}")
         << "clock[1].a: 同じキーが二度あります";
+    auto lcd = [](const char *path, const QJsonValue &value) {
+        return edited(QStringLiteral("lcd-white"), QLatin1StringView(path), value);
+    };
+    QTest::newRow("unknown kind") << standard("kind", QStringLiteral("oled")) << "kind: 「oled」は led, lcd のどれでもありません";
+    QTest::newRow("lcd style") << lcd("lcd/style", QStringLiteral("grey"))
+                               << "lcd.style: 「grey」は white, black のどれでもありません";
+    QTest::newRow("lcd without style") << lcd("lcd/style", QJsonValue::Undefined) << "lcd.style: キー「style」がありません";
+    QTest::newRow("lcd without its keys") << lcd("lcd", QJsonValue::Undefined) << "lcd: キー「lcd」がありません";
+    QTest::newRow("lcd page seconds") << lcd("lcd/pageSeconds", 0) << "lcd.pageSeconds: 0 は 1〜60 の外です";
+    QTest::newRow("lcd language seconds as text") << lcd("lcd/languageSeconds", QStringLiteral("3"))
+                                                  << "lcd.languageSeconds: 数ではありません";
+    QTest::newRow("lcd long message") << lcd("lcd/message", QString(41, u'券'))
+                                      << "lcd.message: 41 文字は長すぎます（40 文字まで）";
+    QTest::newRow("lcd unknown key") << lcd("lcd/colour", QStringLiteral("red")) << "lcd: 知らないキー「colour」があります";
+    QTest::newRow("LED places on an lcd model") << lcd("grid", QJsonObject{})
+                                                << "grid: LCD の型（\"kind\": \"lcd\"）にはないキーです";
+    QTest::newRow("lcd keys on an LED model") << standard("lcd", QJsonObject{})
+                                              << "lcd: LED の型にはないキーです（LCD の型は \"kind\": \"lcd\"）";
     QTest::newRow("oversized") << text + QByteArray(64 * 1024, ' ') << "ファイルが大きすぎます（65536 バイトまで）";
     QTest::newRow("broken UTF-8") << QByteArray(text).replace("まで", "\xff\xfe")
                                   << "UTF-8 として読めないバイトがあります";

@@ -44,6 +44,7 @@ expected=(
     share/fb-207/demo/sounds/step.wav share/fb-207/demo/sounds/pre_announce.mp3
     share/fb-207/demo/sounds/step_melody.mid
     share/fb-207/models/standard.json share/fb-207/models/paged.json share/fb-207/models/large.json
+    share/fb-207/models/lcd-white.json share/fb-207/models/lcd-black.json
     share/doc/fb-207/copyright
 )
 # The guide and the file formats it links to, as HTML with their pictures.
