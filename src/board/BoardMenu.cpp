@@ -91,12 +91,15 @@ void BoardMenu::fillModels()
     auto add = [&](const BoardModel &model) {
         QAction *entry = m_models->addAction(model.name);
         entry->setCheckable(true);
-        entry->setChecked(model.id == m_board.model().id);
+        entry->setChecked(model.id == m_board.chosenModel().id);
         entry->setData(model.id);
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, model] { chooseModel(model); });
     };
     for (const BoardModel &model : BoardModels::builtIn())
+        add(model);
+    m_models->addSeparator();
+    for (const BoardModel &model : BoardModels::builtInLcd())
         add(model);
     const std::vector<BoardModels::UserModel> users = BoardModels::userModels(BoardModels::userFolder());
     if (!users.empty())

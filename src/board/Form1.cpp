@@ -5,6 +5,7 @@
 #include "board/BoardFace.h"
 #include "board/BoardMenu.h"
 #include "board/Forms.h"
+#include "board/LcdDisplay.h"
 #include "board/PanelPicture.h"
 #include "board/ScreenPlace.h"
 #include "board/mdl207_000.h"
@@ -41,7 +42,7 @@ namespace {
 
 // The model chosen in the side settings, or the standard one (with `problem` saying why)
 // when that model is gone or its file is refused.
-BoardModel chosenModel(QString &problem)
+BoardModel modelOfSettings(QString &problem)
 {
     const QString id = SideSettings::value(QLatin1String(SideSettings::kBoardModel), BoardModels::kStandardId).toString();
     QString reason;
@@ -73,8 +74,12 @@ struct EnableAgain
 } // namespace
 
 Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-    m_forms(forms), m_model(chosenModel(m_modelProblem))
+    m_forms(forms), m_model(modelOfSettings(m_modelProblem))
 {
+    // An LCD model chosen is shown over the standard board's cells.
+    const BoardModel chosen = m_model;
+    if (chosen.isLcd())
+        m_model = BoardModels::standard();
     setWindowTitle(appTitle());
     m_face = new BoardFace(this);
 
@@ -118,6 +123,44 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     m_timer1->setInterval(1000);
     connect(m_timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     m_timer1->start();
+    if (chosen.isLcd())
+        hostLcd(&chosen);
+}
+
+const BoardModel &Form1::chosenModel() const
+{
+    return m_lcd ? m_lcdModel : m_model;
+}
+
+BoardDisplay &Form1::display()
+{
+    if (m_lcd)
+        return *m_lcd;
+    return *this;
+}
+
+void Form1::hostLcd(const BoardModel *model)
+{
+    delete m_lcd;
+    m_lcd = nullptr;
+    if (model) {
+        LcdDisplay::Options options;
+        options.style = model->lcd.black ? LcdStyle::black() : LcdStyle::white();
+        options.message = model->lcd.message;
+        options.pageSeconds = model->lcd.pageSeconds;
+        options.languageSeconds = model->lcd.languageSeconds;
+        m_lcdModel = *model;
+        m_lcd = new LcdDisplay(options, this);
+        // Presses and the menu fall through to the board, which drags and opens it.
+        m_lcd->show();
+        m_lcd->raise();
+    }
+    fitWindow();
+}
+
+QSize Form1::boardSize() const
+{
+    return m_lcd ? m_lcd->model().boardPixels() : m_model.boardPixels();
 }
 
 void Form1::buildCells()
@@ -201,6 +244,23 @@ void Form1::dropCells()
 
 void Form1::setModel(const BoardModel &model)
 {
+    if (model.isLcd()) {
+        if (!m_lcd || model != m_lcdModel) {
+            hostLcd(&model);
+            m_forms.option().boardModelChanged();
+            m_forms.ctl().boardModelChanged();
+        }
+        return;
+    }
+    if (m_lcd) {
+        hostLcd(nullptr);
+        // The LED board is told again what the LCD was told since.
+        if (model == m_model) {
+            m_forms.option().boardModelChanged();
+            m_forms.ctl().boardModelChanged();
+            return;
+        }
+    }
     if (model == m_model)
         return;
     // The cells agree in their format (the format dialog sets all of them): cell 1's
@@ -253,12 +313,13 @@ void Form1::describeCell(int k, M_Degit *cell)
 
 void Form1::fitWindow()
 {
-    const QSize size = m_model.boardPixels();
-    m_face->resize(size);
+    m_face->resize(m_model.boardPixels());
     if (!m_faceImage.isNull())
         allocateFaceImage();
     redrawWholeFace();
-    setFixedSize(size * m_scale);
+    setFixedSize(boardSize() * m_scale);
+    if (m_lcd)
+        m_lcd->setGeometry(rect());
     if (m_loaded)
         setMask(roundedRegion(rect(), m_scale));
 }
@@ -360,7 +421,7 @@ bool Form1::scaleFits(int scale) const
     const QRect area = host().screenArea(geometry());
     if (area.isEmpty())
         return true;
-    const QSize size = m_model.boardPixels() * scale;
+    const QSize size = boardSize() * scale;
     return size.width() <= area.width() && size.height() <= area.height();
 }
 
@@ -398,7 +459,12 @@ void Form1::setScale(int scale)
     if (scale > 1)
         allocateFaceImage();
     redrawWholeFace();
-    setFixedSize(size * scale);
+    setFixedSize(boardSize() * scale);
+    if (m_lcd) {
+        // The face, a child again, went on top.
+        m_lcd->setGeometry(rect());
+        m_lcd->raise();
+    }
     if (m_loaded)
         setMask(roundedRegion(rect(), m_scale));
     update();
@@ -788,7 +854,8 @@ void Form1::contextMenuEvent(QContextMenuEvent *event)
 
 bool Form1::forwardToFace(QMouseEvent *event)
 {
-    if (m_scale == 1)
+    // The LED cells behind an LCD are not the board's to click.
+    if (m_scale == 1 || m_lcd)
         return false;
     const QPoint pos = event->position().toPoint();
     const QPoint at(pos.x() / m_scale, pos.y() / m_scale);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class BoardCapture;
+class LcdDisplay;
 class BoardFace;
 class BoardMenu;
 class ChimeiCtl_B;
@@ -32,7 +33,9 @@ struct SettingsRecord;
 // take turns, each for the model's page time, with the page's range of tickets shown.
 //
 // The console and the settings tell it what to show through BoardDisplay; its cells, labels,
-// strip and clock stay reachable from outside only for the tests and the recorder.
+// strip and clock stay reachable from outside only for the tests and the recorder. With an
+// LCD model the window hosts an LcdDisplay over its whole face, which is then the display
+// (display()); the LED cells of the last LED model stay behind it, unseen.
 class Form1 : public QWidget, public BoardDisplay
 {
     Q_OBJECT
@@ -41,12 +44,18 @@ public:
     explicit Form1(Forms &forms, QWidget *parent = nullptr);
     ~Form1() override;
 
-    // The board model in force (cellCount(): its fare cells).
+    // The LED model in force (cellCount(): its fare cells).
     const BoardModel &model() const override { return m_model; }
+    // The model chosen: the LCD one while an LCD is shown, else model().
+    const BoardModel &chosenModel() const;
     // Builds the board anew for `model`, in place: the cells keep cell 1's format, the
     // settings are applied to them again, and the stop shown (if any) is written into them.
-    // The route, the stop, the strip and the console stay as they are.
+    // The route, the stop, the strip and the console stay as they are. An LCD model puts
+    // an LcdDisplay of its look in the window instead, which the console then tells.
     void setModel(const BoardModel &model);
+    // What the board shows through: the LCD while one is shown, else this LED board.
+    BoardDisplay &display();
+    LcdDisplay *lcd() const { return m_lcd; }
 
     // BoardDisplay.
     QWidget &boardWindow() override { return *this; }
@@ -164,8 +173,11 @@ private:
     // The cells, labels, pages and hidden cells of the model in force, and their removal.
     void buildCells();
     void dropCells();
-    // The window's size and mask for the model and the scale.
+    // The window's size and mask for the model and the scale; the size at scale 1.
     void fitWindow();
+    QSize boardSize() const;
+    // Puts an LcdDisplay of `model`'s look in the window, or takes it away (nullptr).
+    void hostLcd(const BoardModel *model);
     // Scaled in the glow look: the face is drawn at the board's size, not enlarged from its
     // own; the picture the face is drawn into, at one or the other, made anew.
     bool glowing() const;
@@ -202,6 +214,8 @@ private:
     // the model is chosen, so it comes first).
     QString m_modelProblem;
     BoardModel m_model;
+    BoardModel m_lcdModel;
+    LcdDisplay *m_lcd = nullptr;
     std::vector<M_Degit *> m_degit;
     std::array<M_Degit *, 2> m_timeDegit{};
     std::vector<QLabel *> m_lblSeiriNum;

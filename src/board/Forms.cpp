@@ -81,7 +81,7 @@ BoardDisplay &Forms::board()
 {
     if (m_display)
         return *m_display;
-    return form1();
+    return form1().display();
 }
 
 frmCtl &Forms::ctl()

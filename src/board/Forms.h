@@ -29,8 +29,9 @@ public:
     Forms &operator=(const Forms &) = delete;
 
     Form1 &form1();
-    // The board as the console and the settings tell it what to show: the board window, or
-    // a stand-in that a test has put here (nullptr gives the board window back).
+    // The board as the console and the settings tell it what to show: the board window's
+    // display (the LED board, or the LCD it hosts), or a stand-in that a test has put here
+    // (nullptr gives the board window's back).
     BoardDisplay &board();
     void setBoardDisplay(BoardDisplay *display) { m_display = display; }
     frmCtl &ctl();

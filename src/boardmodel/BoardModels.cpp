@@ -68,9 +68,12 @@ namespace {
 
 const BoardModel *builtInOf(const QString &id)
 {
-    const auto &models = builtIn();
-    const auto it = std::find_if(models.begin(), models.end(), [&](const BoardModel &m) { return m.id == id; });
-    return it == models.end() ? nullptr : &*it;
+    for (const auto *models : {&builtIn(), &builtInLcd()}) {
+        const auto it = std::find_if(models->begin(), models->end(), [&](const BoardModel &m) { return m.id == id; });
+        if (it != models->end())
+            return &*it;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -91,15 +94,11 @@ std::vector<UserModel> userModels(const QString &folder)
             const QString &id = user.model->id;
             const auto earlier = std::find_if(out.begin(), out.end(),
                                               [&](const UserModel &u) { return u.model && u.model->id == id; });
-            const auto &lcd = builtInLcd();
-            if (builtInOf(id) || std::any_of(lcd.begin(), lcd.end(), [&](const BoardModel &m) { return m.id == id; }))
+            if (builtInOf(id))
                 user.reason = QStringLiteral("id: 「%1」は組み込みの型の名前です").arg(id);
             else if (earlier != out.end())
                 user.reason = QStringLiteral("id: 「%1」は先に読んだ %2 の型の名前です")
                                   .arg(id, QFileInfo(earlier->file).fileName());
-            // The board window shows LED boards only so far.
-            if (user.reason.isEmpty() && user.model->isLcd())
-                user.reason = QStringLiteral("kind: LCD の型は盤の窓にまだ出せません");
             if (!user.reason.isEmpty())
                 user.model.reset();
         }

@@ -17,8 +17,8 @@ inline const QString kStandardId = QStringLiteral("standard");
 
 // The built-in models in their order: standard, paged, large.
 const std::vector<BoardModel> &builtIn();
-// The built-in LCD models: lcd-white, lcd-black. Kept apart from the LED ones, which the
-// board window, the imports and the board fit take as LED boards.
+// The built-in LCD models: lcd-white, lcd-black. Kept apart from the LED ones, whose cells
+// the imports and the board fit count.
 const std::vector<BoardModel> &builtInLcd();
 // The standard model (the FB-207 itself).
 const BoardModel &standard();
@@ -40,7 +40,7 @@ QString userFolder();
 // whose id is a built-in model's, or an earlier file's, is refused.
 std::vector<UserModel> userModels(const QString &folder);
 
-// The model of that id: a built-in one, or one of the user's folder. Nothing when there is
+// The model of that id: a built-in one (LED or LCD), or one of the user's folder. Nothing when there is
 // none, `reason` saying why (no such model, or why its file was refused).
 std::optional<BoardModel> find(const QString &id, const QString &folder, QString *reason = nullptr);
 

@@ -1,11 +1,16 @@
 // The LCD fare display driven by the console as the board is: its fare table read back
 // against the fare file on every page for routes of 6, 60, 77 and 150 tickets, the pages
-// and the stop's languages taking turns on the virtual clock, 表示消去 and the backlight.
+// and the stop's languages taking turns on the virtual clock, 表示消去 and the backlight; the
+// board window showing it for an LCD model, and its LED cells again for an LED one.
 #include "ScriptedHost.h"
 
+#include "board/BoardPicture.h"
+#include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/LcdDisplay.h"
+#include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
+#include "controls/M_Degit.h"
 #include "fare/Hy3File.h"
 #include "fare/RouteDescription.h"
 #include "fare/RouteFiles.h"
@@ -33,7 +38,8 @@ struct Ride
     Forms forms;
     LcdDisplay lcd{LcdDisplay::Options{LcdStyle::black(), QSize(1920, 1080), QStringLiteral("整理券をお取りください"), 5, 3}};
 
-    explicit Ride(int stops)
+    // With `standIn` false the console tells the board window's own display.
+    explicit Ride(int stops, bool standIn = true)
     {
         host.setProgramFolder(dir.path());
         std::vector<FareRow> rows(static_cast<size_t>(stops));
@@ -47,7 +53,8 @@ struct Ride
         if (file.open(QIODevice::WriteOnly))
             file.write(Hy3File::write(rows));
         file.close();
-        forms.setBoardDisplay(&lcd);
+        if (standIn)
+            forms.setBoardDisplay(&lcd);
         forms.settings().setText(Setting::FareDataDir, dir.path());
         forms.ctl().setSoundPlayer([](const QString &, const QString &, bool, int) {});
     }
@@ -85,6 +92,8 @@ private Q_SLOTS:
     void fareTableReadsBack();
     void namesGoRound();
     void clearAndBacklight();
+    void boardWindowHostsTheLcd_data();
+    void boardWindowHostsTheLcd();
 };
 
 void TestLcdDisplay::fareTableReadsBack_data()
@@ -195,6 +204,65 @@ void TestLcdDisplay::clearAndBacklight()
     ride.forms.ctl().Check1()->setChecked(false);
     QCOMPARE(ride.next(), QStringLiteral("停留所1"));
     QVERIFY(ride.lcd.screens() != black);
+}
+
+void TestLcdDisplay::boardWindowHostsTheLcd_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("black");
+    QTest::newRow("lcd-white") << "lcd-white" << false;
+    QTest::newRow("lcd-black") << "lcd-black" << true;
+}
+
+// The board window with an LCD model: the console tells the LCD, whose fare table reads
+// back the stop shown and which is what the board's picture shows; back on the standard
+// model, the LED cells hold the fares again.
+void TestLcdDisplay::boardWindowHostsTheLcd()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, black);
+    Ride ride(6, false);
+    Form1 &board = ride.forms.form1();
+    ride.setRoute(5);
+    QCOMPARE(&ride.forms.board(), static_cast<BoardDisplay *>(&board));
+
+    board.setModel(BoardModels::find(id, QString()).value());
+    LcdDisplay *lcd = board.lcd();
+    QVERIFY(lcd);
+    QCOMPARE(&ride.forms.board(), static_cast<BoardDisplay *>(lcd));
+    QCOMPARE(board.chosenModel().id, id);
+    QCOMPARE(lcd->state().message, QStringLiteral("整理券をお取りください"));
+    QList<int> seen;
+    int ticket = 0;
+    for (const LcdText &text : lcdFareTexts(lcd->state(), lcd->fareTable())) {
+        if (text.role == LcdText::Role::Number)
+            seen << (ticket = text.text.toInt());
+        if (text.role == LcdText::Role::Fare)
+            QCOMPARE(text.text, QString::number(fare(6, ticket)));
+    }
+    QCOMPARE(seen, (QList<int>{1, 2, 3, 4, 5, 6}));
+    // The style's ground, on the board's picture as on the screens.
+    QCOMPARE(qGray(lcd->screens().pixel(4, 4)) < 128, black);
+    QCOMPARE(board.size(), lcd->size());
+    QImage drawn(lcd->size(), QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    lcd->render(&drawn);
+    QCOMPARE(boardPicture(board), drawn);
+    // A step back reaches the LCD.
+    ride.forms.ctl().Command2_Click(0);
+    for (const LcdText &text : lcdFareTexts(lcd->state(), lcd->fareTable())) {
+        if (text.role == LcdText::Role::Number)
+            ticket = text.text.toInt();
+        if (text.role == LcdText::Role::Fare && ticket == 1)
+            QCOMPARE(text.text, QString::number(fare(5, 1)));
+    }
+
+    board.setModel(BoardModels::standard());
+    QVERIFY(!board.lcd());
+    QCOMPARE(&ride.forms.board(), static_cast<BoardDisplay *>(&board));
+    QCOMPARE(board.size(), BoardModels::standard().boardPixels());
+    for (int k = 1; k <= 5; ++k)
+        QCOMPARE(board.Degit(k)->Value().toInt(), fare(5, k));
 }
 
 QTEST_MAIN(TestLcdDisplay)
