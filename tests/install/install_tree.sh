@@ -52,7 +52,9 @@ for page in $(cd "$source" && ls docs/guide/*.md docs/guide/images/*.png) docs/f
     docs/strip-cells.png docs/gtfs-import.md docs/ticket-plugins.md docs/announcements.md \
     docs/settings.md docs/recording.md docs/recording-still.png docs/recording-title.png \
     docs/recording-band.png docs/recording-led.png docs/board-models.md \
-    docs/board-model-standard.png docs/board-model-paged.png docs/board-model-large.png; do
+    docs/board-model-standard.png docs/board-model-paged.png docs/board-model-large.png \
+    docs/board-model-lcd-white-5.png docs/board-model-lcd-white-70.png \
+    docs/board-model-lcd-black-5.png docs/board-model-lcd-black-70.png; do
     page=${page#docs/}
     expected+=("share/doc/fb-207/${page%.md}$([[ $page == *.md ]] && echo .html)")
 done
