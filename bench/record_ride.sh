@@ -3,11 +3,11 @@
 #   bench/record_ride.sh [BUILD-DIR] [PASSES]
 # Records demo route 12 end to end (--interval auto, title and band) to MP4 and WebM at
 # 1080p with the LEDs glowing and as pixels, at 720p and 4K glowing, and at the board's own
-# size enlarged twice (pixels and glow), and prints for each the picture's size, the video's
-# length, the time taken, the speed as a multiple of real time, the peak memory and the
-# file's size; PASSES (default 1) runs of each, one after another. A program that knows no
-# --size (before it had one) records only the board's size, at scales 2 and 3 (3 is about
-# as many pixels as 1080p).
+# size enlarged three times (glowing; about as many pixels as 1080p) and twice (pixels and
+# glow), and prints for each the pictures' size, the video's length, the time taken, the
+# speed as a multiple of real time, the peak memory and the file's size; PASSES (default 1)
+# runs of each, one after another. A program that knows no --size (before it had one)
+# records only the board's sizes.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -19,7 +19,7 @@ mkdir "$work/data"
 for f in "$build"/data/demo/*; do ln -s "$f" "$work/data/"; done
 QT_QPA_PLATFORM=offscreen "$build/demosettings" "$work/FB-207.in4" "$work/data" 2>/dev/null
 sized=false
-if "$build/FB-207" --help | grep -q -- '--size'; then sized=true; fi
+if [[ $("$build/FB-207" --help) == *--size* ]]; then sized=true; fi
 
 printf '%-5s %-10s %-6s %9s %6s %8s %8s %10s %9s\n' type size led pixels video seconds speed peak-RSS file
 ride() {
@@ -46,10 +46,8 @@ for pass in $(seq 1 "$passes"); do
             ride "$type" 1080p pixels
             ride "$type" 720p glow
             ride "$type" 4k glow
-        else
-            ride "$type" board3 glow
-            ride "$type" board3 pixels
         fi
+        ride "$type" board3 glow
         ride "$type" board2 glow
         ride "$type" board2 pixels
     done
