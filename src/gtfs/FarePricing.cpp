@@ -54,7 +54,7 @@ struct Tables
     // The rules of one route, or of any route, each kind in file order.
     struct Rules
     {
-        std::deque<YenRule> yen; // in order once read, each once
+        std::deque<YenRule> yen; // in order once read, each once (in blocks: no vector's slack)
         std::vector<ForeignRule> foreign; // by origin and destination, then line
         std::vector<ZoneRule> zones;
         // The first rule whose fare id is not in fare_attributes.txt: the failure of an
@@ -67,7 +67,10 @@ struct Tables
     QString rulesName;
     int fareIdColumn = 0;
     // The zones the rules name, each once: a record names them by index. A feed has fewer
-    // zones than the 2^24 - 1 a word holds, as its tables have fewer rows.
+    // zones than the 2^24 - 1 a word holds, as its tables have fewer rows. Given the stops,
+    // their zones in order (an index is a place in the list); else by text as the rules
+    // name them.
+    QStringList stopZones;
     QHash<QString, qint32> zoneIndex;
     // By route, "" for the rules of any route. An import of every route looks at its own
     // rules and those of any route, not at all of them for each route.
@@ -76,7 +79,12 @@ struct Tables
     // The index of zone `zone`, -1 for none, -2 for one no rule names.
     qint32 indexOf(const QString &zone) const
     {
-        return zone.isEmpty() ? -1 : zoneIndex.value(zone, -2);
+        if (zone.isEmpty())
+            return -1;
+        if (stopZones.isEmpty())
+            return zoneIndex.value(zone, -2);
+        const auto at = std::lower_bound(stopZones.cbegin(), stopZones.cend(), zone);
+        return at != stopZones.cend() && *at == zone ? qint32(at - stopZones.cbegin()) : -2;
     }
 };
 
@@ -399,19 +407,22 @@ std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRout
     const int contains = table.column(QStringLiteral("contains_id"));
     // Each zone is kept once, however many rules name it (the stops' own text of it when
     // the stops are given), and so are the ids and zones of the rules kept as text.
-    if (stops)
+    if (stops) {
         for (const GtfsImport::Stop &stop : *stops)
-            if (!stop.zone.isEmpty() && !tables->zoneIndex.contains(stop.zone))
-                tables->zoneIndex.insert(stop.zone, qint32(tables->zoneIndex.size()));
+            if (!stop.zone.isEmpty())
+                tables->stopZones << stop.zone;
+        tables->stopZones.sort();
+        tables->stopZones.erase(std::unique(tables->stopZones.begin(), tables->stopZones.end()),
+                                tables->stopZones.end());
+        tables->stopZones.squeeze();
+    }
     // -2 for a zone none of the stops is in.
     auto indexOf = [&](const QString &zone) {
-        if (zone.isEmpty())
-            return qint32(-1);
+        if (stops || zone.isEmpty())
+            return tables->indexOf(zone);
         const auto found = tables->zoneIndex.constFind(zone);
         if (found != tables->zoneIndex.cend())
             return *found;
-        if (stops)
-            return qint32(-2);
         const qint32 index = qint32(tables->zoneIndex.size());
         tables->zoneIndex.insert(zone, index);
         return index;
