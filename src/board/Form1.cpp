@@ -699,7 +699,7 @@ void Form1::Form_Load()
     InitPanel(m_forms);
     // The options dialog already exists (InitPanel touched it): from here on its controls
     // are the live settings.
-    m_forms.option();
+    m_forms.option().showBoardKind(chosenModel().isLcd());
 
     frmCtl &ctl = m_forms.ctl();
 

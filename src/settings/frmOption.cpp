@@ -391,6 +391,14 @@ void frmOption::boardModelChanged()
     // The strip keeps what it shows: only the cells and the picture are new.
     applyToCells();
     m_forms.ctl().Option4_Click(consoleBacklight());
+    showBoardKind(m_forms.form1().chosenModel().isLcd());
+}
+
+void frmOption::showBoardKind(bool lcd)
+{
+    QGroupBox *strip = m_frame1[3];
+    strip->setEnabled(!lcd);
+    strip->setToolTip(lcd ? QStringLiteral("LCD の盤には停留所名の帯がないので、帯の設定は使われません") : QString());
 }
 
 // ---- the settings store ------------------------------------------------------------------

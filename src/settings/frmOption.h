@@ -54,6 +54,8 @@ public:
     // The board's model changed: the lists that name cells follow its cell count, and the
     // display settings are applied to its new cells and picture.
     void boardModelChanged();
+    // An LCD board has no stop-name strip: the strip's page is greyed, its tool tip saying why.
+    void showBoardKind(bool lcd);
     // Applies the display settings to the board.
     void SetProp();
     // The part of them that the cells take: ticket numbers (shown, their texts and colour)

@@ -15,10 +15,12 @@
 #include "fare/RouteDescription.h"
 #include "fare/RouteFiles.h"
 #include "settings/SettingsStore.h"
+#include "settings/frmOption.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -232,6 +234,9 @@ void TestLcdDisplay::boardWindowHostsTheLcd()
     QCOMPARE(&ride.forms.board(), static_cast<BoardDisplay *>(lcd));
     QCOMPARE(board.chosenModel().id, id);
     QCOMPARE(lcd->state().message, QStringLiteral("整理券をお取りください"));
+    // The strip's options mean nothing here: greyed, saying why.
+    QVERIFY(!ride.forms.option().Frame1(3)->isEnabled());
+    QVERIFY(ride.forms.option().Frame1(3)->toolTip().contains(QStringLiteral("帯")));
     QList<int> seen;
     int ticket = 0;
     for (const LcdText &text : lcdFareTexts(lcd->state(), lcd->fareTable())) {
@@ -261,6 +266,7 @@ void TestLcdDisplay::boardWindowHostsTheLcd()
     QVERIFY(!board.lcd());
     QCOMPARE(&ride.forms.board(), static_cast<BoardDisplay *>(&board));
     QCOMPARE(board.size(), BoardModels::standard().boardPixels());
+    QVERIFY(ride.forms.option().Frame1(3)->isEnabled());
     for (int k = 1; k <= 5; ++k)
         QCOMPARE(board.Degit(k)->Value().toInt(), fare(5, k));
 }
