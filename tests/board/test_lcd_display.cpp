@@ -4,6 +4,7 @@
 // board window showing it for an LCD model, and its LED cells again for an LED one.
 #include "ScriptedHost.h"
 
+#include "board/BoardMenu.h"
 #include "board/BoardPicture.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
@@ -18,6 +19,8 @@
 #include "settings/frmOption.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -228,9 +231,20 @@ void TestLcdDisplay::boardWindowHostsTheLcd()
     ride.setRoute(5);
     QCOMPARE(&ride.forms.board(), static_cast<BoardDisplay *>(&board));
 
-    board.setModel(BoardModels::find(id, QString()).value());
+    // Chosen in 「盤の型」, which lists it after the LED models and checks it once chosen.
+    auto entry = [&board](const QString &of) -> QAction * {
+        board.menu()->fillModels();
+        for (QAction *action : board.menu()->modelMenu()->actions())
+            if (action->data().toString() == of)
+                return action;
+        return nullptr;
+    };
+    QVERIFY(entry(id));
+    entry(id)->trigger();
     LcdDisplay *lcd = board.lcd();
     QVERIFY(lcd);
+    QVERIFY(entry(id)->isChecked());
+    QVERIFY(!entry(QStringLiteral("standard"))->isChecked());
     QCOMPARE(&ride.forms.board(), static_cast<BoardDisplay *>(lcd));
     QCOMPARE(board.chosenModel().id, id);
     QCOMPARE(lcd->state().message, QStringLiteral("整理券をお取りください"));
