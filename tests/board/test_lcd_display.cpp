@@ -245,6 +245,16 @@ void TestLcdDisplay::boardWindowHostsTheLcd()
     QVERIFY(lcd);
     QVERIFY(entry(id)->isChecked());
     QVERIFY(!entry(QStringLiteral("standard"))->isChecked());
+    {
+        // The choice is kept: the next start shows the LCD, its strip options greyed.
+        Forms next;
+        next.form1().Form_Load();
+        QCOMPARE(next.form1().chosenModel().id, id);
+        QVERIFY(next.form1().lcd());
+        QCOMPARE(&next.board(), static_cast<BoardDisplay *>(next.form1().lcd()));
+        QVERIFY(!next.option().Frame1(3)->isEnabled());
+        QVERIFY(ride.host.messages.isEmpty());
+    }
     QCOMPARE(&ride.forms.board(), static_cast<BoardDisplay *>(lcd));
     QCOMPARE(board.chosenModel().id, id);
     QCOMPARE(lcd->state().message, QStringLiteral("整理券をお取りください"));
