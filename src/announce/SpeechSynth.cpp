@@ -68,6 +68,31 @@ size_t leadingSilence(const qint16 *samples, size_t count)
     return n;
 }
 
+QString breakLongWords(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    int run = 0; // UTF-8 bytes of the word so far
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView character = QStringView(text).mid(i, length);
+        const QChar first = character.front();
+        if (first.isSpace() || first.isPunct() || first.isSymbol()) {
+            run = 0;
+        } else {
+            const int bytes = int(character.toUtf8().size());
+            if (run + bytes > kMaxWordBytes) {
+                out += u' ';
+                run = 0;
+            }
+            run += bytes;
+        }
+        out += character;
+        i += length;
+    }
+    return out;
+}
+
 bool start()
 {
     const std::lock_guard lock(g_mutex);
@@ -113,7 +138,7 @@ bool synthesize(const QString &kana, const VoiceSettings &voice, std::vector<qin
     espeak_SetParameter(espeakPITCH, v.pitch, 0);
     espeak_SetParameter(espeakVOLUME, v.volume, 0);
 
-    const QByteArray utf8 = kana.toUtf8();
+    const QByteArray utf8 = breakLongWords(kana).toUtf8();
     Run run{&pcm, &cancelled, size_t(g_sampleRate) * kMaxSeconds};
     g_run = &run;
     const espeak_ERROR result = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0,

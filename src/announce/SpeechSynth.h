@@ -28,8 +28,17 @@ constexpr int kMaxSeconds = 300;
 // with some 40 ms of them; synthesize() leaves them out, so speech starts at once.
 size_t leadingSilence(const qint16 *samples, size_t count);
 
+// eSpeak NG overruns its own word buffer (160 bytes) on some long words (a letter and a dot
+// before a run of 60 kana is enough) and takes the process down with it; no run of letters
+// it is given is longer than this.
+constexpr int kMaxWordBytes = 96;
+
+// `text` with a space put into every run of letters and digits longer than kMaxWordBytes in
+// UTF-8, so that eSpeak never sees a longer word; text without such a run as it is.
+QString breakLongWords(const QString &text);
+
 // Synthesises kana text (or English text, in English) into mono 16-bit PCM, from its
-// first sound on. `cancelled` is asked between chunks; when it answers true the synthesis
+// first sound on; words longer than kMaxWordBytes are broken (breakLongWords). `cancelled` is asked between chunks; when it answers true the synthesis
 // ends early. False when eSpeak refused the text or has no voice for the language.
 bool synthesize(const QString &kana, const VoiceSettings &voice, std::vector<qint16> &pcm,
                 const std::function<bool()> &cancelled = {}, Language language = Language::Japanese);

@@ -21,6 +21,7 @@
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtEndian>
 
@@ -131,6 +132,7 @@ private slots:
     void synthesisMakesSpeech();
     void leadingSilence_data();
     void leadingSilence();
+    void longWordsAreBroken();
     void engineSpeaksTheNewestLine();
     void stopCutsSpeechOff();
     void stepSpeaksALineMadeAhead_data();
@@ -280,6 +282,22 @@ void TestSpeech::leadingSilence()
     QFETCH(QList<qint16>, samples);
     QFETCH(int, silent);
     QCOMPARE(SpeechSynth::leadingSilence(samples.constData(), size_t(samples.size())), size_t(silent));
+}
+
+// A text that took eSpeak NG down (a letter and a dot before 60 kana, found by the fuzz
+// target) is spoken; everyday lines reach eSpeak as they are.
+void TestSpeech::longWordsAreBroken()
+{
+    const QString everyday = QStringLiteral("ゴジョーシャアリガトーゴザイマス。コノバスワ、ムロランフェリーターミナルユキデス。");
+    QCOMPARE(SpeechSynth::breakLongWords(everyday), everyday);
+    const QString deadly = QStringLiteral("1111.O.") + QString(60, QChar(u'ア')) + QStringLiteral("18030");
+    const QString broken = SpeechSynth::breakLongWords(deadly);
+    for (const QString &word : broken.split(QRegularExpression(QStringLiteral("[\\s.]")), Qt::SkipEmptyParts))
+        QVERIFY2(word.toUtf8().size() <= SpeechSynth::kMaxWordBytes, qPrintable(word));
+    QCOMPARE(QString(broken).remove(u' '), deadly);
+    std::vector<qint16> pcm;
+    QVERIFY(SpeechSynth::synthesize(deadly, VoiceSettings{}, pcm));
+    QVERIFY(!pcm.empty());
 }
 
 void TestSpeech::engineSpeaksTheNewestLine()
