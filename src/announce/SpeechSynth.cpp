@@ -77,7 +77,9 @@ QString breakLongWords(const QString &text)
         const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QStringView character = QStringView(text).mid(i, length);
         const QChar first = character.front();
-        if (first.isSpace() || first.isPunct() || first.isSymbol()) {
+        // eSpeak ends a word at a space and at the clause marks of Japanese; a dot, a sign
+        // or a symbol it keeps inside the word, so they count.
+        if (first.isSpace() || first == u'。' || first == u'、') {
             run = 0;
         } else {
             const int bytes = int(character.toUtf8().size());

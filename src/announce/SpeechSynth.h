@@ -33,8 +33,9 @@ size_t leadingSilence(const qint16 *samples, size_t count);
 // it is given is longer than this.
 constexpr int kMaxWordBytes = 96;
 
-// `text` with a space put into every run of letters and digits longer than kMaxWordBytes in
-// UTF-8, so that eSpeak never sees a longer word; text without such a run as it is.
+// `text` with a space put into every run without a space, 。 or 、 that is longer than
+// kMaxWordBytes in UTF-8, so that eSpeak never sees a longer word; text without such a run
+// as it is.
 QString breakLongWords(const QString &text);
 
 // Synthesises kana text (or English text, in English) into mono 16-bit PCM, from its

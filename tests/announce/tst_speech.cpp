@@ -290,14 +290,18 @@ void TestSpeech::longWordsAreBroken()
 {
     const QString everyday = QStringLiteral("ゴジョーシャアリガトーゴザイマス。コノバスワ、ムロランフェリーターミナルユキデス。");
     QCOMPARE(SpeechSynth::breakLongWords(everyday), everyday);
-    const QString deadly = QStringLiteral("1111.O.") + QString(60, QChar(u'ア')) + QStringLiteral("18030");
-    const QString broken = SpeechSynth::breakLongWords(deadly);
-    for (const QString &word : broken.split(QRegularExpression(QStringLiteral("[\\s.]")), Qt::SkipEmptyParts))
-        QVERIFY2(word.toUtf8().size() <= SpeechSynth::kMaxWordBytes, qPrintable(word));
-    QCOMPARE(QString(broken).remove(u' '), deadly);
-    std::vector<qint16> pcm;
-    QVERIFY(SpeechSynth::synthesize(deadly, VoiceSettings{}, pcm));
-    QVERIFY(!pcm.empty());
+    // The dot after a letter, a symbol and a replacement character stay inside eSpeak's word.
+    for (const QString &deadly : {QStringLiteral("1111.O.") + QString(60, QChar(u'ア')) + QStringLiteral("18030"),
+                                  QStringLiteral("1111.O.") + QString(30, QChar(u'イ')) + QStringLiteral("㍼")
+                                      + QString(30, QChar(u'ト')) + QChar(0xFFFD) + QString(30, QChar(u'グ'))}) {
+        const QString broken = SpeechSynth::breakLongWords(deadly);
+        for (const QString &word : broken.split(QRegularExpression(QStringLiteral("[\\s。、]")), Qt::SkipEmptyParts))
+            QVERIFY2(word.toUtf8().size() <= SpeechSynth::kMaxWordBytes, qPrintable(word));
+        QCOMPARE(QString(broken).remove(u' '), deadly);
+        std::vector<qint16> pcm;
+        QVERIFY(SpeechSynth::synthesize(deadly, VoiceSettings{}, pcm));
+        QVERIFY(!pcm.empty());
+    }
 }
 
 void TestSpeech::engineSpeaksTheNewestLine()
