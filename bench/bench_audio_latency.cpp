@@ -8,7 +8,11 @@
 //   BM_Speech/<server>/<output>  eight speech requests: time from speak() to the first
 //       audible sample
 // <server>: 0 PulseAudio, 1 PipeWire with its PulseAudio service.
-// <output>: 0 the server's own stream (the program's default), 1 Qt Multimedia's sink.
+// <output>: 0 the program's own choice (PipeWire's own stream on PipeWire, the server's
+// stream through libpulse on PulseAudio), 1 the stream through libpulse, 2 Qt Multimedia's
+// sink, 3 the reference: a plain libpulse player of the benchmark's own that keeps its
+// stream running (never paused) with the same latency asked as the program's, writes
+// silence when nothing plays and the click from its next write on.
 // Each case runs in a process of its own (this program again, with a filter for that case
 // alone), so that no output, server connection or Qt backend is left from an earlier case.
 #include "DemoSounds.h"
@@ -30,7 +34,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <pulse/context.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -141,18 +152,119 @@ PrivatePulse::Server serverOf(const benchmark::State &state)
     return state.range(0) ? PrivatePulse::Server::PipeWire : PrivatePulse::Server::PulseAudio;
 }
 
+constexpr int kReferenceOutput = 3;
+
+// The reference player: a stream on the server kept running from start to end, asking the
+// same latency as the program's, fed silence, or the sound from its start once play() asked.
+class ReferencePlayer
+{
+public:
+    explicit ReferencePlayer(std::vector<float> mono48k) : m_sound(std::move(mono48k))
+    {
+        m_loop = pa_threaded_mainloop_new();
+        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "reference player");
+        pa_context_set_state_callback(m_context, &signal, this);
+        pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
+        pa_threaded_mainloop_start(m_loop);
+        pa_threaded_mainloop_lock(m_loop);
+        while (PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))
+               && pa_context_get_state(m_context) != PA_CONTEXT_READY)
+            pa_threaded_mainloop_wait(m_loop);
+        if (pa_context_get_state(m_context) == PA_CONTEXT_READY) {
+            const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 48000, 2};
+            m_stream = pa_stream_new(m_context, "reference", &spec, nullptr);
+            pa_stream_set_state_callback(m_stream, &signalStream, this);
+            pa_stream_set_write_callback(m_stream, &onWrite, this);
+            pa_buffer_attr buffer;
+            buffer.maxlength = buffer.prebuf = buffer.minreq = buffer.fragsize = uint32_t(-1);
+            buffer.tlength = uint32_t(pa_usec_to_bytes(
+                pa_usec_t(PulseOutput::kLatencyMs) * PA_USEC_PER_MSEC, &spec));
+            pa_stream_connect_playback(m_stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY,
+                                       nullptr, nullptr);
+            while (PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream))
+                   && pa_stream_get_state(m_stream) != PA_STREAM_READY)
+                pa_threaded_mainloop_wait(m_loop);
+            m_ready = pa_stream_get_state(m_stream) == PA_STREAM_READY;
+        }
+        pa_threaded_mainloop_unlock(m_loop);
+    }
+    ~ReferencePlayer()
+    {
+        pa_threaded_mainloop_stop(m_loop);
+        if (m_stream) {
+            pa_stream_disconnect(m_stream);
+            pa_stream_unref(m_stream);
+        }
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        pa_threaded_mainloop_free(m_loop);
+    }
+    bool ready() const { return m_ready; }
+    void play() { m_start = true; }
+
+private:
+    static void signal(pa_context *, void *self)
+    {
+        pa_threaded_mainloop_signal(static_cast<ReferencePlayer *>(self)->m_loop, 0);
+    }
+    static void signalStream(pa_stream *, void *self)
+    {
+        pa_threaded_mainloop_signal(static_cast<ReferencePlayer *>(self)->m_loop, 0);
+    }
+    static void onWrite(pa_stream *stream, size_t bytes, void *self)
+    {
+        auto *player = static_cast<ReferencePlayer *>(self);
+        void *data = nullptr;
+        if (pa_stream_begin_write(stream, &data, &bytes) < 0 || !data)
+            return;
+        auto *out = static_cast<float *>(data);
+        const size_t frames = bytes / (2 * sizeof(float));
+        if (player->m_start.exchange(false))
+            player->m_at = 0;
+        const std::vector<float> &sound = player->m_sound;
+        for (size_t i = 0; i < frames; ++i) {
+            const float x = player->m_at < sound.size() ? sound[player->m_at++] : 0.0f;
+            out[2 * i] = out[2 * i + 1] = x;
+        }
+        pa_stream_write(stream, data, frames * 2 * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
+    }
+
+    std::vector<float> m_sound;
+    size_t m_at = SIZE_MAX;
+    std::atomic<bool> m_start{false};
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+    pa_stream *m_stream = nullptr;
+    bool m_ready = false;
+};
+
+// The name of the output the case started.
+QString g_started;
+
+// The output named by the case's second argument; the reference player has no output of
+// the program's.
 bool startOutput(benchmark::State &state, const PrivatePulse &server)
 {
     if (!server.running()) {
         state.SkipWithError(server.error().toStdString().c_str());
         return false;
     }
-    const OutputKind kind = deviceOutputKinds().at(size_t(state.range(1)));
-    if (AudioEngine::instance().startOutput({kind}) != kind.name) {
+    const std::string serverName = state.range(0) ? "pipewire " : "pulseaudio ";
+    if (state.range(1) == kReferenceOutput) {
+        state.SetLabel(serverName + "reference player");
+        return true;
+    }
+    std::vector<OutputKind> kinds = deviceOutputKinds();
+    if (state.range(1) > 0) {
+        const QString wanted = state.range(1) == 1 ? QStringLiteral("pulse") : QStringLiteral("qt");
+        std::erase_if(kinds, [&](const OutputKind &k) { return k.name != wanted; });
+    }
+    g_started = AudioEngine::instance().startOutput(kinds);
+    if (g_started == QStringLiteral("null")) {
         state.SkipWithError("the output did not open on the private server");
         return false;
     }
-    state.SetLabel((state.range(0) ? "pipewire " : "pulseaudio ") + kind.name.toStdString());
+    state.SetLabel(serverName + g_started.toStdString());
     return true;
 }
 
@@ -175,10 +287,17 @@ void BM_KeyClicks(benchmark::State &state)
     const QString click = dir.filePath(QStringLiteral("key_click.wav"));
     const std::vector<float> samples = DemoSounds::keyClick(44100);
     DemoSounds::writeSound(click.toStdString(), samples, 44100, DemoSounds::Encoding::Wave16);
+    const std::vector<float> click48k = DemoSounds::keyClick(48000);
     for (auto _ : state) {
         PrivatePulse server(serverOf(state));
         if (!startOutput(state, server))
             return;
+        std::unique_ptr<ReferencePlayer> reference;
+        if (state.range(1) == kReferenceOutput) {
+            reference = std::make_unique<ReferencePlayer>(click48k);
+            if (!reference->ready())
+                return state.SkipWithError("the reference player did not connect");
+        }
         sleepWithEvents(300);
         const int underruns = PulseOutput::underruns();
         MonitorRecorder rec;
@@ -187,16 +306,20 @@ void BM_KeyClicks(benchmark::State &state)
         std::vector<Clock::time_point> played;
         for (int i = 0; i < plays; ++i) {
             played.push_back(Clock::now());
-            PlaySnd(click, "S1", false, 0);
+            if (reference)
+                reference->play();
+            else
+                PlaySnd(click, "S1", false, 0);
             sleepWithEvents(gap(random));
         }
         const Clock::time_point end = Clock::now();
         sleepWithEvents(1100); // the sample clock is fitted from what comes after a moment
         rec.stop();
+        reference.reset();
         CloseAllSnd();
         AudioEngine::instance().startNullOutput();
         report(state, listen(rec, played, end, int(samples.size() * 48000 / 44100) - 48), plays);
-        if (state.range(1) == 0) {
+        if (g_started == QStringLiteral("pulse")) {
             state.counters["underruns"] = PulseOutput::underruns() - underruns;
             state.counters["latency_ms"] = PulseOutput::latencyMs();
         }
@@ -204,9 +327,11 @@ void BM_KeyClicks(benchmark::State &state)
 }
 // Gaps of 0.2-1.5 s keep the stream running; gaps about the pause point (2 s of silence
 // after the click) resume it half of the time; the last case is two minutes of clicks.
+// Gaps of 2.5-4 s find the stream paused every time.
 BENCHMARK(BM_KeyClicks)
-    ->ArgsProduct({{0, 1}, {0, 1}, {200}, {1500}, {60}})
-    ->ArgsProduct({{0, 1}, {0, 1}, {1900}, {2100}, {20}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3}, {200}, {1500}, {60}})
+    ->ArgsProduct({{0, 1}, {0, 1, 3}, {1900}, {2100}, {20}})
+    ->ArgsProduct({{0, 1}, {0, 1, 3}, {2500}, {4000}, {20}})
     ->ArgsProduct({{0, 1}, {0}, {200}, {1800}, {120}})
     ->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -244,6 +369,6 @@ void BM_Speech(benchmark::State &state)
         report(state, listen(rec, plays, end, 0), kRequests);
     }
 }
-BENCHMARK(BM_Speech)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_Speech)->ArgsProduct({{0, 1}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

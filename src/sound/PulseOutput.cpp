@@ -187,9 +187,31 @@ void PulseOutput::write(size_t bytes)
 void PulseOutput::wake()
 {
     LoopLock lock(m_loop);
-    if (!m_stream || !m_feed.wake())
+    if (!m_stream)
         return;
-    release(pa_stream_cork(m_stream, 0, nullptr, nullptr));
+    // All the server holds of the stream is silence when the stream has paused, or has played
+    // nothing but silence for longer than the server holds: the new sound then takes its place
+    // from the play position instead of waiting behind it.
+    const pa_buffer_attr *attr = pa_stream_get_buffer_attr(m_stream);
+    const qint64 heldFrames = attr ? qint64(attr->tlength + attr->minreq) / qint64(kFrameBytes) : 0;
+    const bool overSilence = attr && (m_feed.paused() || m_feed.silentFrames() >= heldFrames);
+    const bool resume = m_feed.wake();
+    if (overSilence)
+        writeFromPlayPosition(attr->tlength);
+    if (resume)
+        release(pa_stream_cork(m_stream, 0, nullptr, nullptr));
+}
+
+void PulseOutput::writeFromPlayPosition(size_t bytes)
+{
+    bytes = bytes / kFrameBytes * kFrameBytes;
+    void *data = nullptr;
+    size_t size = bytes;
+    if (bytes == 0 || pa_stream_begin_write(m_stream, &data, &size) < 0 || !data)
+        return;
+    size = std::min(size, bytes) / kFrameBytes * kFrameBytes;
+    m_feed.fill(static_cast<float *>(data), int(size / kFrameBytes));
+    pa_stream_write(m_stream, data, size, nullptr, 0, PA_SEEK_RELATIVE_ON_READ);
 }
 
 void PulseOutput::onContextState(pa_context *context, void *self)

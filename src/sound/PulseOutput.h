@@ -16,8 +16,10 @@ struct pa_threaded_mainloop;
 // server keeps fed, so a sound reaches the server within a few milliseconds of its play.
 // The client library's own thread fills the stream from the mixer, at real-time priority
 // where the system grants it; the stream pauses while the program is idle (see
-// StreamFeed). A paused stream keeps the silence it had queued and plays it first when it
-// resumes: at most one buffer, and no rewind of the server.
+// StreamFeed). A sound that starts after silence (a paused stream's, or a running stream's
+// longer than its buffer) does not queue behind it: the first buffer of the sound is mixed
+// at once and written over the queued silence from the sample the server plays next, before
+// a paused stream resumes.
 //
 // The buffer rule: the stream asks the server for kLatencyMs of latency. Each time the
 // server runs out of samples while a sound plays, the latency asked grows by half, up to
@@ -59,6 +61,9 @@ private:
     // With the client thread's lock held: waits for `settled`, at most kConnectTimeoutMs.
     void waitUntil(const std::function<bool()> &settled);
     void write(size_t bytes);
+    // With the lock held: mixes `bytes` of the stream now and writes them over what the server
+    // holds, from the sample it plays next on (a resumed stream starts with them).
+    void writeFromPlayPosition(size_t bytes);
     // With the lock held: after an underrun, asks the server for more latency.
     void grow();
 

@@ -24,6 +24,8 @@ public:
     bool paused() const { return m_paused; }
     // True when the last fill had a sound in it.
     bool sounding() const { return m_silentFrames == 0; }
+    // Frames of silence filled since the last sound ended (all of them while paused).
+    qint64 silentFrames() const { return m_silentFrames; }
 
 private:
     Mixer &m_mixer;
