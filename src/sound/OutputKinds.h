@@ -25,7 +25,8 @@ struct OutputKind
     std::function<OpenedOutput()> open;
 };
 
-// The device outputs in the order they are tried: the sound server's own stream
-// ("pulse", also served by PipeWire), then Qt Multimedia's default device ("qt").
-// When neither opens the engine runs the null output ("null").
+// The device outputs in the order they are tried: PipeWire's own stream where PipeWire is
+// the sound server ("pipewire"), the sound server's stream through libpulse ("pulse", on
+// PulseAudio, or on PipeWire's PulseAudio service), then Qt Multimedia's default device
+// ("qt"). When none opens the engine runs the null output ("null").
 std::vector<OutputKind> deviceOutputKinds();

@@ -213,14 +213,14 @@ void TestSoundOutput::playAfterSilenceIsHeardInFull()
     QVERIFY(std::equal(first.begin() + firstStart, first.end(), heard.begin() + start));
 }
 
-// The engine tries the sound server first, then Qt's device, and falls back to the null
-// output, which plays on the host's clock.
+// The engine tries PipeWire's own stream first, then the sound server's through libpulse,
+// then Qt's device, and falls back to the null output, which plays on the host's clock.
 void TestSoundOutput::outputsAreTriedServerThenQtThenNull()
 {
     QStringList names;
     for (const OutputKind &kind : deviceOutputKinds())
         names << kind.name;
-    QCOMPARE(names, (QStringList{"pulse", "qt"}));
+    QCOMPARE(names, (QStringList{"pipewire", "pulse", "qt"}));
 
     QStringList tried;
     AudioEngine &engine = AudioEngine::instance();
@@ -240,16 +240,19 @@ void TestSoundOutput::outputsAreTriedServerThenQtThenNull()
     QCOMPARE(m_host->monotonicMs() - startMs, 3000);
 }
 
-// With no server listening where the client looks, the server's output does not open
-// (and does not wait long for it), so the next kind is started.
+// With no server listening where the clients look, neither PipeWire's output nor the
+// server's opens (nor waits long for it), so the next kind is started.
 void TestSoundOutput::absentServerIsPassedOver()
 {
     QTemporaryDir runtime;
     qputenv("PULSE_SERVER", "unix:" + runtime.filePath(QStringLiteral("no-server")).toUtf8());
-    const OutputKind server = deviceOutputKinds().front();
-    QCOMPARE(AudioEngine::instance().startOutput({server, virtualKind("qt", &m_stream)}),
-             QStringLiteral("qt"));
+    qputenv("PIPEWIRE_REMOTE", runtime.filePath(QStringLiteral("no-pipewire")).toUtf8());
+    std::vector<OutputKind> kinds = deviceOutputKinds();
+    kinds.pop_back();
+    kinds.push_back(virtualKind("qt", &m_stream));
+    QCOMPARE(AudioEngine::instance().startOutput(kinds), QStringLiteral("qt"));
     qunsetenv("PULSE_SERVER");
+    qunsetenv("PIPEWIRE_REMOTE");
 }
 
 // After each underrun the server's stream asks for half as much latency again, from its

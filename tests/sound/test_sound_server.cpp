@@ -1,6 +1,6 @@
 // The device outputs on real sound servers of the test's own (a null sink, its monitor
-// recorded): which output the engine picks, and what reaches the sink. Runs in real time, a
-// few seconds a case.
+// recorded): which output the engine picks on PipeWire and on PulseAudio, and what reaches
+// the sink. Runs in real time, a few seconds a case.
 #include "DemoSounds.h"
 #include "PrivatePulse.h"
 
@@ -70,6 +70,7 @@ class TestSoundServer : public QObject
 private slots:
     void init();
     void cleanup();
+    void pipeWireHasItsOwnStream();
     void pulseAudioHasTheServersStream();
     void soundAfterThePauseIsMixedAtOnce();
     void speechGoesOnWhileTheBufferGrows_data();
@@ -114,6 +115,20 @@ void TestSoundServer::clicksAreHeard(const QList<int> &gapsMs)
         const double peak = peakBetween(rec, plays[i], plays[i + 1]);
         QVERIFY2(peak > 0.3, qPrintable(QStringLiteral("click %1: peak %2").arg(i).arg(peak)));
     }
+}
+
+// Where PipeWire is the sound server, the engine plays through a stream of PipeWire's own,
+// also after the stream has left the graph while idle.
+void TestSoundServer::pipeWireHasItsOwnStream()
+{
+    const QString missing = missingTools(PrivatePulse::Server::PipeWire);
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    PrivatePulse server(PrivatePulse::Server::PipeWire);
+    if (!server.running())
+        QSKIP(qPrintable(QStringLiteral("PipeWire cannot start here: ") + server.error()));
+    QCOMPARE(AudioEngine::instance().startOutput(deviceOutputKinds()), QStringLiteral("pipewire"));
+    clicksAreHeard({300, StreamFeed::kIdleMs + 500, 300});
 }
 
 // On PulseAudio, with no PipeWire, the engine plays through the server's stream.
