@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -24,6 +25,10 @@ constexpr int kWaitGraceMs = 1000;
 constexpr int kNullRate = 48000;
 // How long a worker thread waits for the program's thread to start the output.
 constexpr int kStartTimeoutMs = 2000;
+// How long after its event loop begins the program starts its output unasked: late enough
+// that the windows are on the screen first (their first requests go out as the loop runs),
+// early enough that the first key finds it running.
+constexpr int kDeferredStartMs = 250;
 
 void stopAtExit()
 {
@@ -289,6 +294,17 @@ void AudioEngine::start()
 {
     ensureStarted();
 }
+
+void AudioEngine::startSoon()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        ensureStarted();
+        return;
+    }
+    QTimer::singleShot(kDeferredStartMs, app, [this] { ensureStarted(); });
+}
+
 
 Mixer &AudioEngine::mixer()
 {

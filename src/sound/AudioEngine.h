@@ -65,6 +65,10 @@ public:
     // Starts the output now rather than with the first sound; best called from the
     // program's thread, which owns device discovery.
     void start();
+    // Starts the output a moment after the program's thread runs its event loop (the windows
+    // are up by then), so that neither the start nor the first sound waits for the server;
+    // at once without an application.
+    void startSoon();
     // Stops the output thread (at program end); the next sound starts a new output.
     void shutdown();
     // The mixer of the running output (starting it when needed).

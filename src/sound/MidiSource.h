@@ -5,14 +5,16 @@
 
 #include <memory>
 
-struct _fluid_synth_t;
+struct MidiSynthTable;
 
 // A MIDI sequence rendered by FluidSynth with the General MIDI soundfont, block by
-// block as it is read, so a long file costs nothing up front.
+// block as it is read, so a long file costs nothing up front. FluidSynth is in the MIDI
+// module (MidiSynth.h), loaded at the first MIDI file opened.
 class MidiSource final : public SoundSource
 {
 public:
-    // nullptr when the bytes are not a MIDI file, or when no soundfont can be loaded.
+    // nullptr when the bytes are not a MIDI file, or when the MIDI module or the soundfont
+    // cannot be loaded.
     static std::unique_ptr<MidiSource> open(const QByteArray &bytes);
     ~MidiSource() override;
 
@@ -27,12 +29,13 @@ public:
     static const char *soundFontPath();
 
 private:
-    MidiSource(MidiSequence sequence, _fluid_synth_t *synth);
+    MidiSource(MidiSequence sequence, const MidiSynthTable &synths, void *synth);
     void dispatchUntil(qint64 frame);
 
     MidiSequence m_sequence;
     std::vector<qint64> m_eventFrames;
-    _fluid_synth_t *m_synth;
+    const MidiSynthTable &m_synths;
+    void *m_synth;
     qint64 m_frames = 0;
     qint64 m_position = 0;
     size_t m_nextEvent = 0;

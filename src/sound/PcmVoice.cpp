@@ -20,10 +20,11 @@ public:
 
 PcmVoice &speechVoice()
 {
-    // Speech may be synthesised on a worker; the output is started here, on the thread
-    // that first asks for the voice (normally the program's own, when speech is set up).
+    // Speech may be synthesised on a worker; the output is started from the thread that
+    // first asks for the voice (normally the program's own, when speech is set up), as soon
+    // as its event loop runs.
     static SpeechVoice *voice = [] {
-        AudioEngine::instance().start();
+        AudioEngine::instance().startSoon();
         return new SpeechVoice;
     }();
     return *voice;

@@ -27,7 +27,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
 
 id=org.example.fb207
 expected=(
-    bin/FB-207 bin/hy3tool bin/tapeconv lib/fb-207/fb207-video.so
+    bin/FB-207 bin/hy3tool bin/tapeconv lib/fb-207/fb207-video.so lib/fb-207/fb207-midi.so lib/fb-207/fb207-qtaudio.so
     share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml
     share/icons/hicolor/scalable/apps/$id.svg

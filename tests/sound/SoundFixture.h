@@ -13,6 +13,19 @@
 #include <memory>
 #include <vector>
 
+// Whether a shared library whose file name begins with `name` is mapped into this process.
+inline bool libraryMapped(const QByteArray &name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        if (line.mid(line.lastIndexOf('/') + 1).startsWith(name))
+            return true;
+    }
+    return false;
+}
+
 // Sound files written fresh into a temporary folder, and a null output on the scripted
 // host's virtual clock that keeps what it mixed.
 struct SoundFixture

@@ -56,6 +56,7 @@ class TestSoundDecode : public QObject
     Q_OBJECT
 
 private slots:
+    void fluidSynthComesWithTheFirstMidiFile();
     void demoSoundsDecode_data();
     void demoSoundsDecode();
     void brokenFilesRefused_data();
@@ -65,6 +66,20 @@ private slots:
     void mixerLevels_data();
     void mixerLevels();
 };
+
+// FluidSynth and what it brings are not in the process until a MIDI file is opened: then
+// the MIDI module loads them, and the file plays.
+void TestSoundDecode::fluidSynthComesWithTheFirstMidiFile()
+{
+    SoundFixture f;
+    const QString wave = f.toneFile(QStringLiteral("tone.wav"), 0.1);
+    QVERIFY(openSoundFile(wave, SoundType::Wave));
+    QVERIFY(!libraryMapped("libfluidsynth"));
+    QVERIFY(!libraryMapped("fb207-midi"));
+    std::unique_ptr<SoundSource> midi = openSoundFile(f.midiFile(QStringLiteral("m.mid")), SoundType::Midi);
+    QVERIFY(midi);
+    QVERIFY(libraryMapped("libfluidsynth"));
+}
 
 // Every generated file decodes to sound of the length it was made with.
 void TestSoundDecode::demoSoundsDecode_data()

@@ -1,6 +1,7 @@
 // The device outputs: when a stream pauses while idle, and which output the engine starts.
 #include "DemoSounds.h"
 #include "ScriptedHost.h"
+#include "SoundFixture.h"
 
 #include "sound/AudioEngine.h"
 #include "sound/Mixer.h"
@@ -101,6 +102,7 @@ private slots:
     void playAfterSilenceIsHeardInFull();
     void outputsAreTriedServerThenQtThenNull();
     void absentServerIsPassedOver();
+    void qtMultimediaComesWhenItsSinkIsTried();
     void serverBufferGrowsByHalfToItsCeiling();
 
 private:
@@ -253,6 +255,18 @@ void TestSoundOutput::absentServerIsPassedOver()
     QCOMPARE(AudioEngine::instance().startOutput(kinds), QStringLiteral("qt"));
     qunsetenv("PULSE_SERVER");
     qunsetenv("PIPEWIRE_REMOTE");
+}
+
+// Qt Multimedia is not in the process until its sink is tried: then the sink's module loads
+// it (whether a device is found or not).
+void TestSoundOutput::qtMultimediaComesWhenItsSinkIsTried()
+{
+    QVERIFY(!libraryMapped("libQt6Multimedia"));
+    std::vector<OutputKind> kinds = deviceOutputKinds();
+    QCOMPARE(kinds.back().name, QStringLiteral("qt"));
+    kinds.back().open();
+    QVERIFY(libraryMapped("fb207-qtaudio"));
+    QVERIFY(libraryMapped("libQt6Multimedia"));
 }
 
 // After each underrun the server's stream asks for half as much latency again, from its
