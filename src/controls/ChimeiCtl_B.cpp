@@ -174,10 +174,43 @@ void ChimeiCtl_B::watchAncestors()
         if (widget)
             widget->removeEventFilter(this);
     m_watched.clear();
-    for (QWidget *widget = m_viewport; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
-        widget->installEventFilter(this);
-        m_watched << widget;
+    for (QWidget *chain : {static_cast<QWidget *>(m_viewport), m_shownIn.data()})
+        for (QWidget *widget = chain; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+            widget->installEventFilter(this);
+            m_watched << widget;
+        }
+}
+
+void ChimeiCtl_B::setShownIn(QWidget *screen, QPoint at, int scale)
+{
+    m_shownIn = screen;
+    m_shownAt = at;
+    m_shownScale = screen ? qMax(1, scale) : 1;
+    watchAncestors();
+    followScreen();
+}
+
+// `pixels` (the strip or the blank window) as the server shows it: as it is on the screen
+// itself, enlarged in the LED drawing's look where another's picture shows it enlarged.
+const QImage &ChimeiCtl_B::screenPicture(const QImage &pixels) const
+{
+    const int scale = m_shownIn ? m_shownScale : 1;
+    if (scale <= 1)
+        return pixels;
+    if (m_ledDrawing == LedDrawing::Glow)
+        return glowPicture(pixels, scale);
+    Glow &large = &pixels == &m_strip ? m_pixelsStrip : m_pixelsBlank;
+    if (large.scale != scale || large.picture.isNull()) {
+        large.scale = scale;
+        large.picture = pixels.scaled(pixels.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
+    return large.picture;
+}
+
+bool ChimeiCtl_B::showOnX()
+{
+    const int scale = m_shownIn ? m_shownScale : 1;
+    return m_onX->show(screenPicture(m_strip), screenPicture(m_blankWindow), m_stripTop * scale);
 }
 
 bool ChimeiCtl_B::eventFilter(QObject *watched, QEvent *event)
@@ -207,22 +240,25 @@ bool ChimeiCtl_B::isShownByServer() const
 
 void ChimeiCtl_B::showOnServer()
 {
-    if (m_onX && !m_onX->show(m_strip, m_blankWindow, m_stripTop))
+    if (m_onX && !showOnX())
         followScreen();
 }
 
 // The server shows the window while the viewport is on the screen whole (at one pixel a
-// pixel, in a top-level that is on the screen itself) and the strip fits the server's
-// pictures; otherwise the widget paints it, anew when the server's window goes.
+// pixel, in a top-level that is on the screen itself), or while the widget it is drawn for
+// off the screen is shown, and the strip fits the server's pictures; otherwise the widget
+// paints it, anew when the server's window goes.
 void ChimeiCtl_B::followScreen()
 {
     if (!onX())
         return;
-    QWidget *top = window();
     const QRect dots = dotWindow();
+    const bool elsewhere = m_shownIn && window()->testAttribute(Qt::WA_DontShowOnScreen);
+    QWidget *top = elsewhere ? m_shownIn->window() : window();
     const bool onScreen = m_viewport->isVisible() && top->internalWinId()
         && !top->testAttribute(Qt::WA_DontShowOnScreen) && top->devicePixelRatioF() == 1.0
-        && (QRegion(dots) - m_viewport->visibleRegion()).isEmpty() && m_strip.height() <= 32767;
+        && (elsewhere ? m_shownIn->isVisible() : (QRegion(dots) - m_viewport->visibleRegion()).isEmpty())
+        && m_strip.height() * (elsewhere ? m_shownScale : 1) <= 32767;
     if (m_onX && (!onScreen || m_onX->parentWindow() != top->internalWinId())) {
         // The widget's picture of the window is as old as the last it painted.
         if (m_viewport->isVisible())
@@ -232,11 +268,11 @@ void ChimeiCtl_B::followScreen()
     if (!onScreen)
         return;
     if (!m_onX)
-        m_onX = StripOnX::create(m_viewport);
+        m_onX = StripOnX::create(elsewhere ? m_shownIn.data() : m_viewport);
     if (!m_onX)
         return;
-    m_onX->place(m_viewport->mapTo(top, dots.topLeft()), true);
-    if (!m_onX->show(m_strip, m_blankWindow, m_stripTop)) {
+    m_onX->place(elsewhere ? m_shownIn->mapTo(top, m_shownAt) : m_viewport->mapTo(top, dots.topLeft()), true);
+    if (!showOnX()) {
         m_onX.reset();
         m_viewport->update(m_viewport->contentsRect());
     }
@@ -320,6 +356,7 @@ void ChimeiCtl_B::DrawDot16(int x, int y, const QString &c)
         }
     }
     m_glowStrip = {};
+    m_pixelsStrip = {};
     m_viewport->update();
 }
 
@@ -514,6 +551,8 @@ void ChimeiCtl_B::clearStrip(int height)
     m_blankWindow.fill(back);
     m_glowStrip = {};
     m_glowBlank = {};
+    m_pixelsStrip = {};
+    m_pixelsBlank = {};
     if (m_unlitDots) {
         // The dot colour mixed 15 % into the background, at every dot position: the dot
         // columns, every other row (the strip stands at even rows only).
@@ -540,7 +579,7 @@ void ChimeiCtl_B::moveStrip(int top)
     m_stripTop = top;
     // Shown by the X server, a step is a copy within it.
     if (m_onX) {
-        if (m_onX->show(m_strip, m_blankWindow, top))
+        if (showOnX())
             return;
         followScreen();
     }

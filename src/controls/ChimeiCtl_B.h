@@ -118,6 +118,11 @@ public:
     // after moving the virtual clock.
     void advanceScroll();
 
+    // Where the window is seen when the strip is drawn off the screen into another widget's
+    // picture of it (the enlarged board's face): `screen` shows it `scale` times larger, its
+    // top-left at `at` of `screen`; null for nowhere. On X the server then shows the window
+    // there itself, in the LED drawing's look at that scale.
+    void setShownIn(QWidget *screen, QPoint at, int scale);
     // True while the X server shows the window (StripOnX): a step of the scroll is then a
     // copy within the server and paints nothing.
     bool isShownByServer() const;
@@ -140,6 +145,8 @@ private:
     void followScreen();
     void watchAncestors();
     QImage glowDots(const QImage &pixels, int scale) const;
+    const QImage &screenPicture(const QImage &pixels) const;
+    bool showOnX();
     const DotFont &font() const;
 
     quint32 m_backColor = 0x404040;
@@ -182,4 +189,8 @@ private:
     // the widgets whose moves and showing move or show it (the viewport and its ancestors).
     std::unique_ptr<StripOnX> m_onX;
     QList<QPointer<QWidget>> m_watched;
+    QPointer<QWidget> m_shownIn;
+    QPoint m_shownAt;
+    int m_shownScale = 1;
+    mutable Glow m_pixelsStrip, m_pixelsBlank; // the pixel look enlarged for the server
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void serverShowsTheStrip_data();
     void serverShowsTheStrip();
     void hiddenAndMoved();
+    void enlargedElsewhere_data();
+    void enlargedElsewhere();
 
 private:
     // The screen where the strip's window is, and the window as the strip paints it.
@@ -165,6 +168,56 @@ void TestChimeiOnX::hiddenAndMoved()
         frame();
         QVERIFY2(shown() == drawn(), qPrintable(QStringLiteral("moved, frame %1").arg(n)));
     }
+}
+
+void TestChimeiOnX::enlargedElsewhere_data()
+{
+    QTest::addColumn<LedDrawing>("look");
+    QTest::newRow("glow") << LedDrawing::Glow;
+    QTest::newRow("pixels") << LedDrawing::Pixels;
+}
+
+void TestChimeiOnX::enlargedElsewhere()
+{
+    // Drawn off the screen for an enlarged picture of it (as the enlarged board draws its
+    // face), the strip is shown by the server where that picture shows it, twice as large
+    // and in the LED drawing's look, through its steps.
+    QFETCH(LedDrawing, look);
+    QWidget face;
+    face.setAttribute(Qt::WA_DontShowOnScreen);
+    face.resize(120, 280);
+    auto *strip = new ChimeiCtl_B(&face);
+    strip->placeWindow(QPoint(30, 30));
+    strip->setLedDrawing(look);
+    strip->setSpeed(137);
+    strip->setScrollStartWait(0);
+    face.show();
+    m_board->resize(240, 560);
+    strip->setShownIn(m_board, QPoint(60, 60), 2);
+    QVERIFY(strip->isShownByServer());
+    strip->SetChimei(kSeven);
+    const QSize size = strip->dotWindow().size() * 2;
+    auto enlarged = [&] {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter p(&image);
+        p.scale(2, 2);
+        strip->Picture2()->render(&p, QPoint(), QRegion(strip->dotWindow()), QWidget::DrawChildren);
+        return image;
+    };
+    auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        return m_board->screen()->grabWindow(m_board->winId(), 60, 60, size.width(), size.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    for (int n = 0; n < 30; ++n) {
+        m_host->advance(ChimeiCtl_B::kFrameMs);
+        strip->advanceScroll();
+        QVERIFY2(onScreen() == enlarged(), qPrintable(QStringLiteral("frame %1, top %2").arg(n).arg(strip->stripTop())));
+    }
+    QVERIFY(strip->stripTop() < 150);
+    strip->setShownIn(nullptr, QPoint(), 1);
+    QVERIFY(!strip->isShownByServer());
 }
 
 QTEST_MAIN(TestChimeiOnX)
