@@ -105,7 +105,9 @@ void SndfileSource::rewind()
 
 void SndfileSource::skip(qint64 count)
 {
-    const qint64 target = std::min(m_frames, m_position + std::max<qint64>(count, 0));
+    // A file's frame count may be as large as the type holds: never add past it.
+    const qint64 ahead = std::max<qint64>(count, 0);
+    const qint64 target = ahead >= m_frames - m_position ? m_frames : m_position + ahead;
     if (sf_seek(m_file, target, SEEK_SET) >= 0)
         m_position = target;
     else

@@ -15,12 +15,22 @@ float cubic(float x0, float x1, float x2, float x3, float t)
                                            + t * (3.0f * (x1 - x2) + x3 - x0)));
 }
 
+// The output frames of `sourceFrames` at `step` source frames an output frame. A decoder's
+// count comes from the file and may be absurd (an MP3 header that lies): no voice is
+// taken to last longer than a day, so that every position and deadline stays a number.
+qint64 outputFrames(qint64 sourceFrames, double step, int outputRate)
+{
+    const double frames = std::ceil(double(std::max<qint64>(sourceFrames, 0)) / step);
+    const double most = 24.0 * 3600.0 * std::max(outputRate, 1);
+    return std::isfinite(frames) ? qint64(std::min(frames, most)) : qint64(most);
+}
+
 } // namespace
 
 Voice::Voice(std::unique_ptr<SoundSource> source, int outputRate)
     : m_source(std::move(source)),
       m_step(double(m_source->sampleRate()) / outputRate),
-      m_lengthFrames(qint64(std::ceil(m_source->frames() / m_step)))
+      m_lengthFrames(outputFrames(m_source->frames(), m_step, outputRate))
 {
     resetConversion();
 }
