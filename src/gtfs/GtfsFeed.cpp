@@ -93,65 +93,6 @@ QString GtfsFeed::displayName(const QString &table) const
     return m_zip ? m_path + u'/' + table : QDir(m_path).filePath(table);
 }
 
-QByteArray GtfsFeed::read(const QString &table) const
-{
-    const QString name = displayName(table);
-    if (!has(table))
-        fail(AppError::FileNotFound, QStringLiteral("%1: 必要なファイルがフィードにありません。").arg(name));
-    auto tooLarge = [&] {
-        fail(AppError::BadFileFormat, QStringLiteral("%1: ファイルが大きすぎます（上限 %2 バイト）。")
-                                          .arg(name)
-                                          .arg(kMaxTableBytes));
-    };
-
-    if (!m_zip) {
-        const BoundedFile file = readBoundedFile(QDir(m_path).filePath(table), kMaxTableBytes);
-        if (file.status == BoundedFile::Status::Ok)
-            return file.bytes;
-        if (file.status == BoundedFile::Status::TooLarge)
-            tooLarge();
-        if (file.status == BoundedFile::Status::NotAFile)
-            fail(AppError::PathFileAccess, QStringLiteral("%1: 普通のファイルではありません。").arg(name));
-        fail(AppError::PathFileAccess, (file.status == BoundedFile::Status::ReadError
-                                            ? QStringLiteral("%1: 読めません（%2）。")
-                                            : QStringLiteral("%1: 開けません（%2）。"))
-                                           .arg(name, file.errorString));
-    }
-
-    const zip_uint64_t index = m_zip->entries.value(table);
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(m_zip->archive, index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
-        && st.size > zip_uint64_t(kMaxTableBytes))
-        tooLarge();
-    zip_file_t *file = zip_fopen_index(m_zip->archive, index, 0);
-    if (!file)
-        fail(AppError::BadFileFormat, QStringLiteral("%1: zip から取り出せません（%2）。")
-                                          .arg(name, QString::fromLocal8Bit(zip_strerror(m_zip->archive))));
-    // The size in the archive's directory may lie; never read past the limit.
-    QByteArray bytes;
-    if (st.valid & ZIP_STAT_SIZE)
-        bytes.reserve(qsizetype(st.size)); // one block, not a doubling series of copies
-    char buffer[64 * 1024];
-    for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            const QString reason = QString::fromLocal8Bit(zip_file_strerror(file));
-            zip_fclose(file);
-            fail(AppError::BadFileFormat, QStringLiteral("%1: zip から取り出せません（%2）。").arg(name, reason));
-        }
-        if (n == 0)
-            break;
-        if (bytes.size() + n > kMaxTableBytes) {
-            zip_fclose(file);
-            tooLarge();
-        }
-        bytes.append(buffer, qsizetype(n));
-    }
-    zip_fclose(file);
-    return bytes;
-}
-
 CsvBlocks GtfsFeed::blocks(const QString &table) const
 {
     const QString name = displayName(table);

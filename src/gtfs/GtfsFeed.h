@@ -30,11 +30,9 @@ public:
     GtfsFeed &operator=(const GtfsFeed &) = delete;
 
     bool has(const QString &table) const;
-    // The bytes of a table; AppError when it is missing, too large or unreadable.
-    QByteArray read(const QString &table) const;
-    // The bytes of a table a block at a time (the feed outlives it), for a table too large
-    // to hold: the same AppErrors as read(), from the call that finds them (a table that
-    // grows past the limit as it is read, when it has).
+    // The bytes of a table a block at a time (the feed outlives it), so that no table is
+    // held whole: AppError when it is missing, too large or unreadable, from the call that
+    // finds it (a table that grows past the limit as it is read, when it has).
     CsvBlocks blocks(const QString &table) const;
     // How messages name a table of this feed ("feed/stops.txt", "feed.zip/stops.txt").
     QString displayName(const QString &table) const;
