@@ -85,15 +85,23 @@ int runBoard(QApplication &app)
     return exitCode;
 }
 
-// One line a model: id, name and cells, the built-in ones first; a user's model file that
-// is refused is named on standard error with the reason.
+// One line a model: id, name, the tickets it shows and its kind (led, lcd), the built-in
+// LED models first, then the LCD ones, then the user's; a user's model file that is refused
+// is named on standard error with the reason.
 int listModels()
 {
     auto line = [](const BoardModel &model) {
-        printOut(QStringLiteral("%1\t%2\t%3\n").arg(model.id, model.name).arg(model.cells()));
+        // An LCD lays the tickets of the route out in as many pages as they need: it shows
+        // every ticket a fare row holds.
+        const int tickets = model.isLcd() ? kMaxBoardTickets : model.cells();
+        printOut(QStringLiteral("%1\t%2\t%3\t%4\n")
+                     .arg(model.id, model.name)
+                     .arg(tickets)
+                     .arg(model.isLcd() ? QStringLiteral("lcd") : QStringLiteral("led")));
     };
-    for (const BoardModel &model : BoardModels::builtIn())
-        line(model);
+    for (const auto *models : {&BoardModels::builtIn(), &BoardModels::builtInLcd()})
+        for (const BoardModel &model : *models)
+            line(model);
     for (const BoardModels::UserModel &user : BoardModels::userModels(BoardModels::userFolder())) {
         if (user.model)
             line(*user.model);

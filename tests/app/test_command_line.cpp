@@ -24,6 +24,7 @@ private Q_SLOTS:
     void readsSize();
     void outputLost_data();
     void outputLost();
+    void listsTheModels();
     void noBuildPathInTheProgram();
     void encoderModuleOnlyBesideTheProgram();
 };
@@ -161,6 +162,54 @@ void TestCommandLine::outputLost()
     QVERIFY(again.waitForFinished(30000));
     QCOMPARE(again.exitCode(), 0);
     QVERIFY(!again.readAllStandardOutput().isEmpty());
+}
+
+// --list-models: the built-in LED models, the LCD ones, then the user's files by name, one
+// line each (id, name, tickets shown, kind); a refused file named on standard error.
+void TestCommandLine::listsTheModels()
+{
+    QTemporaryDir copy;
+    QVERIFY(QFile::copy(QStringLiteral(FB207_PATH), copy.filePath(QStringLiteral("FB-207"))));
+    QVERIFY(QDir(copy.path()).mkpath(QStringLiteral("models")));
+    auto write = [&copy](const QString &name, const QByteArray &json) {
+        QFile file(copy.filePath(QStringLiteral("models/") + name));
+        return file.open(QIODevice::WriteOnly) && file.write(json) == json.size();
+    };
+    const QByteArray lcd = R"({"format": "fb207-board-model", "version": 1, "kind": "lcd", "id": "night",
+                               "name": "夜の液晶", "lcd": {"style": "black"}})";
+    QVERIFY(write(QStringLiteral("c-night.json"), lcd));
+    QVERIFY(write(QStringLiteral("a-grey.json"), QByteArray(lcd).replace("black", "grey").replace("night", "grey")));
+    // The standard model under an id of its own: an LED model of the user's.
+    QFile standard(QDir(qEnvironmentVariable("FB207_TEST_DATA")).filePath(QStringLiteral("../../data/models/standard.json")));
+    QVERIFY(standard.open(QIODevice::ReadOnly));
+    QVERIFY(write(QStringLiteral("b-mine.json"),
+                  standard.readAll().replace(R"("id": "standard")", R"("id": "mine")")));
+
+    QProcess program;
+    program.start(copy.filePath(QStringLiteral("FB-207")), {QStringLiteral("--list-models")});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(errors.count(u'\n'), 1);
+    QVERIFY2(errors.startsWith(copy.filePath(QStringLiteral("models/a-grey.json")) + QStringLiteral(": lcd.style: ")),
+             qPrintable(errors));
+
+    const QStringList lines = QString::fromLocal8Bit(program.readAllStandardOutput()).split(u'\n');
+    const QStringList expected{
+        "standard\t\t60\tled", "paged\t\t150\tled", "large\t\t90\tled",
+        // An LCD lays out every ticket of a route, in pages.
+        "lcd-white\tLCD（白地）\t150\tlcd", "lcd-black\tLCD（黒地）\t150\tlcd",
+        "mine\t標準（6 × 10 の 60 コマ）\t60\tled", "night\t夜の液晶\t150\tlcd", ""};
+    QCOMPARE(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringList fields = lines[i].split(u'\t');
+        // The built-in LED models' names are theirs to word.
+        if (i < 3 && fields.size() == 4) {
+            QVERIFY(!fields[1].isEmpty());
+            fields[1].clear();
+        }
+        QCOMPARE(fields.join(u'\t'), expected[i]);
+    }
 }
 
 // Nothing in the program names a folder of its build, in 8-bit or in UTF-16 text.

@@ -794,14 +794,16 @@ void TestRecord::listsTheModels()
     QVERIFY(program.waitForFinished(30000));
     QCOMPARE(program.exitCode(), 0);
     const QStringList lines = QString::fromLocal8Bit(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
-    const QList<QPair<QString, QString>> expected{{"standard", "60"}, {"paged", "150"}, {"large", "90"}};
+    QCOMPARE(lines.size(), 5);
+    const QList<QStringList> expected{{"standard", "60", "led"}, {"paged", "150", "led"}, {"large", "90", "led"},
+                                      {"lcd-white", "150", "lcd"}, {"lcd-black", "150", "lcd"}};
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QStringList fields = lines[i].split(u'\t');
-        QCOMPARE(fields.size(), 3);
-        QCOMPARE(fields[0], expected[i].first);
+        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields[0], expected[i][0]);
         QVERIFY(!fields[1].isEmpty());
-        QCOMPARE(fields[2], expected[i].second);
+        QCOMPARE(fields[2], expected[i][1]);
+        QCOMPARE(fields[3], expected[i][2]);
     }
 }
 
