@@ -1,5 +1,5 @@
 // The six pages of the options dialog: their controls, captions, groups and the enabled
-// state each control has before any rule has run.
+// state each control has before any rule has run, and what a kind of board leaves unused.
 
 #include "settings/frmOption.h"
 
@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -521,4 +523,20 @@ void frmOption::buildPage5(QGroupBox *page)
     // With the preview off the frames are hidden: the space they leave goes below, so that
     // the check box stays where it was clicked.
     layout->addStretch();
+}
+
+void frmOption::showBoardKind(bool lcd)
+{
+    // The LCD draws its own ticket numbers, fares and clock in its style's colours, has no
+    // panel picture and no strip. The page or frame is greyed, not its controls: their own
+    // enabled states, which the rules keep running on, come back as they are.
+    const std::pair<QWidget *, QString> unused[] = {
+        {m_frame1[1], QStringLiteral("LCD の盤は整理券番号を画面に描き、パネルの画像もないので、このページの設定は使われません")},
+        {m_frame5[0], QStringLiteral("LCD の盤は運賃と時計を画面の配色で描くので、数字の色は使われません")},
+        {m_frame1[3], QStringLiteral("LCD の盤には停留所名の帯がないので、帯の設定は使われません")},
+    };
+    for (const auto &[control, why] : unused) {
+        control->setEnabled(!lcd);
+        control->setToolTip(lcd ? why : QString());
+    }
 }

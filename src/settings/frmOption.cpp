@@ -394,13 +394,6 @@ void frmOption::boardModelChanged()
     showBoardKind(m_forms.form1().chosenModel().isLcd());
 }
 
-void frmOption::showBoardKind(bool lcd)
-{
-    QGroupBox *strip = m_frame1[3];
-    strip->setEnabled(!lcd);
-    strip->setToolTip(lcd ? QStringLiteral("LCD の盤には停留所名の帯がないので、帯の設定は使われません") : QString());
-}
-
 // ---- the settings store ------------------------------------------------------------------
 
 QWidget *frmOption::home(Setting id) const

@@ -54,7 +54,9 @@ public:
     // The board's model changed: the lists that name cells follow its cell count, and the
     // display settings are applied to its new cells and picture.
     void boardModelChanged();
-    // An LCD board has no stop-name strip: the strip's page is greyed, its tool tip saying why.
+    // What an LCD board does not use is greyed, its tool tip saying why: the panel and
+    // ticket-number page, the digit colours and the strip's page. On an LED board they are
+    // enabled again, each control as its own rule left it.
     void showBoardKind(bool lcd);
     // Applies the display settings to the board.
     void SetProp();
