@@ -1,5 +1,12 @@
 #include "board/LcdLayout.h"
 
+#include "announce/SpeechEnglish.h"
+#include "announce/SpeechReading.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +40,13 @@ Fit bestFit(int count, const QSize &grid, int maxText)
             best = {pixels, rows, columns};
     }
     return best;
+}
+
+// The English line of a stop the route gives no English name: its reading romanised.
+QString romanised(const BoardStop &stop)
+{
+    // A reading is kana already; the analyser would take a は in it for the particle.
+    return hepburn(stop.reading.trimmed().isEmpty() ? lcdNameKana(stop.name) : spokenKana(stop.reading));
 }
 
 } // namespace
@@ -125,11 +139,35 @@ std::vector<std::pair<QString, QString>> lcdNameRound(const BoardStop &stop)
             round.emplace_back(tag, name);
     };
     add(QStringLiteral("ja"), stop.name);
-    add(QStringLiteral("en"), stop.names.value(QStringLiteral("en")));
+    const QString english = stop.names.value(QStringLiteral("en"));
+    add(QStringLiteral("en"), english.trimmed().isEmpty() ? romanised(stop) : english);
     if (stop.reading != stop.name)
         add(QStringLiteral("ja-Hira"), stop.reading);
     for (auto it = stop.names.begin(); it != stop.names.end(); ++it)
         if (it.key() != QLatin1String("en"))
             add(it.key(), it.value());
     return round;
+}
+
+QString lcdNameKana(const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return {};
+    // The board asks for the same few names at every turn and paint.
+    static QMutex mutex;
+    static SpeechReading reading;
+    static bool loadTried = false;
+    static QHash<QString, QString> known;
+    constexpr qsizetype kKnownNames = 512;
+    const QMutexLocker lock(&mutex);
+    if (!loadTried) {
+        loadTried = true;
+        reading.load();
+    }
+    const auto it = known.constFind(name);
+    if (it != known.constEnd())
+        return *it;
+    if (known.size() >= kKnownNames)
+        known.clear();
+    return *known.insert(name, reading.kana(name));
 }

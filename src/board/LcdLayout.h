@@ -63,5 +63,12 @@ int lcdDueTurn(qint64 elapsedMs, qint64 turnMs, int count);
 
 // The names a stop goes round: its name, then English, then its kana reading (where it
 // differs from the name), then its other languages by tag; each with its tag ("ja", "en",
-// "ja-Hira", ...). Empty names are left out.
+// "ja-Hira", ...). Empty names are left out. A stop without an English name has the
+// Hepburn romanisation of its reading as its English line (of the route's reading, else
+// of lcdNameKana(name)), none where nothing in them reads as a word.
 std::vector<std::pair<QString, QString>> lcdNameRound(const BoardStop &stop);
+
+// The kana of a name whose route gives no reading: MeCab's, as the speech reads words it
+// has no reading for (the dictionary loaded at the first call); without MeCab, the name
+// itself. Callable from any thread.
+QString lcdNameKana(const QString &name);

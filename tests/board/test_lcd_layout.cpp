@@ -1,5 +1,6 @@
 // The LCD fare display's layout: the fare table in the fewest pages with the largest text
-// that fits, the page's text, the turns on a clock and the names a stop goes round.
+// that fits, the page's text, the turns on a clock and the names a stop goes round, with
+// its reading romanised where it has no English name.
 #include "board/LcdLayout.h"
 
 #include <QTest>
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void pageText();
     void turns_data();
     void turns();
+    void nameRound_data();
     void nameRound();
 };
 
@@ -113,21 +115,46 @@ void TestLcdLayout::turns()
     QCOMPARE(lcdDueTurn(elapsed, 4000, count), due);
 }
 
+void TestLcdLayout::nameRound_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QStringList>("names");    // tag=name
+    QTest::addColumn<QStringList>("expected"); // tag=name, in the order of the round
+
+    QTest::newRow("translations kept")
+        << "市役所前" << "しやくしょまえ" << QStringList{"zh-Hans=市政府前", "en=City Hall", "ko="}
+        << QStringList{"ja=市役所前", "en=City Hall", "ja-Hira=しやくしょまえ", "zh-Hans=市政府前"};
+    // No English: the route's reading romanised, long vowels written plain; the other
+    // languages stay.
+    QTest::newRow("reading romanised") << "母恋" << "ぼこい" << QStringList{"zh-Hant=母戀"}
+                                       << QStringList{"ja=母恋", "en=Bokoi", "ja-Hira=ぼこい", "zh-Hant=母戀"};
+    QTest::newRow("long vowels") << "中央町" << "ちゅうおうちょう" << QStringList{"en= "}
+                                 << QStringList{"ja=中央町", "en=Chuocho", "ja-Hira=ちゅうおうちょう"};
+    // No reading either: the analyser's, as the announcements read the name.
+    QTest::newRow("name read by the analyser") << "市役所前" << "" << QStringList{}
+                                               << QStringList{"ja=市役所前", "en=Shiyakushomae"};
+    QTest::newRow("name in kana") << "さくら" << "さくら" << QStringList{} << QStringList{"ja=さくら", "en=Sakura"};
+    QTest::newRow("nothing readable") << "◎△" << "" << QStringList{"zh-Hans=◎△"}
+                                      << QStringList{"ja=◎△", "zh-Hans=◎△"};
+    QTest::newRow("a reading of signs") << "★" << "★" << QStringList{} << QStringList{"ja=★"};
+}
+
 void TestLcdLayout::nameRound()
 {
+    QFETCH(QString, name);
+    QFETCH(QString, reading);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, expected);
     BoardStop stop;
-    stop.name = QStringLiteral("市役所前");
-    stop.reading = QStringLiteral("しやくしょまえ");
-    stop.names = {{QStringLiteral("zh-Hans"), QStringLiteral("市政府前")},
-                  {QStringLiteral("en"), QStringLiteral("City Hall")},
-                  {QStringLiteral("ko"), QString()}};
-    const std::vector<std::pair<QString, QString>> expected{
-        {"ja", "市役所前"}, {"en", "City Hall"}, {"ja-Hira", "しやくしょまえ"}, {"zh-Hans", "市政府前"}};
-    QCOMPARE(lcdNameRound(stop), expected);
-    // A name read as it is written, without other languages, stays alone.
-    BoardStop kana;
-    kana.name = kana.reading = QStringLiteral("さくら");
-    QCOMPARE(lcdNameRound(kana).size(), size_t(1));
+    stop.name = name;
+    stop.reading = reading;
+    for (const QString &tagged : names)
+        stop.names.insert(tagged.section(u'=', 0, 0), tagged.section(u'=', 1));
+    QStringList round;
+    for (const auto &[tag, shown] : lcdNameRound(stop))
+        round << tag + u'=' + shown;
+    QCOMPARE(round, expected);
 }
 
 QTEST_MAIN(TestLcdLayout)
