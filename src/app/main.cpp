@@ -4,6 +4,7 @@
 #include "announce/SpeechReading.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "board/LiveRecording.h"
 #include "boardmodel/BoardModels.h"
 #include "console/RouteSet.h"
 #include "dialogs/QtHost.h"
@@ -11,6 +12,7 @@
 #include "platform/AppError.h"
 #include "platform/BoundedFile.h"
 #include "platform/Host.h"
+#include "record/LivePictures.h"
 #include "record/RideRecording.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
@@ -72,6 +74,8 @@ int runBoard(QApplication &app)
 {
     QtHost desktop;
     installHost(&desktop);
+    // The board's menu records in the recorder's layout.
+    LiveRecording::setPicturesMaker(&makeLivePictures);
     int exitCode = 0;
     {
         Forms forms;

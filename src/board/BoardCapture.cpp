@@ -5,7 +5,9 @@
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/LiveRecording.h"
+#include "board/RecordDialog.h"
 #include "console/frmCtl.h"
+#include "fare/DataIo.h"
 #include "platform/DateText.h"
 #include "platform/Host.h"
 #include "platform/SideSettings.h"
@@ -20,8 +22,6 @@ using namespace BoardCaptureTexts;
 namespace {
 
 const QString kPictureFilter = QStringLiteral("PNG (*.png)");
-const QString kVideoFilter =
-    QStringLiteral("MP4 (*.mp4);;WebM (*.webm);;GIF (*.gif);;APNG (*.apng)");
 
 // The file to write, chosen by the user: the chooser starts in the folder used last (the
 // home folder at first, or when that folder is gone), which is kept for the next time.
@@ -47,7 +47,7 @@ void complain(QWidget *owner, const QString &text)
 BoardCapture::BoardCapture(Form1 &board, Forms &forms, BoardMenu &menu)
     : QObject(&board), m_board(board), m_forms(forms)
 {
-    m_recording = new LiveRecording(board, this);
+    m_recording = new LiveRecording(board, forms, this);
     connect(m_recording, &LiveRecording::ticked, this, &BoardCapture::showRecordingTime);
     // The program ending completes a recording while the board is still there.
     if (QCoreApplication *app = QCoreApplication::instance())
@@ -77,11 +77,13 @@ void BoardCapture::startRecording()
 {
     if (m_recording->isRecording())
         return;
-    const QString path = chooseFile(&m_board, kVideoFilter, kStartRecording, QStringLiteral("board.mp4"));
-    if (path.isEmpty())
+    const DataIo &data = m_forms.data();
+    const std::optional<RecordRequest::Answer> asked = RecordRequest::ask(
+        &m_board, m_board.scale(), data.DataCount > 0 ? data.KeitoNo : QString(), host().now().date());
+    if (!asked)
         return;
     m_consoleTitle = m_forms.ctl().windowTitle();
-    if (!m_recording->start(path)) {
+    if (!m_recording->start(asked->path, asked->choices)) {
         complain(&m_board, m_recording->error());
         return;
     }

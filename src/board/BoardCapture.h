@@ -10,9 +10,9 @@ class LiveRecording;
 class QAction;
 
 // The picture and recording entries of the board's menu: 「画像として保存...」 writes the
-// board as shown to a PNG; 「録画を開始...」 records the live board with the program's own
-// sound to a video file until 「録画を停止」, while the console's title ends with the
-// time recorded.
+// board as shown to a PNG; 「録画を開始...」 asks how and where to record (RecordDialog.h)
+// and records the live board with the program's own sound to a video file until
+// 「録画を停止」, while the console's title ends with the time recorded.
 class BoardCapture : public QObject
 {
     Q_OBJECT

@@ -1,14 +1,10 @@
 #include "board/LiveRecording.h"
 
-#include "board/BoardPicture.h"
-#include "board/Form1.h"
 #include "platform/Host.h"
 #include "sound/AudioEngine.h"
 #include "sound/Mixer.h"
 
-#include <QPainter>
 #include <QTimer>
-#include <QWidget>
 
 namespace {
 
@@ -17,9 +13,21 @@ constexpr int kFramesPerSecond = 30;
 // what is missing beyond it was silence.
 constexpr int kSoundLagMs = 150;
 
+LiveRecording::PicturesMaker &picturesMaker()
+{
+    static LiveRecording::PicturesMaker maker;
+    return maker;
+}
+
 } // namespace
 
-LiveRecording::LiveRecording(Form1 &board, QObject *parent) : QObject(parent), m_board(board)
+void LiveRecording::setPicturesMaker(PicturesMaker maker)
+{
+    picturesMaker() = std::move(maker);
+}
+
+LiveRecording::LiveRecording(Form1 &board, Forms &forms, QObject *parent)
+    : QObject(parent), m_board(board), m_forms(forms)
 {
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -33,16 +41,22 @@ LiveRecording::~LiveRecording()
         finish();
 }
 
-bool LiveRecording::start(const QString &path)
+bool LiveRecording::start(const QString &path, const Choices &choices)
 {
     if (m_recording)
         return false;
+    m_error.clear();
+    if (!picturesMaker()) {
+        m_error = QStringLiteral("録画の絵を作る部品がありません。");
+        return false;
+    }
+    std::unique_ptr<Pictures> pictures = picturesMaker()(m_board, m_forms, choices);
     Mixer &mixer = AudioEngine::instance().mixer();
     m_rate = mixer.outputRate();
-    const QImage picture = boardPicture(m_board);
-    if (!m_encoder.open(path, {picture.width(), picture.height(), kFramesPerSecond, m_rate}))
+    const QSize size = pictures->size();
+    if (!m_encoder.open(path, {size.width(), size.height(), kFramesPerSecond, m_rate}))
         return false;
-    m_size = picture.size();
+    m_pictures = std::move(pictures);
     m_recording = true;
     m_startMs = host().monotonicMs();
     m_frames = 0;
@@ -58,22 +72,18 @@ bool LiveRecording::start(const QString &path)
     return true;
 }
 
-QImage LiveRecording::frame() const
-{
-    QImage picture = boardPicture(m_board);
-    if (picture.size() == m_size)
-        return picture;
-    // The board was rebuilt for another model while recording: the video keeps its size,
-    // the board drawn from its top-left corner on black.
-    QImage fitted(m_size, picture.format());
-    fitted.fill(Qt::black);
-    QPainter(&fitted).drawImage(0, 0, picture);
-    return fitted;
-}
-
 qint64 LiveRecording::elapsedMs() const
 {
     return m_recording ? host().monotonicMs() - m_startMs : 0;
+}
+
+void LiveRecording::addSilenceUntil(qint64 samples)
+{
+    if (m_samples >= samples)
+        return;
+    const std::vector<float> silence(size_t(2 * (samples - m_samples)), 0.0f);
+    m_encoder.addAudio(silence.data(), int(samples - m_samples));
+    m_samples = samples;
 }
 
 void LiveRecording::tick()
@@ -81,6 +91,7 @@ void LiveRecording::tick()
     if (!m_recording)
         return;
     const qint64 elapsed = elapsedMs();
+    const qint64 videoMs = elapsed + m_pictures->titleMs();
     std::vector<float> heard;
     {
         std::lock_guard lock(m_heard->mutex);
@@ -88,17 +99,14 @@ void LiveRecording::tick()
     }
     m_encoder.addAudio(heard.data(), int(heard.size() / 2));
     m_samples += qint64(heard.size() / 2);
-    const qint64 quietUntil = (elapsed - kSoundLagMs) * m_rate / 1000;
-    if (m_samples < quietUntil) {
-        const std::vector<float> silence(size_t(2 * (quietUntil - m_samples)), 0.0f);
-        m_encoder.addAudio(silence.data(), int(quietUntil - m_samples));
-        m_samples = quietUntil;
-    }
-    const qint64 due = elapsed * kFramesPerSecond / 1000 + 1;
-    if (m_frames < due) {
-        const QImage picture = frame();
-        for (; m_frames < due; ++m_frames)
-            m_encoder.addFrame(picture.constBits(), picture.bytesPerLine());
+    // The title card's time is silent too.
+    addSilenceUntil((videoMs - kSoundLagMs) * m_rate / 1000);
+    // Each picture due is the one of its own time: the title card's, then the board as it
+    // is now (a late tick repeats it, which costs the encoder next to nothing).
+    const qint64 due = videoMs * kFramesPerSecond / 1000 + 1;
+    for (; m_frames < due; ++m_frames) {
+        const QImage &picture = m_pictures->picture(m_frames * 1000 / kFramesPerSecond);
+        m_encoder.addFrame(picture.constBits(), picture.bytesPerLine(), m_pictures->changed());
     }
     emit ticked(elapsed);
 }
@@ -120,11 +128,8 @@ void LiveRecording::finish()
         m_heard->open = false;
     }
     // The sound runs as long as the pictures.
-    const qint64 end = m_frames * m_rate / kFramesPerSecond;
-    if (m_samples < end) {
-        const std::vector<float> silence(size_t(2 * (end - m_samples)), 0.0f);
-        m_encoder.addAudio(silence.data(), int(end - m_samples));
-    }
+    addSilenceUntil(m_frames * m_rate / kFramesPerSecond);
     m_recording = false;
     m_encoder.finish();
+    m_pictures.reset();
 }

@@ -4,37 +4,69 @@
 
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class QTimer;
 class Form1;
+class Forms;
 
 // A recording of the board as it is shown and of the program's own sound, in real time,
-// while the user works: 30 pictures a second of the board, the mixer's output as it
-// reaches the device. A late tick repeats the picture so the video keeps time; sound the
-// device did not ask for (while everything is quiet) is recorded as silence.
+// while the user works: a constant 30 pictures a second, the mixer's output as it reaches
+// the device. A late tick repeats the picture so the video keeps time; sound the device did
+// not ask for (while everything is quiet) is recorded as silence. A title card, when asked
+// for, comes before the live board, with silence under it.
 class LiveRecording : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit LiveRecording(Form1 &board, QObject *parent = nullptr);
+    // What the user chose for the recording (RecordDialog.h).
+    struct Choices
+    {
+        bool fullHd = true; // 1920 x 1080, the board fitted; else the board's size at its scale
+        bool title = true;  // the title card first
+        bool band = true;   // the band under the board: the route, the stop, the clock
+    };
+
+    // The pictures of a recording in the layout of `--record` (the board, the band under
+    // it, the title card), which the recorder's room draws: the program hands the board a
+    // maker of them at its start (setPicturesMaker).
+    class Pictures
+    {
+    public:
+        virtual ~Pictures() = default;
+        // Of every picture.
+        virtual QSize size() const = 0;
+        // How long the title card is shown before the board; 0 without one.
+        virtual int titleMs() const = 0;
+        // The picture `videoMs` into the video, valid until the next call.
+        virtual const QImage &picture(qint64 videoMs) = 0;
+        // The part of the last picture that differs from the one before (empty: none).
+        virtual QRect changed() const = 0;
+    };
+    using PicturesMaker = std::function<std::unique_ptr<Pictures>(Form1 &board, Forms &forms, const Choices &choices)>;
+    static void setPicturesMaker(PicturesMaker maker);
+
+    LiveRecording(Form1 &board, Forms &forms, QObject *parent = nullptr);
     ~LiveRecording() override;
 
-    // Starts writing `path` (its extension chooses the format). False with error().
-    bool start(const QString &path);
-    // Takes the last picture and completes the file. False with error() when it could
-    // not be completed. Destroying a recording completes it without a last picture.
+    // Starts writing `path` (its extension chooses the format) as `choices` ask. False with
+    // error().
+    bool start(const QString &path, const Choices &choices);
+    // Takes the last picture and completes the file. False with error() when it could not
+    // be completed. Destroying a recording completes it without a last picture.
     bool stop();
     bool isRecording() const { return m_recording; }
-    // Milliseconds recorded, on the host's clock.
+    // Milliseconds of the live board recorded, on the host's clock.
     qint64 elapsedMs() const;
-    QString error() const { return m_encoder.error(); }
+    QString error() const { return m_error.isEmpty() ? m_encoder.error() : m_error; }
 
     // Writes the pictures and sound due by the host's clock; the timer calls it, tests
     // call it after moving the virtual clock.
@@ -45,8 +77,6 @@ Q_SIGNALS:
     void ticked(qint64 elapsedMs);
 
 private:
-    // The board's picture at the video's size.
-    QImage frame() const;
     // The sound the mixer hands over on its own thread, until the recording closes it. The
     // mixer keeps its tap until the next recording replaces it: a closed queue drops what
     // comes, whatever outlives whom at the program's end.
@@ -56,16 +86,19 @@ private:
         bool open = true;
         std::vector<float> samples;
     };
+    void addSilenceUntil(qint64 samples);
     void finish();
 
     Form1 &m_board;
+    Forms &m_forms;
     EncoderThread m_encoder;
+    std::unique_ptr<Pictures> m_pictures;
     QTimer *m_timer = nullptr;
     bool m_recording = false;
     qint64 m_startMs = 0;
     qint64 m_frames = 0;
     qint64 m_samples = 0;
     int m_rate = 48000;
-    QSize m_size; // of the video's pictures
+    QString m_error;
     std::shared_ptr<Heard> m_heard;
 };

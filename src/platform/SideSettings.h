@@ -14,7 +14,13 @@ inline constexpr char kUnlitDots[] = "strip/unlitDots"; // the strip shows its u
 inline constexpr char kBoardScale[] = "board/scale";    // the board drawn at 1, 2 or 3 times
 inline constexpr char kBoardModel[] = "board/model";    // the id of the board model chosen
 inline constexpr char kLedDrawing[] = "board/ledDrawing"; // "pixels" or "glow", scaled
-inline constexpr char kCaptureFolder[] = "capture/folder"; // where a picture or recording was last saved
+inline constexpr char kCaptureFolder[] = "capture/folder"; // where a picture was last saved
+// A recording from the board's menu: its size ("1080p" or "board"), its title card and
+// band (true or false), and the folder of the last one.
+inline constexpr char kRecordingSize[] = "recording/size";
+inline constexpr char kRecordingTitle[] = "recording/title";
+inline constexpr char kRecordingBand[] = "recording/band";
+inline constexpr char kRecordingFolder[] = "recording/folder";
 
 // A few dozen keys; a larger INI file is not ours.
 inline constexpr qint64 kMaxIniBytes = 64 * 1024;

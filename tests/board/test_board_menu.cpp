@@ -1,6 +1,5 @@
-// The board's right-click menu: the board saved as a picture, the live board recorded
-// with the program's sound while the console's title shows the time, and the guide.
-#include "MediaReadBack.h"
+// The board's right-click menu: its entries, the board saved as a picture, and the guide.
+// Recording from it: test_record_dialog.
 #include "ScriptedHost.h"
 
 #include "board/BoardCapture.h"
@@ -8,12 +7,9 @@
 #include "board/BoardPicture.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
-#include "board/LiveRecording.h"
 #include "board/RouteList.h"
-#include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
 #include "routeimport/ImportWindow.h"
-#include "sound/AudioEngine.h"
 
 #include <QAction>
 #include <QDir>
@@ -41,15 +37,24 @@ class TestBoardMenu : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void listsItsEntries();
     void savesTheBoardAsShown();
     void cancelledChooserWritesNothing();
-    void choosersStartWhereTheLastOneEnded();
-    void recordsTheLiveBoard();
-    void unwritableRecordingSaysSo();
+    void chooserStartsWhereTheLastOneEnded();
     void helpOpensTheGuide_data();
     void helpOpensTheGuide();
     void f1OpensTheGuide();
 };
+
+void TestBoardMenu::listsItsEntries()
+{
+    ScriptedHost host;
+    Forms forms;
+    forms.form1().Form_Load();
+    QCOMPARE(entries(forms.form1()), (QStringList{BoardCaptureTexts::kSavePicture,
+                                         BoardCaptureTexts::kStartRecording, ImportWindowTexts::kMenuEntry,
+                                         RouteListTexts::kMenuEntry, QStringLiteral("ヘルプ")}));
+}
 
 void TestBoardMenu::savesTheBoardAsShown()
 {
@@ -69,19 +74,17 @@ void TestBoardMenu::savesTheBoardAsShown()
 void TestBoardMenu::cancelledChooserWritesNothing()
 {
     ScriptedHost host;
+    QTemporaryDir dir;
+    host.setProgramFolder(dir.path());
     Forms forms;
     forms.form1().Form_Load();
-    const QString title = forms.ctl().windowTitle();
     forms.form1().capture()->savePicture();
-    forms.form1().capture()->startRecording();
-    QCOMPARE(host.dialogTitles, (QStringList{BoardCaptureTexts::kSavePicture,
-                                             BoardCaptureTexts::kStartRecording}));
-    QVERIFY(!forms.form1().capture()->recording().isRecording());
-    QCOMPARE(forms.ctl().windowTitle(), title);
+    QCOMPARE(host.dialogTitles, QStringList{BoardCaptureTexts::kSavePicture});
+    QCOMPARE(QDir(dir.path()).entryList(QStringList{QStringLiteral("*.png")}, QDir::Files), QStringList());
     QVERIFY(host.messages.isEmpty());
 }
 
-void TestBoardMenu::choosersStartWhereTheLastOneEnded()
+void TestBoardMenu::chooserStartsWhereTheLastOneEnded()
 {
     QTemporaryDir dir;
     const QString pictures = dir.filePath(QStringLiteral("pictures"));
@@ -90,100 +93,20 @@ void TestBoardMenu::choosersStartWhereTheLastOneEnded()
     {
         Forms forms;
         forms.form1().Form_Load();
+        forms.form1().capture()->savePicture(); // cancelled
         host.files.enqueue(pictures + QStringLiteral("/stop3.png"));
         forms.form1().capture()->savePicture();
-        forms.form1().capture()->startRecording(); // cancelled
     }
     // The next run too; a folder that has gone since starts at home again.
     Forms forms;
     forms.form1().Form_Load();
     forms.form1().capture()->savePicture();
     QVERIFY(QDir(pictures).removeRecursively());
-    forms.form1().capture()->startRecording();
+    forms.form1().capture()->savePicture();
     QCOMPARE(host.suggestedFiles, (QStringList{QDir::home().filePath(QStringLiteral("board.png")),
-                                               pictures + QStringLiteral("/board.mp4"),
+                                               QDir::home().filePath(QStringLiteral("board.png")),
                                                pictures + QStringLiteral("/board.png"),
-                                               QDir::home().filePath(QStringLiteral("board.mp4"))}));
-}
-
-void TestBoardMenu::recordsTheLiveBoard()
-{
-    ScriptedHost host;
-    AudioEngine::instance().startNullOutput(48000);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("live.mp4"));
-    BoardModel narrow = BoardModels::standard();
-    narrow.columns = 5;
-    narrow.degitLeft.resize(5);
-    narrow.labelLeft.resize(5);
-    narrow.board.setWidth(5850);
-    {
-        Forms forms;
-        forms.form1().Form_Load();
-        BoardCapture &menu = *forms.form1().capture();
-        const QString title = forms.ctl().windowTitle();
-        QCOMPARE(entries(forms.form1()), (QStringList{BoardCaptureTexts::kSavePicture,
-                                             BoardCaptureTexts::kStartRecording, ImportWindowTexts::kMenuEntry,
-                                             RouteListTexts::kMenuEntry,
-                                             QStringLiteral("ヘルプ")}));
-
-        host.files.enqueue(path);
-        forms.form1().capture()->recordingEntry()->trigger();
-        QVERIFY(menu.recording().isRecording());
-        QCOMPARE(forms.ctl().windowTitle(), title + QStringLiteral("（録画中 00:00）"));
-        QCOMPARE(entries(forms.form1()), (QStringList{BoardCaptureTexts::kSavePicture,
-                                             BoardCaptureTexts::kStopRecording, ImportWindowTexts::kMenuEntry,
-                                             RouteListTexts::kMenuEntry,
-                                             QStringLiteral("ヘルプ")}));
-
-        // Time runs on the host's clock: 1.5 s, with the picture taken on the way. Half a
-        // second in, the board is rebuilt for a narrower model of five columns.
-        for (int i = 0; i < 45; ++i) {
-            if (i == 15)
-                forms.form1().setModel(narrow);
-            host.advance(1000 / 30 + (i % 3 == 0));
-            menu.recording().tick();
-        }
-        QCOMPARE(forms.ctl().windowTitle(), title + QStringLiteral("（録画中 00:01）"));
-        forms.form1().capture()->recordingEntry()->trigger();
-        QCOMPARE(forms.ctl().windowTitle(), title);
-        QVERIFY(!menu.recording().isRecording());
-    }
-    QVERIFY(host.messages.isEmpty());
-    QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
-    const MediaReadBack media = MediaReadBack::read(path, 1.0);
-    QVERIFY(media.opened);
-    QCOMPARE(media.codecs, QStringLiteral("h264+aac"));
-    // The video keeps the size it started with; the narrower board sits at its left, black
-    // beyond it.
-    const QSize standard = BoardModels::standard().boardPixels();
-    QCOMPARE(QSize(media.width, media.height), QSize(standard.width(), standard.height() + 1));
-    auto lit = [&media](const QRect &area) {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                count += media.frame.pixelColor(x, y).lightness() > 40;
-        return count;
-    };
-    QVERIFY(lit(QRect(QPoint(0, 0), narrow.boardPixels())) > 5000);
-    QCOMPARE(lit(QRect(narrow.boardPixels().width() + 8, 0, 200, standard.height())), 0);
-    QVERIFY2(std::abs(media.videoSeconds - 1.5) <= 1.0 / 30 + 1e-6,
-             qPrintable(QString::number(media.videoSeconds)));
-    QVERIFY(std::abs(media.audioSeconds - 1.5) <= 1.0 / 30 + 0.03);
-}
-
-void TestBoardMenu::unwritableRecordingSaysSo()
-{
-    ScriptedHost host;
-    Forms forms;
-    forms.form1().Form_Load();
-    const QString title = forms.ctl().windowTitle();
-    host.files.enqueue(QStringLiteral("/proc/no-such/live.mp4"));
-    forms.form1().capture()->startRecording();
-    QVERIFY(!forms.form1().capture()->recording().isRecording());
-    QCOMPARE(host.messages.size(), 1);
-    QVERIFY(host.messages.first().text.contains(QStringLiteral("書き込めません")));
-    QCOMPARE(forms.ctl().windowTitle(), title);
+                                               QDir::home().filePath(QStringLiteral("board.png"))}));
 }
 
 void TestBoardMenu::helpOpensTheGuide_data()

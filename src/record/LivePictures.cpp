@@ -1,0 +1,149 @@
+#include "record/LivePictures.h"
+
+#include "board/Form1.h"
+#include "board/Forms.h"
+#include "controls/ChimeiCtl_B.h"
+#include "fare/DataIo.h"
+#include "platform/Colour.h"
+#include "platform/Host.h"
+#include "record/RideCaption.h"
+#include "record/RideFrame.h"
+#include "record/RideTitle.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+class LivePictures final : public LiveRecording::Pictures
+{
+public:
+    LivePictures(Form1 &board, Forms &forms, const LiveRecording::Choices &choices)
+        : m_board(board), m_forms(forms), m_choices(choices)
+    {
+        layOut();
+        m_frameSize = m_painter->layout().frame;
+        if (choices.title)
+            m_title = titleCard(caption(), m_frameSize, dotColour(), std::max(1, int(std::lround(bandScale()))));
+    }
+
+    QSize size() const override { return m_frameSize; }
+    int titleMs() const override { return m_choices.title ? kTitleMs : 0; }
+    QRect changed() const override { return m_changed; }
+    const QImage &picture(qint64 videoMs) override;
+
+private:
+    // The painter takes the board as it is drawn on the screen, at the scale shown.
+    int shownScale() const { return m_board.scale(); }
+    // The band's scale: the board's in the picture, in the board's own pixels.
+    qreal bandScale() const { return m_painter->layout().scale * shownScale(); }
+    QColor dotColour() const { return colourFromBgr(m_board.ChimeiCtl()->ForeColor()); }
+    void layOut();
+    // The route set on the console, read again when another one is set.
+    const RideCaption &caption();
+    const QImage &band();
+
+    Form1 &m_board;
+    Forms &m_forms;
+    const LiveRecording::Choices m_choices;
+    QSize m_frameSize;
+    QSize m_laidOutFor; // the board's size on the screen
+    std::optional<FramePainter> m_painter;
+    QImage m_title;
+    QImage m_kept;      // the frame of a board's-size recording whose board changed size
+    QRect m_changed;
+    QString m_routeKey;
+    RideCaption m_caption;
+    std::optional<RideBand> m_band;
+    QString m_bandSays;
+    QImage m_bandPicture;
+};
+
+void LivePictures::layOut()
+{
+    m_laidOutFor = m_board.size();
+    const int bandHeight = m_choices.band ? kBandHeight * shownScale() : 0;
+    const FrameSize size = m_choices.fullHd ? FrameSize::Hd1080 : FrameSize::Board;
+    m_painter.emplace(frameLayout(m_laidOutFor, bandHeight, size, 1, m_board.ledDrawing()));
+    m_band.reset();
+    m_bandSays.clear();
+}
+
+const RideCaption &LivePictures::caption()
+{
+    const DataIo &data = m_forms.data();
+    const QString key = data.DataCount > 0 ? data.KeitoNo : QString();
+    if (key != m_routeKey || !m_caption.date.isValid()) {
+        m_routeKey = key;
+        m_caption = key.isEmpty() ? RideCaption{} : rideCaption(m_forms.settings(), key, host().now().date());
+        m_caption.date = host().now().date();
+        m_band.reset();
+        m_bandSays.clear();
+    }
+    return m_caption;
+}
+
+const QImage &LivePictures::band()
+{
+    if (!m_choices.band)
+        return m_bandPicture;
+    const FrameLayout &layout = m_painter->layout();
+    const RideCaption &ride = caption();
+    // Before a route is set the band stays dark.
+    if (m_routeKey.isEmpty()) {
+        if (m_bandSays != QLatin1String("-")) {
+            m_bandSays = QStringLiteral("-");
+            m_bandPicture = QImage(layout.band.size(), QImage::Format_RGB32);
+            m_bandPicture.fill(Qt::black);
+        }
+        return m_bandPicture;
+    }
+    if (!m_band)
+        m_band.emplace(ride, layout.band.size(), bandScale(), dotColour(),
+                       m_board.ledDrawing() == LedDrawing::Glow);
+    const int stop = m_forms.data().CurIndex + 1;
+    const QString clock = host().now().toString(QStringLiteral("HH:mm"));
+    const QString says = QString::number(stop) + u' ' + clock;
+    if (says != m_bandSays) {
+        m_bandSays = says;
+        m_bandPicture = m_band->draw(stop, clock);
+    }
+    return m_bandPicture;
+}
+
+const QImage &LivePictures::picture(qint64 videoMs)
+{
+    if (videoMs < titleMs()) {
+        const QImage &card = m_painter->cover(m_title);
+        m_changed = m_painter->changed();
+        return card;
+    }
+    const bool again = m_board.size() != m_laidOutFor;
+    if (again)
+        layOut();
+    const QImage &picture = m_painter->picture(m_board, band());
+    if (picture.size() == m_frameSize) {
+        m_changed = m_painter->changed();
+        return picture;
+    }
+    // At the board's size the video keeps the size it started with.
+    if (again || m_kept.isNull()) {
+        m_kept = QImage(m_frameSize, QImage::Format_RGB32);
+        m_kept.fill(Qt::black);
+    }
+    const QRect part = (again ? picture.rect() : m_painter->changed()) & m_kept.rect();
+    if (!part.isEmpty())
+        QPainter(&m_kept).drawImage(part.topLeft(), picture, part);
+    m_changed = again ? m_kept.rect() : part;
+    return m_kept;
+}
+
+} // namespace
+
+std::unique_ptr<LiveRecording::Pictures> makeLivePictures(Form1 &board, Forms &forms,
+                                                          const LiveRecording::Choices &choices)
+{
+    return std::make_unique<LivePictures>(board, forms, choices);
+}

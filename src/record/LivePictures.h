@@ -1,0 +1,17 @@
+#pragma once
+
+#include "board/LiveRecording.h"
+
+#include <memory>
+
+class Form1;
+class Forms;
+
+// The pictures of a recording from the board's menu, in the layout of `--record`: the board
+// at 1080p as large as fits or at the scale it is shown, the band under it (the route set on
+// the console, its stop and the clock), the title card of the route set when the recording
+// starts. The board rebuilt for another model while recording is laid out again in the
+// same 1080p frame; at the board's size it keeps the frame's size, drawn from the top-left
+// corner on black. The program hands it to LiveRecording::setPicturesMaker.
+std::unique_ptr<LiveRecording::Pictures> makeLivePictures(Form1 &board, Forms &forms,
+                                                          const LiveRecording::Choices &choices);
