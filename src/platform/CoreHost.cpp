@@ -89,6 +89,12 @@ qint64 CoreHost::monotonicMs() const
     return m_clock.elapsed();
 }
 
+std::unique_ptr<HostTimer> CoreHost::createTimer(QObject *context, std::function<void()> onTimeout,
+                                                 Qt::TimerType type)
+{
+    return makeEventLoopTimer(context, std::move(onTimeout), type);
+}
+
 bool CoreHost::openFolder(const QString &)
 {
     return false;

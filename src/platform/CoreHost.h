@@ -5,7 +5,8 @@
 #include <QElapsedTimer>
 
 // The host of a program without windows (the tools), and the host in force until the
-// program installs its desktop host: it sleeps, runs events and keeps time with Qt Core.
+// program installs its desktop host: it sleeps, runs events, keeps time and runs timers
+// with Qt Core (its timers are QTimers on the event loop).
 // A message goes to standard error and is answered Ok, or No when it asks; the choosers
 // choose nothing and no file manager opens.
 class CoreHost : public Host
@@ -33,6 +34,10 @@ public:
                    qint16 &fillZero) override;
     void aboutBox(QWidget *owner, const QString &text) override;
     bool chooseDate(QWidget *owner, SystemTime &date) override;
+
+protected:
+    std::unique_ptr<HostTimer> createTimer(QObject *context, std::function<void()> onTimeout,
+                                           Qt::TimerType type) override;
 
 private:
     QElapsedTimer m_clock;

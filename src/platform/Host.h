@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HostTimer.h"
+
 #include <QDateTime>
 #include <QRect>
 #include <QString>
@@ -26,10 +28,11 @@ struct SystemTime
 using CustomColours = std::array<qint32, 17>;
 
 // Everything the program asks of the desktop it runs on: message boxes, blocking sleeps,
-// letting pending events run, the clock, the file manager and the chooser dialogs.
-// The program installs the desktop host (dialogs/QtHost.h), the tools run on the core
-// host (CoreHost.h); tests install a scripted host that records messages, answers dialogs
-// and runs a virtual clock, so no test waits in real time.
+// letting pending events run, the clock and timers, the file manager and the chooser
+// dialogs. The program installs the desktop host (dialogs/QtHost.h), the tools run on the
+// core host (CoreHost.h); a recording and tests install hosts that run a virtual clock and
+// its timers (VirtualSchedule), so that the live program, the recorder and the tests run
+// one schedule and no test waits in real time.
 class Host
 {
 public:
@@ -50,6 +53,14 @@ public:
     virtual QDateTime now() const = 0;
     // Milliseconds on a monotonic clock (virtual under tests), for measuring waits.
     virtual qint64 monotonicMs() const = 0;
+    // A timer on this host's schedule (HostTimer.h), stopped; its handler `onTimeout` runs
+    // in the thread of `context` and never once `context` is destroyed. `type` is the
+    // precision asked of a real clock.
+    std::unique_ptr<HostTimer> makeTimer(QObject *context, std::function<void()> onTimeout,
+                                         Qt::TimerType type = Qt::CoarseTimer)
+    {
+        return createTimer(context, std::move(onTimeout), type);
+    }
     // Opens a folder in the desktop's file manager; false when that failed.
     virtual bool openFolder(const QString &path) = 0;
     // Opens a page of the installed documentation (an HTML file) in the desktop's browser;
@@ -74,6 +85,10 @@ public:
                            qint16 &fillZero) = 0;
     virtual void aboutBox(QWidget *owner, const QString &text) = 0;
     virtual bool chooseDate(QWidget *owner, SystemTime &date) = 0;
+
+protected:
+    virtual std::unique_ptr<HostTimer> createTimer(QObject *context, std::function<void()> onTimeout,
+                                                   Qt::TimerType type) = 0;
 };
 
 // The host in force. The core host until another one is installed.

@@ -27,13 +27,28 @@ qint64 RecordHost::nextFrameMs() const
 
 void RecordHost::advance(qint64 ms)
 {
-    const qint64 target = m_ms + std::max<qint64>(ms, 0);
+    const qint64 target = m_schedule.nowMs() + std::max<qint64>(ms, 0);
     // A picture shows the moment it is taken at: everything done up to it, nothing after.
-    while (nextFrameMs() < target) {
-        m_ms = std::max(m_ms, nextFrameMs());
+    for (qint64 frame = nextFrameMs(); frame < target; frame = nextFrameMs()) {
+        m_schedule.runUntil(frame);
+        // A timer's handler that let time pass took this picture on its way.
+        if (nextFrameMs() != frame)
+            continue;
         ++m_frames;
         if (onFrame)
             onFrame();
     }
-    m_ms = target;
+    m_schedule.runUntil(target);
+}
+
+void RecordHost::doEvents()
+{
+    m_schedule.runUntil(m_schedule.nowMs());
+    CoreHost::doEvents();
+}
+
+std::unique_ptr<HostTimer> RecordHost::createTimer(QObject *context, std::function<void()> onTimeout,
+                                                   Qt::TimerType)
+{
+    return m_schedule.makeTimer(context, std::move(onTimeout));
 }

@@ -17,7 +17,37 @@ class TestQtHost : public QObject
 private Q_SLOTS:
     void dateChooserIsJapanese();
     void messageTextCanBeCopied();
+    void timersRunOnTheEventLoop();
 };
+
+// The desktop's timers are the event loop's: they run as it runs events, a single-shot one
+// once, a repeating one until stopped, none once its context is gone.
+void TestQtHost::timersRunOnTheEventLoop()
+{
+    QtHost host;
+    auto context = std::make_unique<QObject>();
+    int once = 0, repeated = 0;
+    std::unique_ptr<HostTimer> single = host.makeTimer(context.get(), [&] { ++once; });
+    single->setSingleShot(true);
+    std::unique_ptr<HostTimer> repeating = host.makeTimer(context.get(), [&] { ++repeated; }, Qt::PreciseTimer);
+    single->start(0);
+    repeating->start(0);
+    QVERIFY(single->isActive() && repeating->isActive());
+    QCOMPARE(once, 0);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(once, 1);
+    QVERIFY(!single->isActive());
+    QVERIFY(repeated >= 2);
+    repeating->stop();
+    const int stopped = repeated;
+    QCoreApplication::processEvents();
+    QCOMPARE(repeated, stopped);
+    single->start(0);
+    context.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(once, 1);
+}
 
 // A message naming a file: its text can be selected, to copy the path.
 void TestQtHost::messageTextCanBeCopied()

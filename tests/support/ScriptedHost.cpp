@@ -40,6 +40,7 @@ void ScriptedHost::sleep(int ms)
 void ScriptedHost::doEvents()
 {
     ++doEventsCalls;
+    m_schedule.runUntil(m_schedule.nowMs());
     if (processRealEvents)
         QCoreApplication::processEvents();
     if (onDoEvents)
@@ -113,6 +114,11 @@ bool ScriptedHost::chooseDate(QWidget *, SystemTime &date)
 
 void ScriptedHost::advance(qint64 ms)
 {
-    m_monotonic += ms;
-    m_now = m_now.addMSecs(ms);
+    m_schedule.runUntil(m_schedule.nowMs() + std::max<qint64>(ms, 0));
+}
+
+std::unique_ptr<HostTimer> ScriptedHost::createTimer(QObject *context, std::function<void()> onTimeout,
+                                                     Qt::TimerType)
+{
+    return m_schedule.makeTimer(context, std::move(onTimeout));
 }

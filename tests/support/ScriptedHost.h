@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Host.h"
+#include "platform/HostTimer.h"
 
 #include <QList>
 #include <QQueue>
@@ -10,7 +11,8 @@
 #include <functional>
 
 // A host for tests: records every message box, answers the dialogs from scripted
-// queues, and runs a virtual clock that sleep() advances at once (no real waiting).
+// queues, and runs a virtual clock with its timers (VirtualSchedule) that advance() and
+// sleep() move at once (no real waiting), running the timers due on the way.
 // It installs itself on construction and restores the previous host when destroyed.
 class ScriptedHost final : public Host
 {
@@ -30,8 +32,8 @@ public:
                       const QString &title) override;
     void sleep(int ms) override;
     void doEvents() override;
-    QDateTime now() const override { return m_now; }
-    qint64 monotonicMs() const override { return m_monotonic; }
+    QDateTime now() const override { return m_now.addMSecs(m_schedule.nowMs() - m_nowSetAtMs); }
+    qint64 monotonicMs() const override { return m_schedule.nowMs(); }
     bool openFolder(const QString &path) override;
     // Records the page; answers `pagesOpen`.
     bool openPage(const QString &path) override;
@@ -56,9 +58,20 @@ public:
     void aboutBox(QWidget *owner, const QString &text) override;
     bool chooseDate(QWidget *owner, SystemTime &date) override;
 
-    // Moves the virtual clock (date, time and monotonic milliseconds) forward.
+    // Moves the virtual clock (date, time and monotonic milliseconds) forward, running each
+    // timer when it falls due; doEvents() runs those due now.
     void advance(qint64 ms);
-    void setNow(const QDateTime &now) { m_now = now; }
+    // Moves the clock forward running nothing, as a program's thread busy for `ms` does:
+    // the timers due meanwhile run late, at the next advance() or doEvents().
+    void stall(qint64 ms) { m_schedule.skip(ms); }
+    void setNow(const QDateTime &now)
+    {
+        m_now = now;
+        m_nowSetAtMs = m_schedule.nowMs();
+    }
+    // The timers made on this host and running, and when the next one is due.
+    int activeTimers() const { return m_schedule.activeTimers(); }
+    std::optional<qint64> nextTimerMs() const { return m_schedule.nextDueMs(); }
 
     // What happened, in order.
     QList<Message> messages;
@@ -89,10 +102,15 @@ public:
     // When set, doEvents() also runs the real Qt event loop once.
     bool processRealEvents = false;
 
+protected:
+    std::unique_ptr<HostTimer> createTimer(QObject *context, std::function<void()> onTimeout,
+                                           Qt::TimerType type) override;
+
 private:
     Host *m_previous = nullptr;
-    QDateTime m_now;
+    VirtualSchedule m_schedule;
+    QDateTime m_now;           // the date and time when set, at m_nowSetAtMs of the clock
+    qint64 m_nowSetAtMs = 0;
     QTemporaryDir m_programFolder;
     QString m_programFolderSet;
-    qint64 m_monotonic = 0;
 };
