@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -139,9 +138,8 @@ ChimeiCtl_B::ChimeiCtl_B(QWidget *parent) : QWidget(parent)
     m_canvas.fill(Qt::white);
     clearStrip(kViewportHeight);
 
-    m_frameTimer = new QTimer(this);
-    m_frameTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_frameTimer, &QTimer::timeout, this, &ChimeiCtl_B::advanceScroll);
+    // Precise: a coarse timer's 5 % slack would make the steps uneven.
+    m_frameTimer = host().makeTimer(this, [this] { advanceScroll(); }, Qt::PreciseTimer);
     watchAncestors();
     // The dot faces are read when the first name is drawn (SetChimei), not here: a start
     // shows no name, and inflating the faces is a good part of its time.
@@ -510,7 +508,8 @@ void ChimeiCtl_B::advanceScroll()
             m_passRead = false;
             break;
         case Phase::Moving: {
-            m_clockUs = qMax(m_clockUs, nowUs - qint64(kMaxCatchUpMs) * 1000);
+            // A slow strip asks for wake-ups further apart than the limit: those are not late.
+            m_clockUs = qMax(m_clockUs, nowUs - qMax(qint64(kMaxCatchUpMs) * 1000, m_movingWaitUs));
             int top = m_stripTop;
             bool passEnded = false;
             while (m_clockUs + kStepUs <= nowUs) {
@@ -607,6 +606,7 @@ void ChimeiCtl_B::startPause(Phase phase, qint64 fromUs)
 // than a frame to reach its next whole dot; during a pause one wake-up at its end.
 void ChimeiCtl_B::scheduleTimer(qint64 nowUs)
 {
+    m_movingWaitUs = 0;
     if (m_phase == Phase::Stopped) {
         m_frameTimer->stop();
         return;
@@ -617,10 +617,14 @@ void ChimeiCtl_B::scheduleTimer(qint64 nowUs)
     } else if (m_speed > 0) {
         const double perStep = m_speed / 200.0;
         const double toNextDot = m_position - (m_stripTop - kDotSpacing / 2.0);
-        const qint64 steps = qint64(toNextDot / perStep) + 1;
+        // The position is a sum of steps, a hair off the exact one: waking a step early
+        // would find the dot not yet reached and wait a whole frame more.
+        const qint64 steps = qint64(toNextDot / perStep + 1e-6) + 1;
         dueUs = qMax(dueUs, steps * kStepUs - (nowUs - m_clockUs));
     }
     const int interval = int(std::clamp<qint64>((dueUs + 999) / 1000, 1, 60'000));
+    if (m_phase == Phase::Moving)
+        m_movingWaitUs = qint64(interval) * 1000;
     if (!m_frameTimer->isActive() || m_frameTimer->interval() != interval)
         m_frameTimer->start(interval);
 }

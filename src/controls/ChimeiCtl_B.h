@@ -12,8 +12,8 @@
 #include <memory>
 
 class DotFont;
+class HostTimer;
 class QFrame;
-class QTimer;
 class StripOnX;
 
 // The vertical stop-name strip of the fare board: the name is written top to bottom in cells
@@ -37,7 +37,8 @@ public:
     static constexpr int kScrollStepsPerSecond = 2000;
     static constexpr int kFrameMs = 16;
     // After a stall of the event loop the strip resumes where it stood instead of jumping:
-    // at most this much time is caught up in one frame.
+    // at most this much time (or the wait between its steps, when longer) is caught up in
+    // one frame.
     static constexpr int kMaxCatchUpMs = 100;
 
     explicit ChimeiCtl_B(QWidget *parent = nullptr);
@@ -114,8 +115,8 @@ public:
     // its last cell has not yet gone over the top.
     bool isMidPass() const { return m_phase == Phase::Moving && !m_passRead; }
 
-    // Runs the scroll steps due by the host's clock. The frame timer calls it; tests call it
-    // after moving the virtual clock.
+    // Runs the scroll steps due by the host's clock. The frame timer (a timer of the host,
+    // running only while a name scrolls) calls it.
     void advanceScroll();
 
     // Where the window is seen when the strip is drawn off the screen into another widget's
@@ -183,7 +184,8 @@ private:
     qint64 m_clockUs = 0;
     int m_passesRead = 0;
     bool m_passRead = false; // the pass under way has shown the last cell leave
-    QTimer *m_frameTimer = nullptr;
+    qint64 m_movingWaitUs = 0; // the wake-up asked for last while moving
+    std::unique_ptr<HostTimer> m_frameTimer;
 
     // On X, the window shown by the server while the viewport is on the screen whole, and
     // the widgets whose moves and showing move or show it (the viewport and its ancestors).

@@ -100,7 +100,6 @@ QImage TestChimeiOnX::drawn()
 void TestChimeiOnX::frame()
 {
     m_host->advance(ChimeiCtl_B::kFrameMs);
-    m_strip->advanceScroll();
 }
 
 void TestChimeiOnX::serverShowsTheStrip_data()
@@ -210,12 +209,14 @@ void TestChimeiOnX::enlargedElsewhere()
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     };
+    int moves = 0;
     for (int n = 0; n < 30; ++n) {
+        const int top = strip->stripTop();
         m_host->advance(ChimeiCtl_B::kFrameMs);
-        strip->advanceScroll();
+        moves += strip->stripTop() != top;
         QVERIFY2(onScreen() == enlarged(), qPrintable(QStringLiteral("frame %1, top %2").arg(n).arg(strip->stripTop())));
     }
-    QVERIFY(strip->stripTop() < 150);
+    QCOMPARE(moves, 30);
     strip->setShownIn(nullptr, QPoint(), 1);
     QVERIFY(!strip->isShownByServer());
 }

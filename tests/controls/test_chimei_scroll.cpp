@@ -12,6 +12,7 @@ namespace {
 
 const QString kSeven = QStringLiteral("市民病院前東口");   // 224-pixel strip, 608-pixel pass
 constexpr int kStepsPerMs = ChimeiCtl_B::kScrollStepsPerSecond / 1000;
+constexpr int kFrameMs = ChimeiCtl_B::kFrameMs;
 
 } // namespace
 
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void passAndPause();
+    void keepsScrollingOnItsOwn();
     void speedZeroBecomesOne();
     void wholeDotSteps_data();
     void wholeDotSteps();
@@ -39,8 +41,8 @@ private Q_SLOTS:
     void passesRead();
 
 private:
-    // Lets `ms` of virtual time pass, a frame at a time, as the frame timer would.
-    void run(int ms);
+    // Lets `ms` of virtual time pass; the strip's frame timer runs on the way.
+    void run(int ms) { m_host->advance(ms); }
 
     ScriptedHost *m_host = nullptr;
     ChimeiCtl_B *m_ctl = nullptr;
@@ -58,16 +60,6 @@ void TestChimeiScroll::cleanup()
     delete m_host;
 }
 
-void TestChimeiScroll::run(int ms)
-{
-    while (ms > 0) {
-        const int step = qMin(ms, ChimeiCtl_B::kFrameMs);
-        m_host->advance(step);
-        m_ctl->advanceScroll();
-        ms -= step;
-    }
-}
-
 void TestChimeiScroll::passAndPause()
 {
     m_ctl->setSpeed(200); // one pixel per step
@@ -81,20 +73,49 @@ void TestChimeiScroll::passAndPause()
     QCOMPARE(m_ctl->stripTop(), 192);
     run(1);
     QCOMPARE(m_ctl->stripTop(), 192);
-    run(100);
-    QCOMPARE(m_ctl->stripTop(), 192 - 100 * kStepsPerMs);
+    // Then the strip moves once a frame, by the steps of the frame.
+    run(kFrameMs - 1);
+    QCOMPARE(m_ctl->stripTop(), 192);
+    run(1);
+    QCOMPARE(m_ctl->stripTop(), 192 - kFrameMs * kStepsPerMs);
+    run(5 * kFrameMs);
+    QCOMPARE(m_ctl->stripTop(), 192 - 6 * kFrameMs * kStepsPerMs);
 
-    // 608 steps make the pass: 192 in, 224 through, 192 of background after the last cell.
-    run(304 - 100 - 1);
-    QCOMPARE(m_ctl->stripTop(), 192 - 606);
+    // 608 steps make the pass, 19 frames: 192 in, 224 through, 192 of background after the
+    // last cell.
+    run(13 * kFrameMs - 1);
+    QCOMPARE(m_ctl->stripTop(), 192 - 18 * kFrameMs * kStepsPerMs);
     run(1);
     QCOMPARE(m_ctl->stripTop(), 192);
 
     // Pause again, then the next pass from below.
     run(1499);
     QCOMPARE(m_ctl->stripTop(), 192);
-    run(2);
-    QCOMPARE(m_ctl->stripTop(), 192 - kStepsPerMs);
+    run(1);
+    QCOMPARE(m_ctl->stripTop(), 192);
+    run(kFrameMs);
+    QCOMPARE(m_ctl->stripTop(), 192 - kFrameMs * kStepsPerMs);
+}
+
+void TestChimeiScroll::keepsScrollingOnItsOwn()
+{
+    // Nothing but the clock moves it: through ten seconds of passes and pauses, every quarter
+    // of a second the strip stands where the pace puts it, give or take a frame's move.
+    m_ctl->setSpeed(20); // 200 pixels a second: a pass of 608 pixels takes 3.04 s
+    m_ctl->setScrollStartWait(1500);
+    m_ctl->SetChimei(kSeven);
+    auto expected = [](int ms) {
+        if (ms < 1500)
+            return 192.0;
+        const int inCycle = (ms - 1500) % (3040 + 1500);
+        return inCycle < 3040 ? 192 - inCycle * 0.2 : 192.0;
+    };
+    for (int ms = 250; ms <= 10'000; ms += 250) {
+        run(250);
+        QVERIFY2(qAbs(m_ctl->stripTop() - expected(ms)) <= 1 + kFrameMs * 0.2,
+                 qPrintable(QStringLiteral("at %1 ms: top %2, %3 expected").arg(ms).arg(m_ctl->stripTop()).arg(expected(ms))));
+    }
+    QCOMPARE(m_ctl->passesRead(), 2);
 }
 
 void TestChimeiScroll::speedZeroBecomesOne()
@@ -132,15 +153,17 @@ void TestChimeiScroll::wholeDotSteps()
     m_ctl->setScrollStartWait(0);
     const QString twenty = QStringLiteral("国立中央総合病院前北口通り三丁目交差点前");
     m_ctl->SetChimei(twenty);
+    // Without a wait the pause ends a millisecond on, and the frames follow from there.
+    run(1);
     // Within the first pass (it ends once the strip's top passes -832).
     int frames = 0;
     while (frames < 200 && m_ctl->stripTop() - speed * 16 * kStepsPerMs / 200 > -820) {
-        run(ChimeiCtl_B::kFrameMs);
+        run(kFrameMs);
         ++frames;
         const int top = m_ctl->stripTop();
         QVERIFY2(top % 2 == 0, qPrintable(QStringLiteral("frame %1: top %2").arg(frames).arg(top)));
     }
-    const double exact = 192.0 - frames * ChimeiCtl_B::kFrameMs * kStepsPerMs * speed / 200.0;
+    const double exact = 192.0 - (1 + frames * kFrameMs) * kStepsPerMs * speed / 200.0;
     QVERIFY2(qAbs(m_ctl->stripTop() - exact) <= 1,
              qPrintable(QStringLiteral("%1 against %2").arg(m_ctl->stripTop()).arg(exact)));
 }
@@ -178,8 +201,7 @@ void TestChimeiScroll::scrollRepaintsOnlyTheStrip()
     spy.rects = &painted;
     strip->Picture2()->installEventFilter(&spy);
     for (int frame = 0; frame < 10; ++frame) {
-        m_host->advance(ChimeiCtl_B::kFrameMs);
-        strip->advanceScroll();
+        m_host->advance(kFrameMs);
         QCoreApplication::processEvents();
     }
     QCOMPARE(board.paints, before);
@@ -241,8 +263,7 @@ void TestChimeiScroll::screenShowsTheStripAsDrawn()
     auto frame = [&]() {
         const int before = strip->stripTop();
         paintedRows = 0;
-        m_host->advance(ChimeiCtl_B::kFrameMs);
-        strip->advanceScroll();
+        m_host->advance(kFrameMs);
         QCoreApplication::processEvents();
         const int painted = paintedRows;
         const QImage shown = board.screen()
@@ -257,12 +278,13 @@ void TestChimeiScroll::screenShowsTheStripAsDrawn()
     };
 
     strip->SetChimei(kSeven);
-    int movedPixels = 0;
+    int moves = 0, movesWithin = 0;
     for (int n = 0; n < 2000 && strip->passesRead() < 1; ++n) {
         const Frame f = frame();
         QVERIFY2(f.same, where("frame", n).constData());
+        moves += f.moved > 0;
         if (f.moved > 0 && f.moved < window.height()) {
-            ++movedPixels;
+            ++movesWithin;
             QVERIFY2(f.painted <= f.moved, qPrintable(QStringLiteral("frame %1: %2 rows painted for a step of %3")
                                                           .arg(n)
                                                           .arg(f.painted)
@@ -270,7 +292,9 @@ void TestChimeiScroll::screenShowsTheStripAsDrawn()
         }
     }
     QCOMPARE(strip->passesRead(), 1);
-    QVERIFY(movedPixels > 0);
+    QVERIFY(moves > 0);
+    // A frame's move that stays within the window moved the pixels on the screen.
+    QCOMPARE(movesWithin > 0, speed * kStepsPerMs * kFrameMs / 200 < window.height());
     // On through the end of the pass, the pause and into the next pass, then a new name.
     for (int n = 0; n < 150; ++n)
         QVERIFY2(frame().same, where("after the pass, frame", n).constData());
@@ -284,11 +308,12 @@ void TestChimeiScroll::noWaitReentersAtOnce()
     m_ctl->setSpeed(2000); // ten pixels per step
     m_ctl->setScrollStartWait(0);
     m_ctl->SetChimei(kSeven);
-    // Step 61 ends the pass at 192 - 610 <= -416; step 62 already moves again.
-    run(61 / kStepsPerMs);
-    QCOMPARE(m_ctl->stripTop(), 192 - 600);
-    run(1);
-    QCOMPARE(m_ctl->stripTop(), 182);
+    // The frames come at 1, 17 and 33 ms. Step 61 (30.5 ms) ends the pass at
+    // 192 - 610 <= -416; the frame at 33 ms already shows steps 62 to 66 of the next.
+    run(1 + kFrameMs);
+    QCOMPARE(m_ctl->stripTop(), 192 - (1 + kFrameMs) * kStepsPerMs * 10);
+    run(kFrameMs);
+    QCOMPARE(m_ctl->stripTop(), 192 - ((1 + 2 * kFrameMs) * kStepsPerMs - 61) * 10);
 }
 
 void TestChimeiScroll::newNameEndsScroll_data()
@@ -310,13 +335,15 @@ void TestChimeiScroll::newNameEndsScroll()
     m_ctl->setSpeed(200);
     m_ctl->setScrollStartWait(1000);
     m_ctl->SetChimei(kSeven);
-    run(1100);
+    run(1200);
     QVERIFY(m_ctl->stripTop() < 0);
 
     m_ctl->SetChimei(next);
     const QImage drawn = m_ctl->Picture1();
     QCOMPARE(m_ctl->stripTop(), top);
     QCOMPARE(m_ctl->isScrolling(), scrolls);
+    // A name that stands still leaves no timer running.
+    QCOMPARE(m_host->activeTimers(), scrolls ? 1 : 0);
     // Half a second on: a still name has not moved; a new long one is still in its pause.
     run(500);
     QCOMPARE(m_ctl->stripTop(), top);
@@ -328,11 +355,14 @@ void TestChimeiScroll::speedChangeTakesEffectAtOnce()
     m_ctl->setSpeed(200);
     m_ctl->setScrollStartWait(0);
     m_ctl->SetChimei(kSeven);
-    run(10);
-    QCOMPARE(m_ctl->stripTop(), 192 - 10 * kStepsPerMs);
+    // Between the frames at 17 and 33 ms: what ran at the old speed shows at once, the rest
+    // of the frame runs at the new one.
+    run(1 + kFrameMs + 6);
+    QCOMPARE(m_ctl->stripTop(), 192 - (1 + kFrameMs) * kStepsPerMs);
     m_ctl->setSpeed(400);
+    QCOMPARE(m_ctl->stripTop(), 192 - (1 + kFrameMs + 6) * kStepsPerMs);
     run(10);
-    QCOMPARE(m_ctl->stripTop(), 192 - 10 * kStepsPerMs - 20 * kStepsPerMs);
+    QCOMPARE(m_ctl->stripTop(), 192 - (1 + kFrameMs + 6) * kStepsPerMs - 10 * kStepsPerMs * 2);
 }
 
 void TestChimeiScroll::faceChangesWaitForNextName()
@@ -354,28 +384,29 @@ void TestChimeiScroll::backColourBlanksMovingStrip()
     m_ctl->setSpeed(200);
     m_ctl->setScrollStartWait(0);
     m_ctl->SetChimei(kSeven);
-    run(100);
+    run(1 + 6 * kFrameMs);
     m_ctl->setBackColor(0x203040);
-    run(10);
+    run(kFrameMs);
     const QImage strip = m_ctl->Picture1();
     QCOMPARE(strip.height(), 224);
     for (int y = 0; y < strip.height(); ++y)
         for (int x = 0; x < strip.width(); ++x)
             QCOMPARE(QColor(strip.pixel(x, y)), colourFromBgr(0x203040));
-    QCOMPARE(m_ctl->stripTop(), 192 - 110 * kStepsPerMs);
+    QCOMPARE(m_ctl->stripTop(), 192 - (1 + 7 * kFrameMs) * kStepsPerMs);
 }
 
 void TestChimeiScroll::stallDoesNotJump()
 {
-    // Three seconds without a frame (the event loop was blocked): the strip carries on from
-    // where it stood, catching up no more than one frame's limit.
+    // Three seconds without a frame (the program's thread was busy): the late frame carries
+    // on from where the strip stood, catching up no more than one frame's limit.
     m_ctl->setSpeed(200);
     m_ctl->setScrollStartWait(0);
     m_ctl->SetChimei(kSeven);
-    run(20);
+    run(1 + kFrameMs);
     const int before = m_ctl->stripTop();
-    m_host->advance(3000);
-    m_ctl->advanceScroll();
+    m_host->stall(3000);
+    QCOMPARE(m_ctl->stripTop(), before);
+    m_host->doEvents();
     QCOMPARE(m_ctl->stripTop(), before - ChimeiCtl_B::kMaxCatchUpMs * kStepsPerMs);
 }
 
