@@ -43,7 +43,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <algorithm>
 #include <utility>

@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -302,7 +301,12 @@ void AudioEngine::startSoon()
         ensureStarted();
         return;
     }
-    QTimer::singleShot(kDeferredStartMs, app, [this] { ensureStarted(); });
+    // Called from a worker, the program's thread sets the timer when it next runs events.
+    QMetaObject::invokeMethod(app, [this, app] {
+        m_startTimer = host().makeTimer(app, [this] { ensureStarted(); });
+        m_startTimer->setSingleShot(true);
+        m_startTimer->start(kDeferredStartMs);
+    });
 }
 
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HostTimer.h"
 #include "sound/SoundSource.h"
 
 #include <QHash>
@@ -66,8 +67,8 @@ public:
     // program's thread, which owns device discovery.
     void start();
     // Starts the output a moment after the program's thread runs its event loop (the windows
-    // are up by then), so that neither the start nor the first sound waits for the server;
-    // at once without an application.
+    // are up by then), so that neither the start nor the first sound waits for the server:
+    // on a timer of the host, set in the program's thread; at once without an application.
     void startSoon();
     // Stops the output thread (at program end); the next sound starts a new output.
     void shutdown();
@@ -94,4 +95,5 @@ private:
     QString m_outputName;
     QHash<QString, Channel> m_channels;
     std::shared_ptr<Voice> m_speech;
+    std::unique_ptr<HostTimer> m_startTimer; // the program's thread's alone
 };
