@@ -4,8 +4,6 @@
 #include "sound/AudioEngine.h"
 #include "sound/Mixer.h"
 
-#include <QTimer>
-
 namespace {
 
 constexpr int kFramesPerSecond = 30;
@@ -29,10 +27,8 @@ void LiveRecording::setPicturesMaker(PicturesMaker maker)
 LiveRecording::LiveRecording(Form1 &board, Forms &forms, QObject *parent)
     : QObject(parent), m_board(board), m_forms(forms)
 {
-    m_timer = new QTimer(this);
-    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer = host().makeTimer(this, [this] { tick(); }, Qt::PreciseTimer);
     m_timer->setInterval(1000 / kFramesPerSecond);
-    connect(m_timer, &QTimer::timeout, this, &LiveRecording::tick);
 }
 
 LiveRecording::~LiveRecording()

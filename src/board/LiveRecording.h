@@ -13,9 +13,9 @@
 #include <mutex>
 #include <vector>
 
-class QTimer;
 class Form1;
 class Forms;
+class HostTimer;
 
 // A recording of the board as it is shown and of the program's own sound, in real time,
 // while the user works: a constant 30 pictures a second, the mixer's output as it reaches
@@ -68,10 +68,6 @@ public:
     qint64 elapsedMs() const;
     QString error() const { return m_error.isEmpty() ? m_encoder.error() : m_error; }
 
-    // Writes the pictures and sound due by the host's clock; the timer calls it, tests
-    // call it after moving the virtual clock.
-    void tick();
-
 Q_SIGNALS:
     // After each tick while recording (the console shows the time in its title).
     void ticked(qint64 elapsedMs);
@@ -86,6 +82,9 @@ private:
         bool open = true;
         std::vector<float> samples;
     };
+    // Writes the pictures and sound due by the host's clock; a timer of the host runs it
+    // every picture time.
+    void tick();
     void addSilenceUntil(qint64 samples);
     void finish();
 
@@ -93,7 +92,7 @@ private:
     Forms &m_forms;
     EncoderThread m_encoder;
     std::unique_ptr<Pictures> m_pictures;
-    QTimer *m_timer = nullptr;
+    std::unique_ptr<HostTimer> m_timer;
     bool m_recording = false;
     qint64 m_startMs = 0;
     qint64 m_frames = 0;

@@ -7,6 +7,7 @@
 #include "ScriptedHost.h"
 
 #include "board/BoardCapture.h"
+#include "board/BoardPicture.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/LiveRecording.h"
@@ -120,18 +121,20 @@ void choose(RecordDialog &dialog, bool fullHd, bool title, bool band)
     dialog.bandBox()->setChecked(band);
 }
 
-// Lets `ms` of the live board go by on the host's clock, a picture time at a time, a
-// little late now and then, the sound reaching the output as it goes.
-void record(ScriptedHost &host, LiveRecording &recording, int ms, const std::function<void(int)> &at = {})
+// Lets `ms` of the live board go by on the host's clock, the sound reaching the output as
+// it goes; now and then the program's thread is busy for a tenth of a second, and the
+// pictures it missed come late. `at` sees the time gone by before each step.
+void record(ScriptedHost &host, int ms, const std::function<void(int)> &at = {})
 {
-    for (int done = 0, i = 0; done < ms; ++i) {
+    constexpr int kStepMs = 10;
+    for (int done = 0; done < ms;) {
         if (at)
             at(done);
-        const int step = 1000 / 30 + (i % 3 == 0);
-        host.advance(step);
-        done += step;
+        const int busy = done % 500 == 250 ? 100 : 0;
+        host.stall(busy);
+        host.advance(kStepMs);
+        done += busy + kStepMs;
         AudioEngine::instance().catchUp();
-        recording.tick();
     }
 }
 
@@ -166,6 +169,7 @@ private Q_SLOTS:
     void initTestCase();
     void proposesTheRouteAndTheDay_data();
     void proposesTheRouteAndTheDay();
+    void recordsAt1080pInTheRecordersLayout_data();
     void recordsAt1080pInTheRecordersLayout();
     void keepsTheChoicesForTheNextStart();
     void cancelRecordsNothing_data();
@@ -212,8 +216,19 @@ void TestRecordDialog::proposesTheRouteAndTheDay()
     QVERIFY(desk.host.dialogFilters.first().startsWith(QStringLiteral("MP4 (*.mp4)")));
 }
 
+void TestRecordDialog::recordsAt1080pInTheRecordersLayout_data()
+{
+    QTest::addColumn<int>("boardScale"); // as the board is shown
+    QTest::addColumn<bool>("glow");
+    QTest::newRow("1x pixels") << 1 << false;
+    QTest::newRow("2x pixels") << 2 << false;
+    QTest::newRow("2x glow") << 2 << true;
+}
+
 void TestRecordDialog::recordsAt1080pInTheRecordersLayout()
 {
+    QFETCH(int, boardScale);
+    QFETCH(bool, glow);
     Desk desk;
     const QString path = QDir(desk.videos).filePath(QStringLiteral("live.mp4"));
     const QString tone = desk.dir.filePath(QStringLiteral("tone.wav"));
@@ -223,8 +238,12 @@ void TestRecordDialog::recordsAt1080pInTheRecordersLayout()
     {
         Program program(desk);
         program.setRoute(10);
+        program.board.setLedDrawing(glow ? LedDrawing::Glow : LedDrawing::Pixels);
+        program.board.setScale(boardScale);
         const QString title = program.forms.ctl().windowTitle();
-        board = program.board.grab().toImage();
+        // The board as shown, at its own size.
+        board = boardPicture(program.board).scaled(program.board.size() / boardScale, Qt::IgnoreAspectRatio,
+                                                   Qt::SmoothTransformation);
         whenTheDialogShows([](RecordDialog &dialog) {
             // As the dialog starts the first time: 1080p with the title and the band.
             QVERIFY(dialog.fullHdButton()->isChecked());
@@ -237,8 +256,8 @@ void TestRecordDialog::recordsAt1080pInTheRecordersLayout()
         QVERIFY(program.recording().isRecording());
         QCOMPARE(program.capture().recordingEntry()->text(), BoardCaptureTexts::kStopRecording);
         // A sound half a second in.
-        record(desk.host, program.recording(), 1500, [&tone](int ms) {
-            if (ms >= 500 && ms < 500 + 1000 / 30)
+        record(desk.host, 1500, [&tone](int ms) {
+            if (ms == 500)
                 PlaySnd(tone, QStringLiteral("tone"), false, 0);
         });
         QCOMPARE(program.forms.ctl().windowTitle(), title + QStringLiteral("（録画中 00:01）"));
@@ -266,13 +285,16 @@ void TestRecordDialog::recordsAt1080pInTheRecordersLayout()
     QVERIFY2(media.peak(0, 3.0) < 0.01, qPrintable(QString::number(media.peak(0, 3.0))));
     QVERIFY2(media.peak(3.3, 3.6) > 0.2, qPrintable(QString::number(media.peak(3.3, 3.6))));
 
-    // The board as large as fits with the band under it, centred on black: at the board's
-    // proportions, the board's pixels a whole number of the frame's (the pixel look).
+    // The board as large as fits with the band under it, centred on black, whatever the
+    // scale it is shown at: in the pixel look each of its pixels a whole number of the
+    // frame's, glowing at any scale.
     const QImage &frame = media.frame;
-    const int scale = std::min(1920 / board.width(), 1080 / (board.height() + kBandHeight));
-    const QSize shown(board.width() * scale, (board.height() + kBandHeight) * scale);
+    const double fits = std::min(1920.0 / board.width(), 1080.0 / (board.height() + kBandHeight));
+    const double scale = glow ? fits : std::floor(fits);
+    const QSize shown(int(std::lround(board.width() * scale)), int(std::lround((board.height() + kBandHeight) * scale)));
     const QRect whole(QPoint((1920 - shown.width()) / 2, (1080 - shown.height()) / 2), shown);
-    const QRect bandArea(whole.left(), whole.top() + board.height() * scale, whole.width(), kBandHeight * scale);
+    const int boardHeight = int(std::lround(board.height() * scale));
+    const QRect bandArea(whole.left(), whole.top() + boardHeight, whole.width(), whole.height() - boardHeight);
     QVERIFY(lit(frame, whole.adjusted(0, 0, 0, -bandArea.height())) > 20000);
     QVERIFY(lit(frame, bandArea) > 500);
     QCOMPARE(lit(frame, QRect(0, 0, 1920, whole.top() - 2)), 0);
@@ -280,13 +302,14 @@ void TestRecordDialog::recordsAt1080pInTheRecordersLayout()
     QCOMPARE(lit(frame, QRect(0, 0, whole.left() - 2, 1080)), 0);
     QCOMPARE(lit(frame, QRect(whole.right() + 3, 0, 1920, 1080)), 0);
     // The board's picture in it is the board as shown, enlarged.
-    const QImage inFrame = frame.copy(QRect(whole.topLeft(), board.size() * scale))
+    const QImage inFrame = frame.copy(QRect(whole.topLeft(), QSize(whole.width(), boardHeight)))
                                .scaled(board.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     int near = 0;
     for (int y = 0; y < board.height(); y += 4)
         for (int x = 0; x < board.width(); x += 4)
             near += std::abs(qGray(inFrame.pixel(x, y)) - qGray(board.pixel(x, y))) < 48;
-    QVERIFY2(near > board.width() * board.height() / 16 * 9 / 10, qPrintable(QString::number(near)));
+    QVERIFY2(near > board.width() * board.height() / 16 * 9 / 10,
+             qPrintable(QStringLiteral("%1 of %2").arg(near).arg(board.width() * board.height() / 16)));
 
     // The title card: dots in the middle, nothing where the band will be.
     QVERIFY(!card.isNull());
@@ -315,7 +338,7 @@ void TestRecordDialog::keepsTheChoicesForTheNextStart()
         program.capture().startRecording();
         QVERIFY(program.recording().isRecording());
         // Half a second in, the board is rebuilt for a narrower model of five columns.
-        record(desk.host, program.recording(), 1000, [&program, &narrow](int ms) {
+        record(desk.host, 1000, [&program, &narrow](int ms) {
             if (ms >= 500 && program.board.model().columns != 5)
                 program.board.setModel(narrow);
         });
@@ -407,7 +430,7 @@ void TestRecordDialog::unwritableFolderIsAskedAgain()
     const QString proposal = QDir(desk.videos).filePath(QStringLiteral("77系統_2027-01-04.mp4"));
     QCOMPARE(desk.host.suggestedFiles, (QStringList{proposal, proposal}));
     QVERIFY(program.recording().isRecording());
-    record(desk.host, program.recording(), 200);
+    record(desk.host, 200);
     QVERIFY(program.recording().stop());
     QCOMPARE(filesIn(desk.videos), QStringList{QStringLiteral("good.mp4")});
     QVERIFY(!QFileInfo(bad).isDir());
