@@ -2,18 +2,23 @@
 
 #include "boardmodel/BoardModel.h"
 #include "console/BoardRefresh.h"
+#include "controls/LedDrawing.h"
 
+#include <QColor>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 
 class QMenu;
+class QPainter;
 class QWidget;
 struct SettingsRecord;
 
 // How a fare board is told what to show. The console, the settings and the settings file
 // reach the board through here alone: the board keeps its cells, ticket numbers, strip and
 // clock to itself and shows what it is told in its own way (the LED board in cells of
-// seven-segment digits and a dot strip).
+// seven-segment digits and a dot strip, the LCD in two screens). Snapshots and recordings
+// take its picture, pages and name through here too.
 class BoardDisplay
 {
 public:
@@ -86,4 +91,34 @@ public:
     virtual void GetFormInfo(SettingsRecord &record) const = 0;
     virtual void SetFormInfo(const SettingsRecord &record) = 0;
     virtual void DeleteRgn() = 0;
+
+    // ---- What a snapshot or a recording takes of it
+    // The pages that take turns for the route in force (1: none), and page `page`
+    // (0-based) shown now, the turns going on from it.
+    virtual int pagesInUse() const { return 1; }
+    virtual void showPage(int /*page*/) {}
+    // Moves what runs on the host's clock (the strip's scroll, the pages, the stop's
+    // languages) up to the host's time, as its timers would have.
+    virtual void catchUp() {}
+    // The stop's name on its way: still coming into view (a scrolling name's first cells
+    // not yet in the window), being read the first time (a long name not yet passed whole,
+    // the names of the stop's languages not yet all shown), or partway through a pass.
+    struct NameProgress
+    {
+        bool comingIntoView = false;
+        bool firstReading = false;
+        bool midPass = false;
+    };
+    virtual NameProgress nameProgress() const { return {}; }
+    // How its lights are drawn enlarged, and the colour of its strip's lit dots, which a
+    // recording's title and band take.
+    virtual LedDrawing ledDrawing() const { return LedDrawing::Pixels; }
+    virtual QColor dotColour() const { return QColor(255, 160, 0); }
+    // Its picture: the size at the board's own scale (pixels); whether it is drawn anew at
+    // any size (the LCD's screens) rather than from its own pixels at whole scales (the LED
+    // board); and `parts` of it (its own pixels, none for all of it) drawn into `target` of
+    // `painter`'s device, at that device's resolution. A stand-in draws nothing.
+    virtual QSize pictureSize() const { return model().boardPixels(); }
+    virtual bool drawsAtAnySize() const { return false; }
+    virtual void drawPicture(QPainter & /*painter*/, const QRect & /*target*/, const QRegion & /*parts*/ = QRegion()) {}
 };

@@ -151,6 +151,7 @@ void Form1::hostLcd(const BoardModel *model)
         options.languageSeconds = model->lcd.languageSeconds;
         m_lcdModel = *model;
         m_lcd = new LcdDisplay(options, this);
+        m_lcd->setLedDrawing(m_ledDrawing);
         // Presses and the menu fall through to the board, which drags and opens it.
         m_lcd->show();
         m_lcd->raise();
@@ -487,6 +488,8 @@ void Form1::setLedDrawing(LedDrawing drawing)
         return;
     m_ledDrawing = drawing;
     applyLedDrawing();
+    if (m_lcd)
+        m_lcd->setLedDrawing(drawing);
     if (m_scale > 1) {
         allocateFaceImage();
         redrawWholeFace();
@@ -657,6 +660,41 @@ void Form1::blankCells()
 {
     for (int k = 1; k <= cellCount(); ++k)
         Degit(k)->setValue(QStringLiteral(" "));
+}
+
+void Form1::catchUp()
+{
+    m_chimeiCtl->advanceScroll();
+    advancePages();
+}
+
+BoardDisplay::NameProgress Form1::nameProgress() const
+{
+    const ChimeiCtl_B &strip = *m_chimeiCtl;
+    NameProgress progress;
+    progress.comingIntoView = strip.isScrolling() && strip.stripTop() > 0;
+    progress.firstReading = strip.isScrolling() && strip.passesRead() == 0;
+    progress.midPass = strip.isMidPass();
+    return progress;
+}
+
+QColor Form1::dotColour() const
+{
+    return colourFromBgr(m_chimeiCtl->ForeColor());
+}
+
+void Form1::drawPicture(QPainter &painter, const QRect &target, const QRegion &parts)
+{
+    // The controls draw themselves at the painter's scale (the glow look at 2 or 3).
+    const QSize size = pictureSize();
+    const QRegion drawn = parts.isEmpty() ? QRegion(QRect(QPoint(0, 0), size)) : parts;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(qreal(target.width()) / size.width(), qreal(target.height()) / size.height());
+    painter.setClipRegion(drawn);
+    painter.fillRect(drawn.boundingRect(), Qt::black);
+    render(&painter, drawn.boundingRect().topLeft(), drawn);
+    painter.restore();
 }
 
 // The region was handed to the window system with the window; nothing to release here.

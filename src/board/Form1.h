@@ -83,6 +83,13 @@ public:
     CellFormat cellFormat(int k) const override;
     void setCellFormat(int k, const CellFormat &format) override;
     void blankCells() override;
+    // The strip's scroll and the pages, by the host's clock.
+    void catchUp() override;
+    NameProgress nameProgress() const override;
+    QColor dotColour() const override;
+    // The window as it is drawn, at the scale it is shown.
+    QSize pictureSize() const override { return size(); }
+    void drawPicture(QPainter &painter, const QRect &target, const QRegion &parts = QRegion()) override;
 
     // Read back: fare cells 1..cellCount() and the hidden information cell 0.
     M_Degit *Degit(int k) const { return m_degit.at(size_t(k)); }
@@ -94,10 +101,10 @@ public:
     // Paging. The pages in turn for a route whose tickets run to `lastTicket` (0 for none:
     // no paging); a change starts again at the first page.
     void setLastTicket(int lastTicket);
-    int pagesInUse() const { return m_pagesInUse; }
+    int pagesInUse() const override { return m_pagesInUse; }
     // The page shown (0-based), and showing one now (the turns go on from it).
     int page() const { return m_page; }
-    void showPage(int page);
+    void showPage(int page) override;
     // Shows the page that is due by the host's clock; the page timer calls it, and so does
     // whatever moves a virtual clock.
     void advancePages();
@@ -128,7 +135,7 @@ public:
     int fittingScale(int wanted) const;
     // How the board's lights are drawn when it is scaled (LedDrawing.h); the board reads it
     // from the side settings when it loads. At scale 1 both drawings look the same.
-    LedDrawing ledDrawing() const { return m_ledDrawing; }
+    LedDrawing ledDrawing() const override { return m_ledDrawing; }
     void setLedDrawing(LedDrawing drawing);
     // The right-click menu, where features of ours add their entries.
     BoardMenu *menu() const { return m_menu; }

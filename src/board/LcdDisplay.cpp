@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "settings/SettingsRecord.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -16,16 +17,19 @@ constexpr int kBrightness[] = {55, 80, 100};
 
 } // namespace
 
-LcdDisplay::LcdDisplay(const Options &options, QWidget *parent) : QWidget(parent), m_options(options)
+LcdDisplay::LcdDisplay(const Options &options, QWidget *parent)
+    : QWidget(parent), m_options(options), m_panes(lcdPanes(options.screen, options.screens))
 {
     m_model.id = QStringLiteral("lcd");
     m_model.name = QStringLiteral("LCD");
+    m_model.kind = BoardModel::Kind::Lcd;
     // Every ticket a fare row holds, in cells of its own pages.
     m_model.rows = 10;
     m_model.columns = 15;
     m_model.pages = 1;
     m_model.pageSeconds = options.pageSeconds;
-    const QSize window(options.screen.width() * 2 / 3, options.screen.height() / 3);
+    // The window shows the screens at a third of their resolution.
+    const QSize window = m_panes.picture / 3;
     m_model.board = window * kTwipsPerPixel;
     resize(window);
     m_turnTimer = new QTimer(this);
@@ -34,6 +38,12 @@ LcdDisplay::LcdDisplay(const Options &options, QWidget *parent) : QWidget(parent
     m_turnTimer->start();
     m_state.message = options.message;
     m_state.now = host().now();
+}
+
+void LcdDisplay::changed()
+{
+    m_shownDue = true;
+    update();
 }
 
 void LcdDisplay::restartTurns()
@@ -56,7 +66,7 @@ void LcdDisplay::advanceTurns()
     if (page != m_state.page || language != m_state.languageTurn || minute) {
         m_state.page = page;
         m_state.languageTurn = language;
-        update();
+        changed();
     }
 }
 
@@ -65,10 +75,10 @@ void LcdDisplay::showRoute(const BoardRoute &route)
     if (route == m_state.route)
         return;
     m_state.route = route;
-    m_table = layOutFareTable(std::max(0, route.lastTicket - route.firstTicket + 1), m_options.screen,
-                              LcdTableLimits::forHeight(m_options.screen.height()));
+    m_table = layOutFareTable(std::max(0, route.lastTicket - route.firstTicket + 1), m_panes.fares.size(),
+                              LcdTableLimits::forHeight(m_panes.fares.height()));
     restartTurns();
-    update();
+    changed();
 }
 
 void LcdDisplay::showRefresh(const BoardRefresh &refresh)
@@ -80,25 +90,25 @@ void LcdDisplay::showRefresh(const BoardRefresh &refresh)
     }
     m_state.refresh = refresh;
     m_notice.clear();
-    update();
+    changed();
 }
 
 void LcdDisplay::showStopName(const QString &name)
 {
     m_notice = m_state.refresh && name == m_state.refresh->stopName ? QString() : name;
-    update();
+    changed();
 }
 
 void LcdDisplay::showLampTest()
 {
     m_lampTest = true;
-    update();
+    changed();
 }
 
 void LcdDisplay::showZeros()
 {
     m_lampTest = false;
-    update();
+    changed();
 }
 
 void LcdDisplay::clearDisplay()
@@ -107,13 +117,13 @@ void LcdDisplay::clearDisplay()
     m_state.refresh.reset();
     m_state.route = BoardRoute();
     m_table = LcdFareTable();
-    update();
+    changed();
 }
 
 void LcdDisplay::resumeDisplay()
 {
     m_cleared = false;
-    update();
+    changed();
 }
 
 void LcdDisplay::setStripPace(qint16 speed, int startWait)
@@ -125,7 +135,7 @@ void LcdDisplay::setStripPace(qint16 speed, int startWait)
 void LcdDisplay::showBacklightState(int state)
 {
     m_backlight = std::clamp(state, 0, 2);
-    update();
+    changed();
 }
 
 BoardDisplay::CellFormat LcdDisplay::cellFormat(int k) const
@@ -151,36 +161,76 @@ void LcdDisplay::SetFormInfo(const SettingsRecord &record)
          int(std::lround(record.BoardPos.BoardTop / double(kTwipsPerPixel))));
 }
 
-QImage LcdDisplay::screens() const
+void LcdDisplay::showPage(int page)
 {
-    const QSize screen = m_options.screen;
-    QImage picture(screen.width() * 2, screen.height(), QImage::Format_RGB32);
+    page = std::clamp(page, 0, pagesInUse() - 1);
+    // The turns go on as if the first page had been shown that many turns ago.
+    m_pageOriginMs = host().monotonicMs() - page * qint64(m_options.pageSeconds) * 1000;
+    m_state.page = page;
+    changed();
+}
+
+BoardDisplay::NameProgress LcdDisplay::nameProgress() const
+{
+    NameProgress progress;
+    if (!m_state.refresh || m_cleared)
+        return progress;
+    const qint64 languages = qint64(lcdNameRound(m_state.refresh->stop).size());
+    progress.firstReading = languages > 1
+        && host().monotonicMs() - m_languageOriginMs < languages * m_options.languageSeconds * 1000;
+    return progress;
+}
+
+namespace {
+
+// `r` of a picture of `from` pixels, in one of `to` pixels.
+QRect scaled(const QRect &r, const QSize &from, const QSize &to)
+{
+    const double sx = double(to.width()) / from.width(), sy = double(to.height()) / from.height();
+    const QPoint topLeft(int(std::lround(r.left() * sx)), int(std::lround(r.top() * sy)));
+    const QPoint end(int(std::lround((r.right() + 1) * sx)), int(std::lround((r.bottom() + 1) * sy)));
+    return QRect(topLeft, end - QPoint(1, 1));
+}
+
+} // namespace
+
+QImage LcdDisplay::picture(const QSize &size) const
+{
+    QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::black);
-    if (m_cleared)
+    if (m_cleared || size.isEmpty())
         return picture; // blank screens
-    QImage left(screen, QImage::Format_RGB32), right(screen, QImage::Format_RGB32);
+    QPainter p(&picture);
     if (m_lampTest) {
-        // The test pattern: bars of the primaries and white across both screens.
-        QPainter p(&picture);
+        // The test pattern: bars of the primaries and white across the screens.
         const QColor bars[] = {Qt::white, Qt::red, Qt::green, Qt::blue, Qt::cyan, Qt::magenta, Qt::yellow, Qt::black};
-        const int width = picture.width() / 8;
-        for (int i = 0; i < 8; ++i)
-            p.fillRect(i * width, 0, width, picture.height(), bars[i]);
+        for (int i = 0; i < 8; ++i) {
+            const int left = size.width() * i / 8, right = size.width() * (i + 1) / 8;
+            p.fillRect(left, 0, right - left, size.height(), bars[i]);
+        }
         return picture;
     }
+    // Each pane drawn at the picture's own resolution: the fare table's places, laid out on
+    // the screen's pixels, scaled to it; the next stop laid out on its pane as it is here.
     const LcdStyle &style = m_options.style;
+    const QSize whole = m_panes.picture;
+    const QRect fares = scaled(m_panes.fares, whole, size), stop = scaled(m_panes.stop, whole, size);
+    QImage left(fares.size(), QImage::Format_RGB32), right(stop.size(), QImage::Format_RGB32);
     left.fill(style.ground);
     right.fill(style.ground);
-    drawLcdTexts(left, lcdFareTexts(m_state, m_table), style);
-    std::vector<LcdText> stop = lcdStopTexts(m_state, screen);
+    std::vector<LcdText> table = lcdFareTexts(m_state, m_table);
+    for (LcdText &text : table)
+        text.box = scaled(text.box, m_panes.fares.size(), fares.size());
+    drawLcdTexts(left, table, style);
+    const QSize pane = stop.size();
+    std::vector<LcdText> next = lcdStopTexts(m_state, pane);
     if (!m_notice.isEmpty())
-        stop.push_back({LcdText::Role::Next, QRect(screen.width() / 30, screen.height() * 32 / 100,
-                                                   screen.width() * 94 / 100, screen.height() * 28 / 100),
+        next.push_back({LcdText::Role::Next, QRect(pane.width() / 30, pane.height() * 32 / 100,
+                                                   pane.width() * 94 / 100, pane.height() * 28 / 100),
                         m_notice});
-    drawLcdTexts(right, stop, style);
-    QPainter p(&picture);
-    p.drawImage(0, 0, left);
-    p.drawImage(screen.width(), 0, right);
+    drawLcdTexts(right, next, style);
+    p.drawImage(fares.topLeft(), left);
+    p.drawImage(stop.topLeft(), right);
     // The backlight dims the whole picture.
     const int dim = 100 - kBrightness[m_backlight];
     if (dim > 0)
@@ -188,11 +238,24 @@ QImage LcdDisplay::screens() const
     return picture;
 }
 
-void LcdDisplay::paintEvent(QPaintEvent *)
+const QImage &LcdDisplay::shown() const
+{
+    if (m_shownDue || m_shown.size() != size()) {
+        m_shown = picture(size());
+        m_shownDue = false;
+    }
+    return m_shown;
+}
+
+void LcdDisplay::drawPicture(QPainter &painter, const QRect &target, const QRegion &)
+{
+    // Drawn whole: a change redraws most of a screen anyway.
+    painter.drawImage(target.topLeft(), target.size() == size() ? shown() : picture(target.size()));
+}
+
+void LcdDisplay::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    // Two screens side by side, scaled to the widget with the black between them.
-    p.fillRect(rect(), Qt::black);
-    p.drawImage(rect(), screens());
+    const QRect r = event->rect();
+    p.drawImage(r, shown(), r);
 }

@@ -3,18 +3,21 @@
 #include "board/BoardDisplay.h"
 #include "board/LcdScreens.h"
 
+#include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 
 class QTimer;
 
-// A two-screen LCD fare display, told what to show as any board is: the fare table of the
-// tickets in use in pages on the left screen, the next stop and the two after it on the
-// right. Each screen is drawn at its own resolution (16:9) and scaled to the widget. Pages
-// and the stop's languages take turns on the host's clock (advanceTurns()). The look
-// settings of the LED board (digit and strip colours, panels) mean nothing here and are
-// kept only as far as the settings file asks (the cell formats).
+// An LCD fare display, told what to show as any board is: the fare table of the tickets in
+// use in pages on the left screen, the next stop and the two after it on the right (or both
+// on one screen). The fare table is laid out on the screens' own resolution (16:9, 1920 ×
+// 1080); every picture of them, the widget's too, is drawn anew at its own size. Pages and
+// the stop's languages take turns on the host's clock (advanceTurns()). The look settings of
+// the LED board (digit and strip colours, panels) mean nothing here and are kept only as far
+// as the settings file asks (the cell formats).
 class LcdDisplay : public QWidget, public BoardDisplay
 {
 public:
@@ -25,14 +28,18 @@ public:
         QString message;
         int pageSeconds = 5;
         int languageSeconds = 3;
+        int screens = 2; // 1: the fare table and the next stop share one screen
     };
     explicit LcdDisplay(const Options &options, QWidget *parent = nullptr);
 
-    // What the screens show now, the fare table's layout and the pictures of both screens
-    // side by side (screen pixels).
+    // What the screens show now, the fare table's layout, where the fare table and the
+    // next stop lie, and the picture of the screens at their own resolution.
     const LcdState &state() const { return m_state; }
     const LcdFareTable &fareTable() const { return m_table; }
-    QImage screens() const;
+    const LcdPanes &panes() const { return m_panes; }
+    QImage screens() const { return picture(m_panes.picture); }
+    // The screens drawn at `size` pixels (the fare table's places scaled to it).
+    QImage picture(const QSize &size) const;
     // The page and the stop's language due by the host's clock; the turn timer calls it,
     // and so does whatever moves a virtual clock.
     void advanceTurns();
@@ -66,14 +73,34 @@ public:
     void GetFormInfo(SettingsRecord &record) const override;
     void SetFormInfo(const SettingsRecord &record) override;
     void DeleteRgn() override {}
+    int pagesInUse() const override { return std::max(1, m_table.pages); }
+    void showPage(int page) override;
+    void catchUp() override { advanceTurns(); }
+    NameProgress nameProgress() const override;
+    // The board window's drawing, for the band of a recording; its strip colour is the
+    // style's accent.
+    LedDrawing ledDrawing() const override { return m_ledDrawing; }
+    void setLedDrawing(LedDrawing drawing) { m_ledDrawing = drawing; }
+    QColor dotColour() const override { return m_options.style.accent; }
+    QSize pictureSize() const override { return m_model.boardPixels(); }
+    bool drawsAtAnySize() const override { return true; }
+    void drawPicture(QPainter &painter, const QRect &target, const QRegion &parts = QRegion()) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void restartTurns();
+    // What is shown changed: the widget's picture is drawn anew when it next paints.
+    void changed();
+    // The picture at the widget's size, drawn when it is first asked for after a change.
+    const QImage &shown() const;
 
     Options m_options;
+    LcdPanes m_panes;
+    LedDrawing m_ledDrawing = LedDrawing::Pixels;
+    mutable QImage m_shown;
+    mutable bool m_shownDue = true;
     BoardModel m_model;
     LcdState m_state;
     LcdFareTable m_table;

@@ -41,6 +41,17 @@ LcdStyle LcdStyle::black()
             QColor(70, 70, 70), QColor(255, 255, 255)};
 }
 
+LcdPanes lcdPanes(const QSize &screen, int screens)
+{
+    if (screens == 1) {
+        const int fares = screen.width() * 3 / 5;
+        return {screen, QRect(0, 0, fares, screen.height()),
+                QRect(fares, 0, screen.width() - fares, screen.height())};
+    }
+    return {QSize(screen.width() * 2, screen.height()), QRect(QPoint(0, 0), screen),
+            QRect(QPoint(screen.width(), 0), screen)};
+}
+
 std::vector<LcdText> lcdFareTexts(const LcdState &state, const LcdFareTable &table)
 {
     std::vector<LcdText> texts;

@@ -49,11 +49,22 @@ struct LcdState
     QDateTime now;
 };
 
+// Where the fare table and the next-stop panel lie in an LCD's picture of `screen`-sized
+// screens (at the screens' own resolution): two screens side by side, the fare table on the
+// left one; or one screen shared, the fare table on its left three fifths.
+struct LcdPanes
+{
+    QSize picture;
+    QRect fares;
+    QRect stop;
+};
+LcdPanes lcdPanes(const QSize &screen, int screens);
+
 // The texts of the fare table's page `state.page` on a screen of `screen` pixels: the
 // heading, the page (「1/3」, only with pages), and each ticket in use with its number and
 // fare as the refresh gave it (a fare of 0 or none, or below 0, shows no digits).
 std::vector<LcdText> lcdFareTexts(const LcdState &state, const LcdFareTable &table);
-// The texts of the right screen: the stop in its language of the turn.
+// The texts of the next-stop panel of `screen` pixels: the stop in its language of the turn.
 std::vector<LcdText> lcdStopTexts(const LcdState &state, const QSize &screen);
 
 // Draws texts onto a screen's picture in the style, antialiased, each fitted into its box.

@@ -38,7 +38,7 @@ Ride::Ride(RecordHost &host, const QString &settingsFile) : m_host(host)
 
 Ride::~Ride() = default;
 
-Form1 &Ride::board()
+Form1 &Ride::boardWindow()
 {
     return m_forms.form1();
 }

@@ -20,7 +20,9 @@ public:
     Ride(RecordHost &host, const QString &settingsFile);
     ~Ride();
 
-    Form1 &board();
+    // The board's window, where the model and the drawing are chosen; what it shows is
+    // forms().board().
+    Form1 &boardWindow();
     Forms &forms() { return m_forms; }
 
     // Sets the route as the keypad's 系統 / 区間 / 設定 do. False (the message shown on

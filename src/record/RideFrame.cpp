@@ -1,6 +1,6 @@
 #include "record/RideFrame.h"
 
-#include "board/Form1.h"
+#include "board/BoardDisplay.h"
 
 #include <QPainter>
 
@@ -65,18 +65,6 @@ void enlarge(const QImage &small, const QRect &part, QImage &frame, QPoint origi
     }
 }
 
-// Draws `parts` of the board (its pixels) at `scale` with `p`, whose origin is the board's
-// top-left corner: the controls draw themselves at the painter's scale.
-void renderParts(QPainter &p, Form1 &board, const QRegion &parts, int scale)
-{
-    p.save();
-    p.scale(scale, scale);
-    p.setClipRegion(parts);
-    p.fillRect(parts.boundingRect(), Qt::black);
-    board.render(&p, parts.boundingRect().topLeft(), parts);
-    p.restore();
-}
-
 } // namespace
 
 QSize framePixels(FrameSize size)
@@ -95,9 +83,11 @@ QSize framePixels(FrameSize size)
     return {};
 }
 
-FrameLayout frameLayout(QSize board, int bandHeight, FrameSize size, int scale, LedDrawing drawing)
+FrameLayout frameLayout(QSize board, int bandHeight, FrameSize size, int scale, LedDrawing drawing,
+                        bool anySize)
 {
     FrameLayout layout;
+    layout.anySize = anySize;
     const QSize video = framePixels(size);
     const QSize whole(board.width(), board.height() + bandHeight);
     if (video.isEmpty()) {
@@ -110,10 +100,10 @@ FrameLayout frameLayout(QSize board, int bandHeight, FrameSize size, int scale, 
         return layout;
     }
     const qreal fits = std::min(qreal(video.width()) / whole.width(), qreal(video.height()) / whole.height());
-    const bool glow = drawing == LedDrawing::Glow;
+    const bool glow = drawing == LedDrawing::Glow && !anySize;
     layout.frame = video;
     // The pixel look keeps whole scales, unless the board is larger than the frame.
-    layout.scale = glow || fits < 1 ? fits : std::floor(fits + 1e-9);
+    layout.scale = glow || anySize || fits < 1 ? fits : std::floor(fits + 1e-9);
     layout.drawScale = glow ? glowDrawScale(layout.scale) : std::max(1, int(layout.scale));
     if (glow && std::abs(layout.scale - std::round(layout.scale)) < 1e-9 && drawsGlowAt(int(std::round(layout.scale))))
         layout.drawScale = int(std::round(layout.scale));
@@ -170,10 +160,16 @@ QRegion FramePainter::changed(const QImage &small)
     return parts;
 }
 
-void FramePainter::drawBoard(Form1 &board, const QImage &small, const QRegion &parts)
+void FramePainter::drawBoard(BoardDisplay &board, const QImage &small, const QRegion &parts)
 {
     const FrameLayout &l = m_layout;
     const QPoint origin = l.board.topLeft();
+    if (l.anySize) {
+        QPainter p(&m_frame);
+        board.drawPicture(p, l.board);
+        m_changed |= l.board;
+        return;
+    }
     const bool glow = board.ledDrawing() == LedDrawing::Glow && l.drawScale > 1;
     const bool exact = qreal(l.drawScale) == l.scale;
     // The pixel look (and any look at the board's own size): the board's pixels enlarged.
@@ -187,8 +183,7 @@ void FramePainter::drawBoard(Form1 &board, const QImage &small, const QRegion &p
     const QRegion drawn = glow ? grown(parts, kHaloReach, small.rect()) : parts;
     if (exact) {
         QPainter p(&m_frame);
-        p.translate(origin);
-        renderParts(p, board, drawn, l.drawScale);
+        board.drawPicture(p, QRect(origin, small.size() * l.drawScale), drawn);
         const QRect r = drawn.boundingRect();
         m_changed |= QRect(origin + r.topLeft() * l.drawScale, r.size() * l.drawScale);
         return;
@@ -201,7 +196,7 @@ void FramePainter::drawBoard(Form1 &board, const QImage &small, const QRegion &p
     }
     {
         QPainter p(&m_large);
-        renderParts(p, board, drawn, l.drawScale);
+        board.drawPicture(p, m_large.rect(), drawn);
     }
     const qreal sx = qreal(l.board.width()) / small.width(), sy = qreal(l.board.height()) / small.height();
     QRegion out;
@@ -217,11 +212,14 @@ void FramePainter::drawBoard(Form1 &board, const QImage &small, const QRegion &p
     m_changed |= out.boundingRect();
 }
 
-const QImage &FramePainter::picture(Form1 &board, const QImage &band)
+const QImage &FramePainter::picture(BoardDisplay &board, const QImage &band)
 {
-    QImage small(board.size(), QImage::Format_RGB32);
+    QImage small(board.pictureSize(), QImage::Format_RGB32);
     small.fill(Qt::black);
-    board.render(&small);
+    {
+        QPainter p(&small);
+        board.drawPicture(p, small.rect());
+    }
     m_changed = QRect();
     if (m_whole) {
         m_frame.fill(Qt::black);

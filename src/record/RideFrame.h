@@ -7,12 +7,13 @@
 #include <QRect>
 #include <QRegion>
 
-class Form1;
+class BoardDisplay;
 
 // Where the board and the band go in the pictures of a recording or a snapshot. At the
 // board's size the picture is the board enlarged `scale` times with the band under it. In
 // a video frame the board is as large as fits with the band under it, both centred on
-// black: at a whole scale in the pixel look, at any scale in the glow look.
+// black: at a whole scale in the pixel look, at any scale in the glow look or for a board
+// drawn anew at any size (the LCD).
 struct FrameLayout
 {
     QSize frame;         // the whole picture
@@ -22,19 +23,24 @@ struct FrameLayout
     // The whole scale the board is drawn at; when it differs from `scale` the drawing is
     // fitted to `board` smoothly (the glow look draws only at whole scales).
     int drawScale = 1;
+    // The board draws itself into `board` at the frame's resolution (the LCD's screens).
+    bool anySize = false;
 };
 
 // The pixels of each video size (none for Board and ByType).
 QSize framePixels(FrameSize size);
 
 // The layout of a board of `board` pixels with a band `bandHeight` pixels high (0: none),
-// at `size` (ByType taken as Board), enlarged `scale` times at the board's size.
-FrameLayout frameLayout(QSize board, int bandHeight, FrameSize size, int scale, LedDrawing drawing);
+// at `size` (ByType taken as Board), enlarged `scale` times at the board's size; `anySize`
+// for a board drawn anew at any size (BoardDisplay::drawsAtAnySize).
+FrameLayout frameLayout(QSize board, int bandHeight, FrameSize size, int scale, LedDrawing drawing,
+                        bool anySize = false);
 
 // The pictures of one ride in one layout, drawn anew only where the board changed: every
 // picture draws the board at its own size (quick), and only the parts that differ from the
-// picture before are drawn again at the layout's scale. So a still board costs one small
-// drawing a picture, and a scrolling name the strip's window.
+// picture before are drawn again at the layout's scale (a board drawn at any size: all of
+// it). So a still board costs one small drawing a picture, and a scrolling name the strip's
+// window.
 class FramePainter
 {
 public:
@@ -44,7 +50,7 @@ public:
     // The picture of the board as it is now, with `band` (drawn at the layout's scale, the
     // size of layout().band) under it when the layout has one. The picture stays valid
     // until the next call.
-    const QImage &picture(Form1 &board, const QImage &band = QImage());
+    const QImage &picture(BoardDisplay &board, const QImage &band = QImage());
     // A picture that covers the whole frame (the title card); the next picture draws the
     // whole board again.
     const QImage &cover(const QImage &card);
@@ -54,7 +60,7 @@ public:
 private:
     // The parts of the board (in its pixels) that differ from the last picture of it.
     QRegion changed(const QImage &small);
-    void drawBoard(Form1 &board, const QImage &small, const QRegion &parts);
+    void drawBoard(BoardDisplay &board, const QImage &small, const QRegion &parts);
 
     const FrameLayout m_layout;
     QImage m_frame;

@@ -1,8 +1,6 @@
 #include "record/RideRecording.h"
 
-#include "board/Form1.h"
-#include "controls/ChimeiCtl_B.h"
-#include "platform/Colour.h"
+#include "board/BoardDisplay.h"
 #include "platform/DateText.h"
 #include "record/RecordHost.h"
 #include "record/Ride.h"
@@ -77,7 +75,7 @@ public:
 
 // True when the board has page `page` (1..) for the route set, or none was asked for;
 // otherwise says which pages it has.
-bool checkPage(int page, const Form1 &board)
+bool checkPage(int page, const BoardDisplay &board)
 {
     if (page <= board.pagesInUse())
         return true;
@@ -89,14 +87,15 @@ bool checkPage(int page, const Form1 &board)
 // The layout of the pictures of `out`: the size asked for, or 1080p for the files that keep
 // colour at half resolution (MP4, WebM) and the board's size otherwise; at the board's
 // size, the scale asked for or the least that keeps the file's colours.
-FrameLayout layoutFor(const RideOptions &options, Form1 &board, bool band)
+FrameLayout layoutFor(const RideOptions &options, const BoardDisplay &board, bool band)
 {
     const int colourScale = trueColourScale(options.out);
     const FrameSize size = options.size != FrameSize::ByType ? options.size
         : colourScale > 1                                    ? FrameSize::Hd1080
                                                              : FrameSize::Board;
     const int scale = options.scale > 0 ? options.scale : colourScale;
-    return frameLayout(board.size(), band ? kBandHeight : 0, size, scale, board.ledDrawing());
+    return frameLayout(board.pictureSize(), band ? kBandHeight : 0, size, scale, board.ledDrawing(),
+                       board.drawsAtAnySize());
 }
 
 // The band's clock: the scheduled time at the stop with the timetable's pace, the ride's
@@ -169,7 +168,7 @@ public:
              std::optional<TimetablePace> pace)
         : m_session(session), m_options(options), m_pace(std::move(pace)), m_painter(layout)
     {
-        const QColor dots = colourFromBgr(session.board().ChimeiCtl()->ForeColor());
+        const QColor dots = session.board().dotColour();
         const int dotScale = std::max(1, int(std::lround(layout.scale)));
         if (options.title)
             m_title = titleCard(session.caption(), layout.frame, dots, dotScale);
@@ -281,8 +280,7 @@ void Recorder::dwell()
     host.advance(kAfterSoundsMs);
     host.advance(kLeastIntervalMs - (now() - start));
     // A long name is read whole before the ride moves on.
-    const ChimeiCtl_B &strip = *m_session.board().ChimeiCtl();
-    while (strip.isScrolling() && strip.passesRead() == 0 && now() - start < kLongestWaitMs)
+    while (m_session.board().nameProgress().firstReading && now() - start < kLongestWaitMs)
         host.advance(kPollMs);
 }
 
@@ -339,7 +337,7 @@ bool Recorder::run(int first)
     }
     // The video ends with the last name shown to its end, not cut off on its way.
     const qint64 closedAt = now();
-    while (m_options.intervalMs < 0 && m_session.board().ChimeiCtl()->isMidPass() && now() - closedAt < kLongestWaitMs)
+    while (m_options.intervalMs < 0 && m_session.board().nameProgress().midPass && now() - closedAt < kLongestWaitMs)
         host.advance(kPollMs);
     AudioEngine::instance().catchUp();
     m_recordedMs = now() - m_armedAtMs;
@@ -394,7 +392,7 @@ int snapshotRide(const RideOptions &options)
     RideSession session(options);
     if (!session.ok())
         return 1;
-    Form1 &board = session.board();
+    BoardDisplay &board = session.board();
     RecordHost &host = session.host();
     host.onFrame = [&] { session.catchUp(); };
     if (!session.rideTo(options.stop) || !checkPage(options.page, board))
@@ -403,8 +401,7 @@ int snapshotRide(const RideOptions &options)
         host.advance(options.atMs);
     // By default, the moment the name is in view: at once for a name that stands, with the
     // window full of its first cells for one that scrolls.
-    const ChimeiCtl_B &strip = *board.ChimeiCtl();
-    while (options.atMs < 0 && strip.isScrolling() && strip.stripTop() > 0) {
+    while (options.atMs < 0 && board.nameProgress().comingIntoView) {
         host.advance(kPollMs);
         session.catchUp();
     }
@@ -417,7 +414,7 @@ int snapshotRide(const RideOptions &options)
     FramePainter painter(layout);
     QImage bandPicture;
     if (band) {
-        const QColor dots = colourFromBgr(board.ChimeiCtl()->ForeColor());
+        const QColor dots = board.dotColour();
         bandPicture = RideBand(session.caption(), layout.band.size(), layout.scale, dots,
                                board.ledDrawing() == LedDrawing::Glow)
                           .draw(session.ride().stop(), bandClock(host, std::nullopt, session.ride().stop()));

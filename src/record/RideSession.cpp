@@ -1,8 +1,8 @@
 #include "record/RideSession.h"
 
+#include "board/BoardDisplay.h"
 #include "board/Form1.h"
 #include "boardmodel/BoardModels.h"
-#include "controls/ChimeiCtl_B.h"
 #include "platform/CoreHost.h"
 #include "record/RecordHost.h"
 #include "record/Ride.h"
@@ -49,7 +49,7 @@ bool useModel(const RideOptions &options, Ride &ride)
         RideSession::say(reason + u'\n');
         return false;
     }
-    ride.board().setModel(*model);
+    ride.boardWindow().setModel(*model);
     return true;
 }
 
@@ -84,7 +84,7 @@ RideSession::RideSession(const RideOptions &options) : m_options(options)
     // The enlarged board's lights drawn as the command line asks; otherwise as chosen on
     // the board.
     if (!options.led.isEmpty())
-        ride->board().setLedDrawing(LedLook::fromKey(options.led));
+        ride->boardWindow().setLedDrawing(LedLook::fromKey(options.led));
     m_caption = rideCaption(ride->forms().settings(), options.route, m_host->now().date());
     if (!options.credit)
         m_caption.description.credit = {};
@@ -103,9 +103,9 @@ RideSession::~RideSession()
         AudioEngine::instance().shutdown();
 }
 
-Form1 &RideSession::board()
+BoardDisplay &RideSession::board()
 {
-    return m_ride->board();
+    return m_ride->forms().board();
 }
 
 bool RideSession::rideTo(int stop, int last)
@@ -122,6 +122,5 @@ bool RideSession::rideTo(int stop, int last)
 
 void RideSession::catchUp()
 {
-    board().ChimeiCtl()->advanceScroll();
-    board().advancePages();
+    board().catchUp();
 }

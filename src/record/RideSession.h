@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class Form1;
+class BoardDisplay;
 class NullOutput;
 class RecordHost;
 class Ride;
@@ -31,7 +31,8 @@ public:
     bool ok() const { return m_ride != nullptr; }
     RecordHost &host() { return *m_host; }
     Ride &ride() { return *m_ride; }
-    Form1 &board();
+    // The board as the console tells it what to show (the LCD of an LCD model).
+    BoardDisplay &board();
     NullOutput &sound() { return *m_sound; }
     EncoderThread &encoder() { return m_encoder; }
     // The route's texts, with its number of stops once the route is set.
@@ -43,7 +44,7 @@ public:
     // has no such stop.
     bool rideTo(int stop, int last = 0);
     // Moves what runs by the virtual clock on the board up to now: the strip's scroll and
-    // the pages.
+    // the pages (the LCD's pages and languages).
     void catchUp();
 
     // A line on standard error, at once.
