@@ -5,10 +5,9 @@
 // The sound's heavier parts live in modules of their own, loaded when first needed, so that
 // the program starts without their libraries: FluidSynth for MIDI (SoundModule::kMidi, at
 // the first MIDI sound) and Qt Multimedia for the fallback sink (SoundModule::kQtSink, when
-// no sound server answers). A module is looked for only from the program's own folder: the
-// install's library folder, then the program's folder itself, where the build puts it (and
-// a link to it beside each test and benchmark). Each exports one function that returns its
-// table of entries, whose first member is the table's version.
+// no sound server answers). They are found as every module of the program is, only from
+// the program's own folder (platform/ModuleLoader.h). Each exports one function that
+// returns its table of entries, whose first member is the table's version.
 namespace SoundModule {
 
 struct Name

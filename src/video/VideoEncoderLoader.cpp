@@ -2,11 +2,7 @@
 // the encoder it makes there (see VideoModule.h).
 #include "video/VideoModule.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-
-#include <dlfcn.h>
+#include "platform/ModuleLoader.h"
 
 namespace {
 
@@ -16,49 +12,20 @@ struct Loaded
     QString error;
 };
 
-// Where the module is, only ever as seen from the program's own folder: the install's
-// library folder, then the program's folder itself (where the build puts the module beside
-// the program, and a link to it beside each test). No other folder is tried: a copied
-// program without its module must not load whatever lies where the build once was.
-QStringList modulePaths()
-{
-    if (!QCoreApplication::instance())
-        return {};
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    return {programFolder.filePath(QStringLiteral(FB207_VIDEO_MODULE_FROM_BIN)),
-            programFolder.filePath(QStringLiteral(FB207_VIDEO_MODULE_NAME))};
-}
-
+// Found as every module of the program is, only from the program's own folder
+// (platform/ModuleLoader.h).
 Loaded load()
 {
-    Loaded loaded;
-    QStringList reasons;
-    for (const QString &path : modulePaths()) {
-        if (!QFile::exists(path))
-            continue;
-        void *handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            reasons << QString::fromLocal8Bit(dlerror());
-            continue;
-        }
-        using Entry = const VideoModule *(*)();
-        const auto entry = reinterpret_cast<Entry>(dlsym(handle, VideoModule::kEntry));
-        const VideoModule *module = entry ? entry() : nullptr;
-        if (module && module->version == VideoModule::kVersion) {
-            // Kept loaded for the rest of the run.
-            loaded.module = module;
-            return loaded;
-        }
-        reasons << path + QStringLiteral(": not this program's encoder module");
-        dlclose(handle);
-    }
-    if (reasons.isEmpty())
-        reasons << (modulePaths().isEmpty() ? QStringLiteral("no program folder")
-                                            : modulePaths().join(QStringLiteral(", ")) + QStringLiteral(": not found"));
-    loaded.error = QStringLiteral("録画の部品が読み込めません / the video encoder module could not"
-                                  " be loaded (%1)")
-                       .arg(reasons.join(QStringLiteral("; ")));
-    return loaded;
+    const ModuleLoader::Loaded loaded =
+        ModuleLoader::load({QStringLiteral(FB207_VIDEO_MODULE_NAME), VideoModule::kEntry, VideoModule::kVersion,
+                            QStringLiteral("not this program's encoder module")});
+    Loaded video;
+    video.module = static_cast<const VideoModule *>(loaded.table);
+    if (!video.module)
+        video.error = QStringLiteral("録画の部品が読み込めません / the video encoder module could not"
+                                     " be loaded (%1)")
+                          .arg(loaded.error);
+    return video;
 }
 
 // Loaded once, on first use, from whichever thread asks first.

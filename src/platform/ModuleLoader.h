@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The program's own modules (the video encoder, MIDI, Qt's sound sink) are loaded only as
+// seen from the program's own folder: the install's library folder, then the program's
+// folder itself, where the build puts them (and a link to them beside each test). No other
+// folder is tried: a copied program without its modules must not load whatever lies where
+// the build once was. A module exports one function that returns its table of entries,
+// whose first member (an int) is the table's version.
+namespace ModuleLoader {
+
+struct Module
+{
+    QString file;      // e.g. "fb207-midi.so"
+    const char *entry; // the exported function
+    int version;       // what the table's first member must hold
+    QString refused;   // said of a file that is there but is not this module
+};
+
+struct Loaded
+{
+    const void *table = nullptr; // the module's table, kept loaded for the rest of the run
+    QString error;               // why it is nullptr: each place tried and what failed there
+};
+
+// Where `module` is looked for, in order; none without a QCoreApplication.
+QStringList paths(const Module &module);
+
+// Loads `module` on the first call for its file, from whichever thread asks, and gives the
+// same answer to every later call of the run.
+Loaded load(const Module &module);
+
+} // namespace ModuleLoader
