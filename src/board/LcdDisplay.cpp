@@ -181,19 +181,6 @@ BoardDisplay::NameProgress LcdDisplay::nameProgress() const
     return progress;
 }
 
-namespace {
-
-// `r` of a picture of `from` pixels, in one of `to` pixels.
-QRect scaled(const QRect &r, const QSize &from, const QSize &to)
-{
-    const double sx = double(to.width()) / from.width(), sy = double(to.height()) / from.height();
-    const QPoint topLeft(int(std::lround(r.left() * sx)), int(std::lround(r.top() * sy)));
-    const QPoint end(int(std::lround((r.right() + 1) * sx)), int(std::lround((r.bottom() + 1) * sy)));
-    return QRect(topLeft, end - QPoint(1, 1));
-}
-
-} // namespace
-
 QImage LcdDisplay::picture(const QSize &size) const
 {
     QImage picture(size, QImage::Format_RGB32);
@@ -214,13 +201,13 @@ QImage LcdDisplay::picture(const QSize &size) const
     // the screen's pixels, scaled to it; the next stop laid out on its pane as it is here.
     const LcdStyle &style = m_options.style;
     const QSize whole = m_panes.picture;
-    const QRect fares = scaled(m_panes.fares, whole, size), stop = scaled(m_panes.stop, whole, size);
+    const QRect fares = lcdScaled(m_panes.fares, whole, size), stop = lcdScaled(m_panes.stop, whole, size);
     QImage left(fares.size(), QImage::Format_RGB32), right(stop.size(), QImage::Format_RGB32);
     left.fill(style.ground);
     right.fill(style.ground);
     std::vector<LcdText> table = lcdFareTexts(m_state, m_table);
     for (LcdText &text : table)
-        text.box = scaled(text.box, m_panes.fares.size(), fares.size());
+        text.box = lcdScaled(text.box, m_panes.fares.size(), fares.size());
     drawLcdTexts(left, table, style);
     const QSize pane = stop.size();
     std::vector<LcdText> next = lcdStopTexts(m_state, pane);

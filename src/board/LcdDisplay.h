@@ -77,11 +77,11 @@ public:
     void showPage(int page) override;
     void catchUp() override { advanceTurns(); }
     NameProgress nameProgress() const override;
-    // The board window's drawing, for the band of a recording; its strip colour is the
-    // style's accent.
+    // The board window's drawing, and for the dots of a recording's title and band the
+    // light text of the ticket numbers (an LCD has no strip).
     LedDrawing ledDrawing() const override { return m_ledDrawing; }
     void setLedDrawing(LedDrawing drawing) { m_ledDrawing = drawing; }
-    QColor dotColour() const override { return m_options.style.accent; }
+    QColor dotColour() const override { return m_options.style.numberText; }
     QSize pictureSize() const override { return m_model.boardPixels(); }
     bool drawsAtAnySize() const override { return true; }
     void drawPicture(QPainter &painter, const QRect &target, const QRegion &parts = QRegion()) override;

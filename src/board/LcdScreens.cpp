@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 const QString kFace = QStringLiteral("ＭＳ Ｐゴシック");
@@ -50,6 +52,14 @@ LcdPanes lcdPanes(const QSize &screen, int screens)
     }
     return {QSize(screen.width() * 2, screen.height()), QRect(QPoint(0, 0), screen),
             QRect(QPoint(screen.width(), 0), screen)};
+}
+
+QRect lcdScaled(const QRect &r, const QSize &from, const QSize &to)
+{
+    const double sx = double(to.width()) / from.width(), sy = double(to.height()) / from.height();
+    const QPoint topLeft(int(std::lround(r.left() * sx)), int(std::lround(r.top() * sy)));
+    const QPoint end(int(std::lround((r.right() + 1) * sx)), int(std::lround((r.bottom() + 1) * sy)));
+    return QRect(topLeft, end - QPoint(1, 1));
 }
 
 std::vector<LcdText> lcdFareTexts(const LcdState &state, const LcdFareTable &table)

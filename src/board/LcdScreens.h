@@ -59,6 +59,8 @@ struct LcdPanes
     QRect stop;
 };
 LcdPanes lcdPanes(const QSize &screen, int screens);
+// Where `r` of a picture of `from` pixels lands in the same picture drawn at `to` pixels.
+QRect lcdScaled(const QRect &r, const QSize &from, const QSize &to);
 
 // The texts of the fare table's page `state.page` on a screen of `screen` pixels: the
 // heading, the page (「1/3」, only with pages), and each ticket in use with its number and

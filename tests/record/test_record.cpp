@@ -6,8 +6,10 @@
 #include "board/BoardPicture.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "board/LcdScreens.h"
 #include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
+#include "fare/Hy3File.h"
 #include "record/RideCaption.h"
 #include "record/RideTitle.h"
 #include "settings/DemoSettings.h"
@@ -16,6 +18,7 @@
 #include "sound/AudioEngine.h"
 #include "sound/SoundSource.h"
 
+#include <QBitArray>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -92,9 +95,8 @@ QList<int> litCells(const QImage &board, int scale, const BoardModel &model = Bo
 // The standard board with the band under it fitted into a video frame of `frame`, as large
 // as fits and centred: any scale in the glow look, whole ones in the pixel look. `band`
 // gets where the band lands.
-Placement fitted(QSize frame, bool glow, QRect *band = nullptr)
+Placement fitted(QSize frame, bool glow, QRect *band = nullptr, QSize board = BoardModels::standard().boardPixels())
 {
-    const QSize board = BoardModels::standard().boardPixels();
     const double fits = std::min(double(frame.width()) / board.width(),
                                  double(frame.height()) / (board.height() + kBandHeight));
     const double scale = glow ? fits : std::floor(fits);
@@ -104,6 +106,79 @@ Placement fitted(QSize frame, bool glow, QRect *band = nullptr)
     if (band)
         *band = QRect(origin.x(), origin.y() + height, width, bandHeight);
     return {scale, origin};
+}
+
+// What a fare cell of an LCD reads in a picture: the text whose drawing is nearest to the
+// cell's, and the part of the cell's pixels where the two differ.
+struct FareRead
+{
+    QString text;
+    double miss = 1;
+};
+
+// The ink of a picture of a cell: its pixels nearer in brightness to the lightest or the
+// darkest one than to the cell's ground (its corner), whichever is farther from it; none
+// in a cell of one colour. A backlight's dimming keeps what is ink.
+QBitArray ink(const QImage &cell)
+{
+    QBitArray out(int(cell.width() * cell.height()));
+    const int ground = qGray(cell.pixel(0, 0));
+    int darkest = 255, lightest = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x) {
+            darkest = std::min(darkest, qGray(cell.pixel(x, y)));
+            lightest = std::max(lightest, qGray(cell.pixel(x, y)));
+        }
+    const int text = lightest - ground > ground - darkest ? lightest : darkest;
+    if (std::abs(text - ground) < 24)
+        return out;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            out.setBit(y * cell.width() + x, std::abs(qGray(cell.pixel(x, y)) - ground) * 2 > std::abs(text - ground));
+    return out;
+}
+
+// The fare cells of page `page` (0-based) of an LCD of two screens whose picture lands on
+// `board`, for a route of `tickets` tickets, each read as the nearest of `candidates` drawn
+// in `style` at the cell's size in that picture.
+QList<FareRead> lcdFares(const QImage &picture, const QRect &board, int tickets, int page,
+                         const QStringList &candidates, const LcdStyle &style)
+{
+    const QSize screen(1920, 1080);
+    const LcdPanes panes = lcdPanes(screen, 2);
+    const LcdFareTable table = layOutFareTable(tickets, panes.fares.size(), LcdTableLimits::forHeight(screen.height()));
+    const QRect pane = lcdScaled(panes.fares, panes.picture, board.size()).translated(board.topLeft());
+    QList<FareRead> read;
+    for (int i = table.firstOf(page); i < table.firstOf(page) + table.countOf(page); ++i) {
+        const QRect box = lcdScaled(table.fareRect(i), panes.fares.size(), pane.size()).translated(pane.topLeft());
+        const QBitArray shown = ink(picture.copy(box));
+        FareRead best;
+        for (const QString &text : candidates) {
+            QImage drawn(box.size(), QImage::Format_RGB32);
+            drawn.fill(style.cell);
+            drawLcdTexts(drawn, {{LcdText::Role::Fare, drawn.rect(), text}}, style);
+            const double miss = double((ink(drawn) ^ shown).count(true)) / shown.size();
+            if (miss < best.miss)
+                best = {text, miss};
+        }
+        read << best;
+    }
+    return read;
+}
+
+// The fares of stop `stop` of a demo route for its tickets 1..`tickets` as an LCD writes
+// them (none for a ticket not issued yet).
+QStringList demoFares(const QString &route, int stop, int tickets)
+{
+    QFile file(QStringLiteral(FB207_DEMO_DIR "/") + route + QStringLiteral(".hy3"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const int count = Hy3File::readCount(file, file.fileName());
+    const FareRow row = Hy3File::readRecords(file, count, file.fileName()).at(size_t(stop - 1));
+    QStringList fares;
+    for (int k = 1; k <= tickets; ++k)
+        fares << (row.col(k) > 0 ? QString::number(row.col(k)) : QString());
+    return fares;
 }
 
 // The rows of `part` of a picture that hold a lit dot of the strip's orange, and the
@@ -235,6 +310,8 @@ private Q_SLOTS:
     void standardBoardAsBefore();
     void otherModels_data();
     void otherModels();
+    void lcdAtTheFramesSize_data();
+    void lcdAtTheFramesSize();
     void listsTheModels();
     void copyOfTheBuildStartsOnTheDemo();
     void refusals_data();
@@ -785,6 +862,65 @@ void TestRecord::otherModels()
     const QImage picture(still);
     QCOMPARE(picture.size(), builtIn(model).boardPixels());
     QCOMPARE(litCells(picture, 1, builtIn(model)), lit);
+}
+
+void TestRecord::lcdAtTheFramesSize_data()
+{
+    // Demo route 77 (77 tickets: two pages) at stop 70, where tickets 1-69 have fares.
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("page"); // 1..; 0: the first, as the recording opens
+    QTest::addColumn<QSize>("frame");
+    QTest::newRow("snapshot 1080p") << "lcd.png" << "1080p" << 1 << QSize(1920, 1080);
+    QTest::newRow("snapshot 1080p, page 2") << "lcd.png" << "1080p" << 2 << QSize(1920, 1080);
+    QTest::newRow("snapshot 720p") << "lcd.png" << "720p" << 1 << QSize(1280, 720);
+    QTest::newRow("snapshot 4K") << "lcd.png" << "4k" << 2 << QSize(3840, 2160);
+    QTest::newRow("recording 1080p") << "lcd.mp4" << "1080p" << 0 << QSize(1920, 1080);
+}
+
+// An LCD's screens in a picture of any size are drawn at that size: at 1080p two screens
+// of 960 x 540 side by side over the band. Every fare cell of the page reads back as the
+// fare file's fare, its digits as sharp as the screens draw them at that size (a picture
+// of a smaller window enlarged would blur them); the cells past the stop's tickets blank.
+void TestRecord::lcdAtTheFramesSize()
+{
+    QFETCH(QString, out);
+    QFETCH(QString, size);
+    QFETCH(int, page);
+    QFETCH(QSize, frame);
+    const QString path = m_dir.filePath(QStringLiteral("%1-%2-%3").arg(size).arg(page).arg(out));
+    const bool video = out.endsWith(QStringLiteral(".mp4"));
+    QStringList arguments{video ? QStringLiteral("--record") : QStringLiteral("--snapshot"), path,
+                          QStringLiteral("--route"), QStringLiteral("77"), QStringLiteral("--size"), size,
+                          QStringLiteral("--model"), QStringLiteral("lcd-black")};
+    if (video)
+        arguments << QStringList{QStringLiteral("--from"), QStringLiteral("70"), QStringLiteral("--to"),
+                                 QStringLiteral("70"), QStringLiteral("--interval"), QStringLiteral("1")};
+    else
+        arguments << QStringList{QStringLiteral("--stop"), QStringLiteral("70"), QStringLiteral("--page"),
+                                 QString::number(page)};
+    const Run run = this->run(arguments);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    const QImage picture = video ? MediaReadBack::read(path, 0.5).frame : QImage(path).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), frame);
+
+    QRect band;
+    // The window of two screens at a third of their 1920 x 1080.
+    const Placement at = fitted(frame, true, &band, QSize(1280, 360));
+    const QRect board(at.origin, band.topRight() - QPoint(0, 1));
+    if (size == u"1080p")
+        QCOMPARE(board, QRect(0, 243, 1920, 540));
+    const QStringList fares = demoFares(QStringLiteral("77"), 70, 77);
+    QStringList candidates = fares;
+    candidates.removeDuplicates();
+    const QList<FareRead> read = lcdFares(picture, board, 77, std::max(page, 1) - 1, candidates, LcdStyle::black());
+    QCOMPARE(read.size(), page == 2 ? 38 : 39);
+    const int first = page == 2 ? 39 : 0;
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const QString cell = QStringLiteral("ticket %1").arg(first + i + 1);
+        QVERIFY2(read[i].text == fares[first + i], qPrintable(cell + QStringLiteral(" reads ") + read[i].text));
+        QVERIFY2(read[i].miss < 0.01, qPrintable(cell + QStringLiteral(": ") + QString::number(read[i].miss)));
+    }
 }
 
 void TestRecord::listsTheModels()
