@@ -5,12 +5,14 @@
 #include "sound/ThreadPriority.h"
 
 #include <pulse/context.h>
+#include <pulse/introspect.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
 
 #include <algorithm>
+#include <cstring>
 
 std::atomic<int> PulseOutput::s_underruns{0};
 std::atomic<int> PulseOutput::s_latencyMs{PulseOutput::kLatencyMs};
@@ -113,7 +115,11 @@ bool PulseOutput::connect()
         const pa_context_state_t state = pa_context_get_state(m_context);
         return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
     });
-    return pa_context_get_state(m_context) == PA_CONTEXT_READY;
+    if (pa_context_get_state(m_context) != PA_CONTEXT_READY)
+        return false;
+    // Which server this is decides the buffer rule; the answer is not waited for.
+    release(pa_context_get_server_info(m_context, &PulseOutput::onServerInfo, this));
+    return true;
 }
 
 bool PulseOutput::startStream()
@@ -255,5 +261,14 @@ void PulseOutput::onUnderflow(pa_stream *, void *self)
     if (!output->m_feed.sounding())
         return;
     ++s_underruns;
-    output->grow();
+    if (output->m_growsBuffer)
+        output->grow();
+}
+
+void PulseOutput::onServerInfo(pa_context *, const pa_server_info *info, void *self)
+{
+    // PipeWire's service calls itself "PulseAudio (on PipeWire …)".
+    if (info && info->server_name)
+        static_cast<PulseOutput *>(self)->m_growsBuffer =
+            std::strcmp(info->server_name, "pulseaudio") == 0;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 struct pa_context;
+struct pa_server_info;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
@@ -26,7 +27,10 @@ struct pa_threaded_mainloop;
 // kMaxLatencyMs (8, 12, 18, 27, 40 ms), and the first growth of the program's run is
 // logged; it never shrinks again while the stream lives. Growing by half rather than
 // doubling keeps a machine that underran once near the floor (docs/design/sound.md gives
-// the figures).
+// the figures). Only PulseAudio itself has its buffer changed: another server of its
+// protocol (PipeWire's service) works the new buffer out afresh from the request, smaller
+// than before and below its graph's cycle where that cycle is long, and then never asks
+// for samples again; the stream keeps the buffer such a server gave it.
 class PulseOutput final : public AudioOutput
 {
 public:
@@ -71,12 +75,16 @@ private:
     static void onStreamState(pa_stream *stream, void *self);
     static void onWrite(pa_stream *stream, size_t bytes, void *self);
     static void onUnderflow(pa_stream *stream, void *self);
+    static void onServerInfo(pa_context *context, const pa_server_info *info, void *self);
 
     StreamFeed m_feed;
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
     std::atomic<bool> m_failed{false};
+    // The server is PulseAudio itself, whose buffer may grow (set on the client thread once
+    // the server has answered; no growth before).
+    bool m_growsBuffer = false;
     static std::atomic<int> s_underruns;
     static std::atomic<int> s_latencyMs;
 };

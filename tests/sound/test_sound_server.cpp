@@ -10,6 +10,7 @@
 #include "sound/StreamFeed.h"
 #include "sound/mdlSndAPI.h"
 
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,7 +34,8 @@ QString missingTools(PrivatePulse::Server server)
     const QStringList tools = server == PrivatePulse::Server::PulseAudio
                                   ? QStringList{"pulseaudio", "parec"}
                                   : QStringList{"pipewire", "wireplumber", "pipewire-pulse",
-                                                "dbus-run-session", "pactl", "parec"};
+                                                "dbus-run-session", "pactl", "parec",
+                                                "pw-metadata"};
     for (const QString &tool : tools) {
         if (QStandardPaths::findExecutable(tool).isEmpty())
             return tool + QStringLiteral(" is not installed");
@@ -59,6 +61,16 @@ double peakBetween(const MonitorRecorder &rec, Clock::time_point from, Clock::ti
     for (qint64 k = begin; k < end; ++k)
         peak = std::max(peak, double(std::abs(s[size_t(k)])));
     return peak;
+}
+
+// Holds the private PipeWire's graph at `frames` frames a cycle, as another program or the
+// user's settings may; false when it cannot.
+bool forceQuantum(int frames)
+{
+    QProcess metadata;
+    metadata.start(QStringLiteral("pw-metadata"),
+                   {"-n", "settings", "0", "clock.force-quantum", QString::number(frames)});
+    return metadata.waitForFinished(10000) && metadata.exitCode() == 0;
 }
 
 } // namespace
@@ -170,20 +182,25 @@ void TestSoundServer::soundAfterThePauseIsMixedAtOnce()
 
 // An announcement as the console makes it after a quiet while: a waiting pre-announcement
 // sound resumes the paused stream, and the server runs out of samples just then (the
-// feeding thread is held up longer than the buffer lasts), so that the buffer grows while
-// the stream resumes; then the speech, two sentences with digital silence between them.
-// The second sentence is heard to its end. On PulseAudio and on PipeWire's PulseAudio
-// service, each through the server's stream.
+// feeding thread is held up longer than the buffer lasts), so that on PulseAudio the buffer
+// grows while the stream resumes; then the speech, two sentences with digital silence
+// between them. The second sentence is heard to its end. On PulseAudio and on PipeWire's
+// PulseAudio service, each through the server's stream; on PipeWire also with its graph
+// held at 1024 frames a cycle, more than the service leaves a stream whose buffer was
+// changed while it ran (that stream was never asked for samples again).
 void TestSoundServer::speechGoesOnWhileTheBufferGrows_data()
 {
     QTest::addColumn<PrivatePulse::Server>("kind");
-    QTest::newRow("PulseAudio") << PrivatePulse::Server::PulseAudio;
-    QTest::newRow("PipeWire") << PrivatePulse::Server::PipeWire;
+    QTest::addColumn<int>("quantum"); // frames a cycle the graph is held at; 0 for its own
+    QTest::newRow("PulseAudio") << PrivatePulse::Server::PulseAudio << 0;
+    QTest::newRow("PipeWire") << PrivatePulse::Server::PipeWire << 0;
+    QTest::newRow("PipeWire, 1024-frame cycles") << PrivatePulse::Server::PipeWire << 1024;
 }
 
 void TestSoundServer::speechGoesOnWhileTheBufferGrows()
 {
     QFETCH(PrivatePulse::Server, kind);
+    QFETCH(int, quantum);
     const QString missing = missingTools(kind);
     if (!missing.isEmpty())
         QSKIP(qPrintable(missing));
@@ -191,6 +208,8 @@ void TestSoundServer::speechGoesOnWhileTheBufferGrows()
     if (!server.running() && kind == PrivatePulse::Server::PipeWire)
         QSKIP(qPrintable(QStringLiteral("PipeWire cannot start here: ") + server.error()));
     QVERIFY2(server.running(), qPrintable(server.error()));
+    if (quantum > 0)
+        QVERIFY(forceQuantum(quantum));
     QCOMPARE(AudioEngine::instance().startOutput(kindNamed("pulse")), QStringLiteral("pulse"));
 
     const QString chime = m_dir.filePath(QStringLiteral("chime.wav"));
@@ -204,7 +223,7 @@ void TestSoundServer::speechGoesOnWhileTheBufferGrows()
 
     MonitorRecorder rec;
     QThread::msleep(StreamFeed::kIdleMs + 300); // the stream has paused
-    const int grownFrom = PulseOutput::latencyMs();
+    const int underrunsBefore = PulseOutput::underruns();
     // Once the resumed stream has played a little of the chime, the feeding thread finds the
     // mixer taken for longer than the largest buffer the server keeps for the stream.
     std::thread holdUp([] {
@@ -225,7 +244,7 @@ void TestSoundServer::speechGoesOnWhileTheBufferGrows()
     QVERIFY2(!AudioEngine::instance().pcmPlaying(), "the speech never ended");
     QThread::msleep(300);
     rec.stop();
-    QVERIFY2(PulseOutput::latencyMs() > grownFrom, "the server did not run out of samples");
+    QVERIFY2(PulseOutput::underruns() > underrunsBefore, "the server did not run out of samples");
 
     // The second sentence: loud samples from the end of the pause on, for its full length.
     const std::vector<float> &s = rec.samples();
