@@ -1,10 +1,9 @@
 #include "record/LivePictures.h"
 
+#include "board/BoardDisplay.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
-#include "controls/ChimeiCtl_B.h"
 #include "fare/DataIo.h"
-#include "platform/Colour.h"
 #include "platform/Host.h"
 #include "record/RideCaption.h"
 #include "record/RideFrame.h"
@@ -26,7 +25,8 @@ public:
         layOut();
         m_frameSize = m_painter->layout().frame;
         if (choices.title)
-            m_title = titleCard(caption(), m_frameSize, dotColour(), std::max(1, int(std::lround(bandScale()))));
+            m_title = titleCard(caption(), m_frameSize, display().dotColour(),
+                                std::max(1, int(std::lround(bandScale()))));
     }
 
     QSize size() const override { return m_frameSize; }
@@ -35,11 +35,10 @@ public:
     const QImage &picture(qint64 videoMs) override;
 
 private:
-    // The painter takes the board as it is drawn on the screen, at the scale shown.
-    int shownScale() const { return m_board.scale(); }
+    // The board as the console tells it what to show (the LED board, or the LCD it hosts).
+    BoardDisplay &display() { return m_forms.board(); }
     // The band's scale: the board's in the picture, in the board's own pixels.
-    qreal bandScale() const { return m_painter->layout().scale * shownScale(); }
-    QColor dotColour() const { return colourFromBgr(m_board.ChimeiCtl()->ForeColor()); }
+    qreal bandScale() const { return m_painter->layout().scale * m_unit; }
     void layOut();
     // The route set on the console, read again when another one is set.
     const RideCaption &caption();
@@ -49,7 +48,11 @@ private:
     Forms &m_forms;
     const LiveRecording::Choices m_choices;
     QSize m_frameSize;
-    QSize m_laidOutFor; // the board's size on the screen
+    const BoardDisplay *m_laidOutFor = nullptr;
+    QSize m_laidOutSize; // of the board's picture
+    // The board's own pixels in one of its picture's: the LED board's picture is the window
+    // as shown, enlarged; the LCD draws itself anew at any size.
+    int m_unit = 1;
     std::optional<FramePainter> m_painter;
     QImage m_title;
     QImage m_kept;      // the frame of a board's-size recording whose board changed size
@@ -63,10 +66,16 @@ private:
 
 void LivePictures::layOut()
 {
-    m_laidOutFor = m_board.size();
-    const int bandHeight = m_choices.band ? kBandHeight * shownScale() : 0;
+    BoardDisplay &board = display();
+    m_laidOutFor = &board;
+    m_laidOutSize = board.pictureSize();
+    const int own = std::max(1, board.model().boardPixels().width());
+    m_unit = std::max(1, int(std::lround(qreal(m_laidOutSize.width()) / own)));
+    // At the board's size, the scale it is shown at.
+    const int scale = std::max(1, m_board.scale() / m_unit);
+    const int bandHeight = m_choices.band ? kBandHeight * m_unit : 0;
     const FrameSize size = m_choices.fullHd ? FrameSize::Hd1080 : FrameSize::Board;
-    m_painter.emplace(frameLayout(m_laidOutFor, bandHeight, size, 1, m_board.ledDrawing()));
+    m_painter.emplace(frameLayout(m_laidOutSize, bandHeight, size, scale, board.ledDrawing(), board.drawsAtAnySize()));
     m_band.reset();
     m_bandSays.clear();
 }
@@ -101,8 +110,8 @@ const QImage &LivePictures::band()
         return m_bandPicture;
     }
     if (!m_band)
-        m_band.emplace(ride, layout.band.size(), bandScale(), dotColour(),
-                       m_board.ledDrawing() == LedDrawing::Glow);
+        m_band.emplace(ride, layout.band.size(), bandScale(), display().dotColour(),
+                       display().ledDrawing() == LedDrawing::Glow);
     const int stop = m_forms.data().CurIndex + 1;
     const QString clock = host().now().toString(QStringLiteral("HH:mm"));
     const QString says = QString::number(stop) + u' ' + clock;
@@ -120,10 +129,10 @@ const QImage &LivePictures::picture(qint64 videoMs)
         m_changed = m_painter->changed();
         return card;
     }
-    const bool again = m_board.size() != m_laidOutFor;
+    const bool again = &display() != m_laidOutFor || display().pictureSize() != m_laidOutSize;
     if (again)
         layOut();
-    const QImage &picture = m_painter->picture(m_board, band());
+    const QImage &picture = m_painter->picture(display(), band());
     if (picture.size() == m_frameSize) {
         m_changed = m_painter->changed();
         return picture;
