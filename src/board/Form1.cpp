@@ -149,6 +149,7 @@ void Form1::hostLcd(const BoardModel *model)
         options.message = model->lcd.message;
         options.pageSeconds = model->lcd.pageSeconds;
         options.languageSeconds = model->lcd.languageSeconds;
+        options.screens = model->lcd.screens;
         m_lcdModel = *model;
         m_lcd = new LcdDisplay(options, this);
         m_lcd->setLedDrawing(m_ledDrawing);

@@ -218,6 +218,10 @@ QImage LcdDisplay::picture(const QSize &size) const
     drawLcdTexts(right, next, style);
     p.drawImage(fares.topLeft(), left);
     p.drawImage(stop.topLeft(), right);
+    // One screen shared: a rule between the fare table and the next stop.
+    if (m_options.screens == 1)
+        p.fillRect(stop.left() - size.height() / 400, 0, std::max(1, size.height() / 200), size.height(),
+                   style.numberBand);
     // The backlight dims the whole picture.
     const int dim = 100 - kBrightness[m_backlight];
     if (dim > 0)

@@ -142,13 +142,14 @@ void drawLcdTexts(QImage &screen, const std::vector<LcdText> &texts, const LcdSt
         }
         if (text.text.isEmpty())
             continue;
-        // The box's height, narrowed until the text fits across.
+        // The box's height, narrowed until the text fits across inside its margins.
+        const QRect inside = text.box.adjusted(text.box.height() / 10, 0, -text.box.height() / 10, 0);
         QFont font = Faces::pixelFont(kFace, qMax(1, text.box.height() * 4 / 5), text.role == LcdText::Role::Next);
         const int width = QFontMetrics(font).horizontalAdvance(text.text);
-        if (width > text.box.width())
-            font.setPixelSize(qMax(1, font.pixelSize() * text.box.width() / width));
+        if (width > inside.width())
+            font.setPixelSize(qMax(1, font.pixelSize() * inside.width() / width));
         p.setFont(font);
         p.setPen(colour);
-        p.drawText(text.box.adjusted(text.box.height() / 10, 0, -text.box.height() / 10, 0), flags, text.text);
+        p.drawText(inside, flags, text.text);
     }
 }

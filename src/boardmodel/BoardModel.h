@@ -25,13 +25,15 @@ struct BoardModel
     enum class Kind { Led, Lcd };
     Kind kind = Kind::Led;
     // What an LCD model sets: its style (white- or black-based), the message line of the
-    // right screen and the seconds a fare page and a stop's language each stay.
+    // right screen, the seconds a fare page and a stop's language each stay, and its
+    // screens (2: the fare table and the next stop side by side; 1: sharing one screen).
     struct Lcd
     {
         bool black = false;
         QString message;
         int pageSeconds = 5;
         int languageSeconds = 3;
+        int screens = 2;
 
         bool operator==(const Lcd &other) const = default;
     } lcd;

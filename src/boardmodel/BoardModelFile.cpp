@@ -171,7 +171,7 @@ void paging(const QJsonValue &v, BoardModel &m)
 BoardModel::Lcd lcd(const QJsonValue &v)
 {
     const QJsonObject o = object(v);
-    onlyKeys(o, {u"style", u"message", u"pageSeconds", u"languageSeconds"});
+    onlyKeys(o, {u"style", u"message", u"pageSeconds", u"languageSeconds", u"screens"});
     BoardModel::Lcd l;
     static const char16_t *const styles[] = {u"white", u"black"};
     l.black = req(o, u"style", [](const QJsonValue &s) { return choice(s, styles); }) == 1;
@@ -179,6 +179,7 @@ BoardModel::Lcd lcd(const QJsonValue &v)
     auto seconds = [](const QJsonValue &s) { return integer(s, 1, kMaxPageSeconds); };
     optional(o, u"pageSeconds", [&](const QJsonValue &s) { l.pageSeconds = seconds(s); });
     optional(o, u"languageSeconds", [&](const QJsonValue &s) { l.languageSeconds = seconds(s); });
+    optional(o, u"screens", [&](const QJsonValue &s) { l.screens = integer(s, 1, 2); });
     return l;
 }
 

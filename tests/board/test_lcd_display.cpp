@@ -9,6 +9,7 @@
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/LcdDisplay.h"
+#include "boardmodel/BoardModelFile.h"
 #include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
 #include "controls/M_Degit.h"
@@ -41,10 +42,13 @@ struct Ride
     ScriptedHost host;
     QTemporaryDir dir;
     Forms forms;
-    LcdDisplay lcd{LcdDisplay::Options{LcdStyle::black(), QSize(1920, 1080), QStringLiteral("整理券をお取りください"), 5, 3}};
+    LcdDisplay lcd;
 
-    // With `standIn` false the console tells the board window's own display.
-    explicit Ride(int stops, bool standIn = true)
+    // With `standIn` false the console tells the board window's own display; the stand-in
+    // has `screens` screens.
+    explicit Ride(int stops, bool standIn = true, int screens = 2)
+        : lcd(LcdDisplay::Options{LcdStyle::black(), QSize(1920, 1080), QStringLiteral("整理券をお取りください"), 5, 3,
+                                  screens})
     {
         host.setProgramFolder(dir.path());
         std::vector<FareRow> rows(static_cast<size_t>(stops));
@@ -99,25 +103,32 @@ private Q_SLOTS:
     void clearAndBacklight();
     void boardWindowHostsTheLcd_data();
     void boardWindowHostsTheLcd();
+    void oneScreenModel();
 };
 
 void TestLcdDisplay::fareTableReadsBack_data()
 {
     QTest::addColumn<int>("tickets");
+    QTest::addColumn<int>("screens");
     QTest::addColumn<int>("pages");
-    QTest::newRow("6") << 6 << 1;
-    QTest::newRow("60") << 60 << 1;
-    QTest::newRow("77") << 77 << 2;
-    QTest::newRow("150") << 150 << 3;
+    QTest::newRow("6") << 6 << 2 << 1;
+    QTest::newRow("60") << 60 << 2 << 1;
+    QTest::newRow("77") << 77 << 2 << 2;
+    QTest::newRow("150") << 150 << 2 << 3;
+    // One screen shared: the fare table has its left three fifths.
+    QTest::newRow("6 on one screen") << 6 << 1 << 1;
+    QTest::newRow("77 on one screen") << 77 << 1 << 3;
+    QTest::newRow("150 on one screen") << 150 << 1 << 5;
 }
 
 void TestLcdDisplay::fareTableReadsBack()
 {
     QFETCH(int, tickets);
+    QFETCH(int, screens);
     QFETCH(int, pages);
 
     // At the last stop, where every ticket has its fare.
-    Ride ride(tickets);
+    Ride ride(tickets, true, screens);
     ride.setRoute(tickets - 1);
     QCOMPARE(ride.lcd.fareTable().pages, pages);
     QList<int> seen;
@@ -293,6 +304,59 @@ void TestLcdDisplay::boardWindowHostsTheLcd()
     QVERIFY(ride.forms.option().Frame1(3)->isEnabled());
     for (int k = 1; k <= 5; ++k)
         QCOMPARE(board.Degit(k)->Value().toInt(), fare(5, k));
+}
+
+// A model of one screen ("screens": 1): the board window shows one 16:9 screen, the fare
+// table on its left three fifths (its fares read back and drawn there) and the next stop on
+// the rest; a number of screens other than 1 or 2 is refused with the key's path.
+void TestLcdDisplay::oneScreenModel()
+{
+    const QByteArray file = R"({"format": "fb207-board-model", "version": 1, "kind": "lcd", "id": "lcd-one",
+        "name": "LCD（1 画面）", "lcd": {"style": "white", "screens": 1}})";
+    QString reason;
+    QVERIFY(!readBoardModel(QByteArray(file).replace("\"screens\": 1", "\"screens\": 3"), &reason));
+    QVERIFY2(reason.startsWith(QStringLiteral("lcd.screens:")), qPrintable(reason));
+    const auto model = readBoardModel(file, &reason);
+    QVERIFY2(model, qPrintable(reason));
+    QCOMPARE(model->lcd.screens, 1);
+
+    Ride ride(6, false);
+    ride.setRoute(5);
+    Form1 &board = ride.forms.form1();
+    board.setModel(*model);
+    LcdDisplay *lcd = board.lcd();
+    QVERIFY(lcd);
+    QCOMPARE(board.size(), QSize(640, 360));
+    const QImage screen = lcd->screens();
+    QCOMPARE(screen.size(), QSize(1920, 1080));
+    // Ink in a box of the screen: more than its ground.
+    auto inked = [&screen](const QRect &box) {
+        const QImage part = screen.copy(box);
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                if (part.pixel(x, y) != part.pixel(0, 0))
+                    return true;
+        return false;
+    };
+    int ticket = 0;
+    QList<int> seen;
+    for (const LcdText &text : lcdFareTexts(lcd->state(), lcd->fareTable())) {
+        if (text.role == LcdText::Role::Number)
+            seen << (ticket = text.text.toInt());
+        if (text.role == LcdText::Role::Fare) {
+            QCOMPARE(text.text, QString::number(fare(6, ticket)));
+            QVERIFY(text.box.right() < 1920 * 3 / 5);
+            QVERIFY(inked(text.box));
+        }
+    }
+    QCOMPARE(seen, (QList<int>{1, 2, 3, 4, 5, 6}));
+    const QRect pane = lcd->panes().stop;
+    QCOMPARE(pane, QRect(1152, 0, 768, 1080));
+    for (const LcdText &text : lcdStopTexts(lcd->state(), pane.size()))
+        if (text.role == LcdText::Role::Next) {
+            QCOMPARE(text.text, QStringLiteral("停留所6"));
+            QVERIFY(inked(text.box.translated(pane.topLeft())));
+        }
 }
 
 QTEST_MAIN(TestLcdDisplay)
