@@ -50,8 +50,8 @@ private:
     QSize m_frameSize;
     const BoardDisplay *m_laidOutFor = nullptr;
     QSize m_laidOutSize; // of the board's picture
-    // The board's own pixels in one of its picture's: the LED board's picture is the window
-    // as shown, enlarged; the LCD draws itself anew at any size.
+    // Pixels of the board's picture to one of its own: the LED board's picture is the
+    // window as shown (its scale), the LCD draws itself anew at any size (1).
     int m_unit = 1;
     std::optional<FramePainter> m_painter;
     QImage m_title;
