@@ -32,8 +32,8 @@ struct SettingsRecord;
 // time, in the same places. While a route's tickets run past the first page, the pages
 // take turns, each for the model's page time, with the page's range of tickets shown.
 //
-// The console and the settings tell it what to show through BoardDisplay; its cells, labels,
-// strip and clock stay reachable from outside only for the tests and the recorder. With an
+// The console, the settings and the recorder tell it what to show through BoardDisplay; its
+// cells, labels, strip and clock are its own (tests read them through Form1Probe). With an
 // LCD model the window hosts an LcdDisplay over its whole face, which is then the display
 // (display()); the LED cells of the last LED model stay behind it, unseen.
 class Form1 : public QWidget, public BoardDisplay
@@ -91,13 +91,6 @@ public:
     QSize pictureSize() const override { return size(); }
     void drawPicture(QPainter &painter, const QRect &target, const QRegion &parts = QRegion()) override;
 
-    // Read back: fare cells 1..cellCount() and the hidden information cell 0.
-    M_Degit *Degit(int k) const { return m_degit.at(size_t(k)); }
-    // Clock fields: 0 hours, 1 minutes.
-    M_Degit *TimeDegit(int i) const { return m_timeDegit.at(size_t(i)); }
-    // Ticket-number labels 1..cellCount() and the hidden label 0.
-    QLabel *lblSeiriNum(int k) const { return m_lblSeiriNum.at(size_t(k)); }
-
     // Paging. The pages in turn for a route whose tickets run to `lastTicket` (0 for none:
     // no paging); a change starts again at the first page.
     void setLastTicket(int lastTicket);
@@ -110,9 +103,6 @@ public:
     void advancePages();
     // The range of tickets that page `page` shows, as the board writes it ("61〜120").
     QString pageRangeText(int page) const;
-    QLabel *pageRangeLabel() const { return m_pageRange; }
-    ChimeiCtl_B *ChimeiCtl() const { return m_chimeiCtl; }
-    QTimer *Timer1() const { return m_timer1; }
 
     // Image slots: 0 holds the built-in panel picture, 1 and 2 the backlight states' pictures.
     QImage &imgRes(int s);
@@ -177,6 +167,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The board's own children: the model's preparation (mdl207_000) writes into the cells
+    // and labels, and the tests read them back through their probe.
+    friend struct Form1Probe;
+    friend void InitDegits(Form1 &board);
+    friend void SeirikenNumSet(Form1 &board, qint16 mode, qint16 zeroPad);
+    // Fare cells 1..cellCount() and the hidden information cell 0.
+    M_Degit *Degit(int k) const { return m_degit.at(size_t(k)); }
+    // Clock fields: 0 hours, 1 minutes.
+    M_Degit *TimeDegit(int i) const { return m_timeDegit.at(size_t(i)); }
+    // Ticket-number labels 1..cellCount() and the hidden label 0.
+    QLabel *lblSeiriNum(int k) const { return m_lblSeiriNum.at(size_t(k)); }
+    QLabel *pageRangeLabel() const { return m_pageRange; }
+    ChimeiCtl_B *ChimeiCtl() const { return m_chimeiCtl; }
+    QTimer *Timer1() const { return m_timer1; }
+
     // The cells, labels, pages and hidden cells of the model in force, and their removal.
     void buildCells();
     void dropCells();

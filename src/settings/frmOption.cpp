@@ -1,6 +1,6 @@
 #include "settings/frmOption.h"
 
-#include "board/Form1.h"
+#include "board/BoardDisplay.h"
 #include "board/Forms.h"
 #include "board/ScreenPlace.h"
 #include "console/frmCtl.h"
@@ -360,7 +360,7 @@ void frmOption::Form_Load()
 
 void frmOption::AddComboItem()
 {
-    const int cells = m_forms.form1().cellCount();
+    const int cells = m_forms.board().cellCount();
     for (const NumberingEntry &entry : kNumbering)
         m_combo2->addItem(numberingText(entry, cells));
     m_combo2->setCurrentIndex(0);
@@ -370,7 +370,7 @@ void frmOption::fitCellLists()
 {
     // One item per cell of the board; a choice of a cell the board no longer has becomes
     // no choice.
-    const int cells = m_forms.form1().cellCount();
+    const int cells = m_forms.board().cellCount();
     for (int i = 0; i < 4; ++i) {
         QComboBox *list = m_combo4[size_t(i)];
         const int chosen = list->currentIndex();
@@ -385,13 +385,13 @@ void frmOption::fitCellLists()
 void frmOption::boardModelChanged()
 {
     fitCellLists();
-    const int cells = m_forms.form1().cellCount();
+    const int cells = m_forms.board().cellCount();
     for (int i = 0; i < m_combo2->count() && i < int(std::size(kNumbering)); ++i)
         m_combo2->setItemText(i, numberingText(kNumbering[i], cells));
     // The strip keeps what it shows: only the cells and the picture are new.
     applyToCells();
     m_forms.ctl().Option4_Click(consoleBacklight());
-    showBoardKind(m_forms.form1().chosenModel().isLcd());
+    showBoardKind(m_forms.board().model().isLcd());
 }
 
 // ---- the settings store ------------------------------------------------------------------

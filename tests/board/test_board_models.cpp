@@ -1,5 +1,6 @@
 // Boards of other models on the real windows: a paged board turns its pages on the clock,
 // a large one shows every ticket at once, and switching models keeps the ride.
+#include "Form1Probe.h"
 #include "ScriptedHost.h"
 
 #include "board/BoardMenu.h"
@@ -73,9 +74,9 @@ struct Ride
         ctl.Command1_Click(1);
     }
     // Cell k as a passenger sees it: on the page shown, with its number and fare.
-    bool shown(int k) const { return board.Degit(k)->isVisible() && board.lblSeiriNum(k)->isVisible(); }
-    QVariant value(int k) const { return board.Degit(k)->Value(); }
-    QString number(int k) const { return board.lblSeiriNum(k)->text(); }
+    bool shown(int k) const { return Form1Probe::Degit(board, k)->isVisible() && Form1Probe::lblSeiriNum(board, k)->isVisible(); }
+    QVariant value(int k) const { return Form1Probe::Degit(board, k)->Value(); }
+    QString number(int k) const { return Form1Probe::lblSeiriNum(board, k)->text(); }
     // Lets the virtual clock run on and the board catch up, as its page timer does.
     void wait(int ms)
     {
@@ -107,9 +108,9 @@ void TestBoardModels::pagedBoardTurnsPages()
     QCOMPARE(board.pagesInUse(), 2);
     QCOMPARE(board.page(), 0);
     QVERIFY(ride.shown(1) && ride.shown(60) && !ride.shown(61));
-    QVERIFY(board.pageRangeLabel()->isVisible());
-    QCOMPARE(board.pageRangeLabel()->text(), QStringLiteral("1〜60"));
-    const QString stop = board.ChimeiCtl()->chimei();
+    QVERIFY(Form1Probe::pageRangeLabel(board)->isVisible());
+    QCOMPARE(Form1Probe::pageRangeLabel(board)->text(), QStringLiteral("1〜60"));
+    const QString stop = Form1Probe::ChimeiCtl(board)->chimei();
 
     const int pageMs = board.model().pageSeconds * 1000;
     ride.wait(pageMs - 1);
@@ -123,22 +124,22 @@ void TestBoardModels::pagedBoardTurnsPages()
         QCOMPARE(ride.value(k), QVariant(fare(k)));
     }
     QCOMPARE(ride.number(65), QStringLiteral("６５"));
-    QCOMPARE(board.pageRangeLabel()->text(), QStringLiteral("61〜120"));
-    QCOMPARE(board.ChimeiCtl()->chimei(), stop);
+    QCOMPARE(Form1Probe::pageRangeLabel(board)->text(), QStringLiteral("61〜120"));
+    QCOMPARE(Form1Probe::ChimeiCtl(board)->chimei(), stop);
 
     // A late wake-up keeps the turns on time: page 1 again after the next interval.
     ride.wait(pageMs + pageMs / 2);
     QCOMPARE(board.page(), 0);
     QVERIFY(ride.shown(1) && !ride.shown(65));
     QCOMPARE(ride.value(1), QVariant(fare(1)));
-    QCOMPARE(board.pageRangeLabel()->text(), QStringLiteral("1〜60"));
+    QCOMPARE(Form1Probe::pageRangeLabel(board)->text(), QStringLiteral("1〜60"));
     ride.wait(pageMs / 2);
     QCOMPARE(board.page(), 1);
 
     // A cleared board turns no pages.
     ride.ctl.Check1()->setChecked(true);
     QCOMPARE(board.page(), 0);
-    QVERIFY(!board.pageRangeLabel()->isVisible());
+    QVERIFY(!Form1Probe::pageRangeLabel(board)->isVisible());
     ride.wait(3 * pageMs);
     QCOMPARE(board.page(), 0);
 }
@@ -153,7 +154,7 @@ void TestBoardModels::shortRouteNeverPages()
     QCOMPARE(ride.board.page(), 0);
     QVERIFY(ride.shown(40) && ride.shown(60) && !ride.shown(61));
     QCOMPARE(ride.value(40), QVariant(fare(40)));
-    QVERIFY(!ride.board.pageRangeLabel()->isVisible());
+    QVERIFY(!Form1Probe::pageRangeLabel(ride.board)->isVisible());
 }
 
 void TestBoardModels::largeBoardShowsEveryTicket()
@@ -170,7 +171,7 @@ void TestBoardModels::largeBoardShowsEveryTicket()
     QCOMPARE(ride.value(78), QVariant(0));
     QCOMPARE(ride.number(90), QStringLiteral("９０"));
     // Its cells sit on its own grid, below the standard board's last row.
-    QCOMPARE(QRect(board.Degit(90)->mapTo(&board, QPoint()), board.Degit(90)->size()),
+    QCOMPARE(QRect(Form1Probe::Degit(board, 90)->mapTo(&board, QPoint()), Form1Probe::Degit(board, 90)->size()),
              board.model().degitRect(90));
     QVERIFY(board.model().degitRect(90).bottom() > BoardModels::standard().boardPixels().height());
 }
@@ -182,26 +183,26 @@ void TestBoardModels::switchingKeepsTheRide()
     ride.ctl.Command2_Click(1);
     ride.ctl.Command2_Click(1);
     Form1 &board = ride.board;
-    board.Degit(1)->setShift(1);
+    Form1Probe::Degit(board, 1)->setShift(1);
     ride.forms.settings().setNumber(Setting::InfoSeiriNumOn, 1);
     ride.forms.option().Combo4(1)->setCurrentIndex(59);
-    QCOMPARE(board.ChimeiCtl()->chimei(), QStringLiteral("停留所3"));
+    QCOMPARE(Form1Probe::ChimeiCtl(board)->chimei(), QStringLiteral("停留所3"));
     ride.ctl.Option4(1)->setChecked(true); // backlight ON1
-    const QImage strip = board.ChimeiCtl()->grab().toImage();
+    const QImage strip = Form1Probe::ChimeiCtl(board)->grab().toImage();
 
     board.menu()->chooseModel(builtIn(QStringLiteral("large")));
     // The strip goes on showing the stop as it did; the new face is lit as the old one was.
-    QCOMPARE(board.ChimeiCtl()->grab().toImage(), strip);
+    QCOMPARE(Form1Probe::ChimeiCtl(board)->grab().toImage(), strip);
     QCOMPARE(board.Picture(), board.imgRes(1));
     QCOMPARE(board.Picture().size(), board.model().picture);
     const DataIo &data = ride.forms.data();
     QCOMPARE(data.KeitoNo, QStringLiteral("1"));
     QCOMPARE(data.CurIndex, 2);
     QCOMPARE(board.cellCount(), 90);
-    QCOMPARE(board.ChimeiCtl()->chimei(), QStringLiteral("停留所3"));
+    QCOMPARE(Form1Probe::ChimeiCtl(board)->chimei(), QStringLiteral("停留所3"));
     QCOMPARE(ride.value(77), QVariant(fare(77)));
     QCOMPARE(ride.value(60), QVariant(3)); // the ticket number of stop 3 still in cell 60
-    QCOMPARE(board.Degit(90)->Shift(), 1);
+    QCOMPARE(Form1Probe::Degit(board, 90)->Shift(), 1);
     QVERIFY(ride.ctl.Command2(1)->isEnabled());
     // The information cells may name every cell of the board, the numbering its last.
     QCOMPARE(ride.forms.option().Combo4(1)->count(), 90);

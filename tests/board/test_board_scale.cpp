@@ -1,3 +1,4 @@
+#include "Form1Probe.h"
 #include "ScriptedHost.h"
 
 #include "board/BoardMenu.h"
@@ -41,7 +42,7 @@ QImage enlarged(const QImage &image, int scale)
 void showFares(Form1 &board, int base)
 {
     for (int k = 1; k <= 60; ++k)
-        board.Degit(k)->setValue(k <= 12 ? base + 10 * k : 0);
+        Form1Probe::Degit(board, k)->setValue(k <= 12 ? base + 10 * k : 0);
 }
 
 } // namespace
@@ -62,7 +63,7 @@ void TestBoardScale::everyPixelBecomesASquare()
     board.show();
     QVERIFY(QTest::qWaitForWindowExposed(&board));
     showFares(board, 150);
-    board.ChimeiCtl()->SetChimei(QStringLiteral("本町"));
+    Form1Probe::ChimeiCtl(board)->SetChimei(QStringLiteral("本町"));
     const QImage one = shown(board);
     QCOMPARE(one.size(), QSize(690, 317));
 
@@ -72,7 +73,7 @@ void TestBoardScale::everyPixelBecomesASquare()
 
     // What changes while scaled shows as it would at the board's own size.
     showFares(board, 300);
-    board.lblSeiriNum(1)->setText(QStringLiteral("な し"));
+    Form1Probe::lblSeiriNum(board, 1)->setText(QStringLiteral("な し"));
     const QImage changed = shown(board);
     QVERIFY(changed != enlarged(one, scale));
     board.setScale(1);

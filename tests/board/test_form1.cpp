@@ -1,4 +1,5 @@
 #include "DegitReader.h"
+#include "Form1Probe.h"
 #include "ScriptedHost.h"
 
 #include "board/Form1.h"
@@ -42,10 +43,10 @@ void TestForm1::startUp()
 
     // Showing the board ran the start-up: cells blank, labels numbered in white, picture set.
     QCOMPARE(board.pos(), QPoint(0, 0));
-    QCOMPARE(shownText(*board.Degit(1)), QStringLiteral("    "));
-    QCOMPARE(board.Degit(60)->DegitStyle(), 1);
-    QVERIFY(board.lblSeiriNum(1)->isVisible());
-    QCOMPARE(board.lblSeiriNum(60)->text(), QStringLiteral("６０"));
+    QCOMPARE(shownText(*Form1Probe::Degit(board, 1)), QStringLiteral("    "));
+    QCOMPARE(Form1Probe::Degit(board, 60)->DegitStyle(), 1);
+    QVERIFY(Form1Probe::lblSeiriNum(board, 1)->isVisible());
+    QCOMPARE(Form1Probe::lblSeiriNum(board, 60)->text(), QStringLiteral("６０"));
     QCOMPARE(board.seiriNumColor(60), 0xFFFFFFu);
     QCOMPARE(board.Picture().size(), QSize(691, 317));
     QCOMPARE(board.Picture(), board.imgRes(0));
@@ -142,12 +143,12 @@ void TestForm1::doubleClickWithoutUserSetDoesNothing()
     };
     Forms forms;
     Form1 &board = forms.form1();
-    board.Degit(7)->setUserSet(false);
-    board.Degit(7)->setValue(120);
+    Form1Probe::Degit(board, 7)->setUserSet(false);
+    Form1Probe::Degit(board, 7)->setValue(120);
     board.Degit_DblClick(7);
     QCOMPARE(asked, 0);
     QVERIFY(forms.ctl().isEnabled());
-    QCOMPARE(shownText(*board.Degit(7)), QStringLiteral(" 120"));
+    QCOMPARE(shownText(*Form1Probe::Degit(board, 7)), QStringLiteral(" 120"));
 }
 
 void TestForm1::confirmedFormatAppliesToAllCells()
@@ -167,23 +168,23 @@ void TestForm1::confirmedFormatAppliesToAllCells()
     };
     board.show(); // starts up, which blanks the cells
     for (int i = 1; i <= 60; ++i)
-        board.Degit(i)->setValue(i * 10);
-    board.Degit(3)->setValue(0);
+        Form1Probe::Degit(board, i)->setValue(i * 10);
+    Form1Probe::Degit(board, 3)->setValue(0);
 
     // A real double-click on cell 7 opens the dialog.
-    QTest::mouseDClick(board.Degit(7), Qt::LeftButton);
+    QTest::mouseDClick(Form1Probe::Degit(board, 7), Qt::LeftButton);
 
     QCOMPARE(offered, qint16(4));
     QVERIFY(!consoleEnabledDuringDialog);
     QVERIFY(forms.ctl().isEnabled());
     for (int i = 1; i <= 60; ++i) {
-        QCOMPARE(board.Degit(i)->Shift(), 1);
-        QCOMPARE(board.Degit(i)->ZeroMode(), 1);
-        QCOMPARE(board.Degit(i)->Value(), QVariant(i == 3 ? 0 : i * 10));
+        QCOMPARE(Form1Probe::Degit(board, i)->Shift(), 1);
+        QCOMPARE(Form1Probe::Degit(board, i)->ZeroMode(), 1);
+        QCOMPARE(Form1Probe::Degit(board, i)->Value(), QVariant(i == 3 ? 0 : i * 10));
     }
-    QCOMPARE(shownText(*board.Degit(1)), QStringLiteral(" 10 "));
-    QCOMPARE(shownText(*board.Degit(3)), QStringLiteral("  0 "));
-    QCOMPARE(shownText(*board.Degit(60)), QStringLiteral("600 "));
+    QCOMPARE(shownText(*Form1Probe::Degit(board, 1)), QStringLiteral(" 10 "));
+    QCOMPARE(shownText(*Form1Probe::Degit(board, 3)), QStringLiteral("  0 "));
+    QCOMPARE(shownText(*Form1Probe::Degit(board, 60)), QStringLiteral("600 "));
 }
 
 void TestForm1::cancelledFormatChangesOnlyTheCell()
@@ -196,16 +197,16 @@ void TestForm1::cancelledFormatChangesOnlyTheCell()
     };
     Forms forms;
     Form1 &board = forms.form1();
-    board.Degit(7)->setValue(5);
-    board.Degit(8)->setValue(5);
+    Form1Probe::Degit(board, 7)->setValue(5);
+    Form1Probe::Degit(board, 8)->setValue(5);
     board.Degit_DblClick(7);
 
     QVERIFY(forms.ctl().isEnabled());
-    QCOMPARE(board.Degit(7)->FillZero(), 3);
-    QCOMPARE(board.Degit(7)->ZeroMode(), 1);
-    QCOMPARE(shownText(*board.Degit(7)), QStringLiteral(" 005"));
-    QCOMPARE(board.Degit(8)->FillZero(), 0);
-    QCOMPARE(shownText(*board.Degit(8)), QStringLiteral("   5"));
+    QCOMPARE(Form1Probe::Degit(board, 7)->FillZero(), 3);
+    QCOMPARE(Form1Probe::Degit(board, 7)->ZeroMode(), 1);
+    QCOMPARE(shownText(*Form1Probe::Degit(board, 7)), QStringLiteral(" 005"));
+    QCOMPARE(Form1Probe::Degit(board, 8)->FillZero(), 0);
+    QCOMPARE(shownText(*Form1Probe::Degit(board, 8)), QStringLiteral("   5"));
 }
 
 void TestForm1::clock_data()
@@ -234,12 +235,12 @@ void TestForm1::clock()
     host.setNow(QDateTime(QDate(2024, 4, 1), time));
     Forms forms;
     Form1 &board = forms.form1();
-    QCOMPARE(board.Timer1()->interval(), 1000);
+    QCOMPARE(Form1Probe::Timer1(board)->interval(), 1000);
     board.Timer1_Timer();
-    QCOMPARE(board.TimeDegit(0)->Value().toInt(), hour);
-    QCOMPARE(board.TimeDegit(1)->Value().toInt(), minute);
-    QCOMPARE(shownText(*board.TimeDegit(0)), hourShown);
-    QCOMPARE(shownText(*board.TimeDegit(1)), minuteShown);
+    QCOMPARE(Form1Probe::TimeDegit(board, 0)->Value().toInt(), hour);
+    QCOMPARE(Form1Probe::TimeDegit(board, 1)->Value().toInt(), minute);
+    QCOMPARE(shownText(*Form1Probe::TimeDegit(board, 0)), hourShown);
+    QCOMPARE(shownText(*Form1Probe::TimeDegit(board, 1)), minuteShown);
 }
 
 void TestForm1::drag_data()
@@ -266,7 +267,7 @@ void TestForm1::drag()
     board.move(100, 100);
     const QPoint start = board.pos();
 
-    QWidget *target = onLabel ? static_cast<QWidget *>(board.lblSeiriNum(12)) : &board;
+    QWidget *target = onLabel ? static_cast<QWidget *>(Form1Probe::lblSeiriNum(board, 12)) : &board;
     const QPoint local(5, 5);
     const QPoint global = target->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);

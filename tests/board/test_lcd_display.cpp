@@ -2,6 +2,7 @@
 // against the fare file on every page for routes of 6, 60, 77 and 150 tickets, the pages
 // and the stop's languages taking turns on the virtual clock, 表示消去 and the backlight; the
 // board window showing it for an LCD model, and its LED cells again for an LED one.
+#include "Form1Probe.h"
 #include "ScriptedHost.h"
 
 #include "board/BoardMenu.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -272,6 +274,8 @@ void TestLcdDisplay::boardWindowHostsTheLcd()
     // The strip's options mean nothing here: greyed, saying why.
     QVERIFY(!ride.forms.option().Frame1(3)->isEnabled());
     QVERIFY(ride.forms.option().Frame1(3)->toolTip().contains(QStringLiteral("帯")));
+    // The options' lists of cells (the information digits') hold every ticket the LCD shows.
+    QCOMPARE(ride.forms.option().Combo4(0)->count(), kMaxBoardTickets);
     QList<int> seen;
     int ticket = 0;
     for (const LcdText &text : lcdFareTexts(lcd->state(), lcd->fareTable())) {
@@ -302,8 +306,9 @@ void TestLcdDisplay::boardWindowHostsTheLcd()
     QCOMPARE(&ride.forms.board(), static_cast<BoardDisplay *>(&board));
     QCOMPARE(board.size(), BoardModels::standard().boardPixels());
     QVERIFY(ride.forms.option().Frame1(3)->isEnabled());
+    QCOMPARE(ride.forms.option().Combo4(0)->count(), 60);
     for (int k = 1; k <= 5; ++k)
-        QCOMPARE(board.Degit(k)->Value().toInt(), fare(5, k));
+        QCOMPARE(Form1Probe::Degit(board, k)->Value().toInt(), fare(5, k));
 }
 
 // A model of one screen ("screens": 1): the board window shows one 16:9 screen, the fare

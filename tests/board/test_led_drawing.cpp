@@ -1,3 +1,4 @@
+#include "Form1Probe.h"
 #include "ScriptedHost.h"
 
 #include "board/BoardPicture.h"
@@ -36,10 +37,10 @@ constexpr quint32 kGround = 0x0A0A0A;
 void fillBoard(Form1 &board, int base)
 {
     for (int k = 1; k <= board.cellCount(); ++k) {
-        board.Degit(k)->setDegitForeColor(kLit);
-        board.Degit(k)->setValue(k <= 12 ? base + 10 * k : 0);
+        Form1Probe::Degit(board, k)->setDegitForeColor(kLit);
+        Form1Probe::Degit(board, k)->setValue(k <= 12 ? base + 10 * k : 0);
     }
-    ChimeiCtl_B &strip = *board.ChimeiCtl();
+    ChimeiCtl_B &strip = *Form1Probe::ChimeiCtl(board);
     strip.setBackColor(kGround);
     strip.setForeColor(kLit);
     strip.SetChimei(QStringLiteral("本町"));
@@ -70,7 +71,7 @@ QImage shown(Form1 &board)
 // The top-left of the strip's window in the board's pixels.
 QPoint stripWindowOrigin(Form1 &board)
 {
-    const QFrame *viewport = board.ChimeiCtl()->Picture2();
+    const QFrame *viewport = Form1Probe::ChimeiCtl(board)->Picture2();
     return viewport->mapTo(&board, viewport->contentsRect().topLeft());
 }
 
@@ -143,7 +144,7 @@ void TestLedDrawing::dotsAreRound()
     ShownBoard onScreen;
     Form1 &board = onScreen.board;
     QVERIFY(onScreen.exposed);
-    const ChimeiCtl_B &strip = *board.ChimeiCtl();
+    const ChimeiCtl_B &strip = *Form1Probe::ChimeiCtl(board);
     const QImage pixels = boardPicture(board, scale);
     board.setLedDrawing(LedDrawing::Glow);
     const QImage glow = boardPicture(board, scale);
@@ -182,10 +183,10 @@ void TestLedDrawing::windowShowsWhatASnapshotShows()
     shown(board);
     // A change while scaled is drawn into what the window already shows.
     fillBoard(board, 300);
-    board.lblSeiriNum(1)->setText(QStringLiteral("な し"));
+    Form1Probe::lblSeiriNum(board, 1)->setText(QStringLiteral("な し"));
     shown(board);
     // The strip's window alone.
-    board.ChimeiCtl()->SetChimei(QStringLiteral("駅前"));
+    Form1Probe::ChimeiCtl(board)->SetChimei(QStringLiteral("駅前"));
     const QImage window = shown(board);
 
     board.setScale(1);

@@ -1,4 +1,5 @@
 #include "DegitReader.h"
+#include "Form1Probe.h"
 #include "ScriptedHost.h"
 
 #include "board/Form1.h"
@@ -74,18 +75,18 @@ void TestPanel::labels()
     Forms forms;
     Form1 &board = forms.form1();
     for (int k = 1; k <= 60; ++k)
-        board.lblSeiriNum(k)->setText(QStringLiteral("x"));
+        Form1Probe::lblSeiriNum(board, k)->setText(QStringLiteral("x"));
 
     SeirikenNumSet(board, qint16(mode), qint16(zeroPad));
-    QCOMPARE(board.lblSeiriNum(1)->text(), label1);
-    QCOMPARE(Faces::faceName(board.lblSeiriNum(1)), face1);
-    QCOMPARE(board.lblSeiriNum(1)->font().pointSizeF(), 10.0);
-    QCOMPARE(board.lblSeiriNum(2)->text(), label2);
-    QCOMPARE(board.lblSeiriNum(10)->text(), label10);
-    QCOMPARE(board.lblSeiriNum(60)->text(), label60);
+    QCOMPARE(Form1Probe::lblSeiriNum(board, 1)->text(), label1);
+    QCOMPARE(Faces::faceName(Form1Probe::lblSeiriNum(board, 1)), face1);
+    QCOMPARE(Form1Probe::lblSeiriNum(board, 1)->font().pointSizeF(), 10.0);
+    QCOMPARE(Form1Probe::lblSeiriNum(board, 2)->text(), label2);
+    QCOMPARE(Form1Probe::lblSeiriNum(board, 10)->text(), label10);
+    QCOMPARE(Form1Probe::lblSeiriNum(board, 60)->text(), label60);
     // Only label 1 changes its face.
-    QCOMPARE(Faces::faceName(board.lblSeiriNum(2)), QStringLiteral("M_NumC2"));
-    QCOMPARE(board.lblSeiriNum(2)->font().pointSizeF(), 9.75);
+    QCOMPARE(Faces::faceName(Form1Probe::lblSeiriNum(board, 2)), QStringLiteral("M_NumC2"));
+    QCOMPARE(Form1Probe::lblSeiriNum(board, 2)->font().pointSizeF(), 9.75);
     QVERIFY(host.messages.isEmpty());
 }
 
@@ -95,15 +96,15 @@ void TestPanel::initDegitsBlanksTheFareCells()
     Forms forms;
     Form1 &board = forms.form1();
     for (int k = 0; k <= 60; ++k)
-        board.Degit(k)->setValue(1234);
+        Form1Probe::Degit(board, k)->setValue(1234);
     InitDegits(board);
     for (int k = 1; k <= 60; ++k) {
-        QCOMPARE(board.Degit(k)->DegitStyle(), 1);
-        QCOMPARE(shownText(*board.Degit(k)), QStringLiteral("    "));
+        QCOMPARE(Form1Probe::Degit(board, k)->DegitStyle(), 1);
+        QCOMPARE(shownText(*Form1Probe::Degit(board, k)), QStringLiteral("    "));
     }
     // The information cell is not touched.
-    QCOMPARE(board.Degit(0)->DegitStyle(), 0);
-    QCOMPARE(shownText(*board.Degit(0)), QStringLiteral("1234"));
+    QCOMPARE(Form1Probe::Degit(board, 0)->DegitStyle(), 0);
+    QCOMPARE(shownText(*Form1Probe::Degit(board, 0)), QStringLiteral("1234"));
 }
 
 void TestPanel::cellsSitOnTheGrid_data()
@@ -129,9 +130,9 @@ void TestPanel::cellsSitOnTheGrid()
     Forms forms;
     Form1 &board = forms.form1();
     auto onBoard = [&board](const QWidget *w) { return QRect(w->mapTo(&board, QPoint()), w->size()); };
-    QCOMPARE(onBoard(board.Degit(cell)), degit);
-    QCOMPARE(onBoard(board.lblSeiriNum(cell)), label);
-    QCOMPARE(board.Degit(cell)->Keta(), 4);
+    QCOMPARE(onBoard(Form1Probe::Degit(board, cell)), degit);
+    QCOMPARE(onBoard(Form1Probe::lblSeiriNum(board, cell)), label);
+    QCOMPARE(Form1Probe::Degit(board, cell)->Keta(), 4);
 }
 
 void TestPanel::builtInPicture()

@@ -1,5 +1,7 @@
 // 「系統一覧」: the routes of the fare data folder with their end stops and names, searched,
 // and a route chosen set on the console's keypad as a user would set it.
+#include "Form1Probe.h"
+
 #include "board/BoardMenu.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
@@ -176,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(b.forms.data().KeitoNo, QStringLiteral("12"));
         QCOMPARE(b.forms.data().Kukan, qint16(1));
         QCOMPARE(b.forms.data().DataCount, qint16(3));
-        QCOMPARE(b.forms.form1().ChimeiCtl()->chimei(), QStringLiteral("駅前"));
+        QCOMPARE(Form1Probe::ChimeiCtl(b.forms.form1())->chimei(), QStringLiteral("駅前"));
         QVERIFY(b.host.messages.isEmpty());
     }
 

@@ -1,3 +1,5 @@
+#include "../board/Form1Probe.h"
+
 #include "announce/SpeechEngine.h"
 #include "announce/mdlM_Tape.h"
 #include "board/Form1.h"
@@ -163,7 +165,7 @@ struct Console
         s.setText(Setting::StepSndFile2, QStringLiteral("step2.wav"));
         s.setText(Setting::StepSndFile3, QStringLiteral("step3.wav"));
         auto record = [this](const QString &path, const QString &tag, bool wait, int) {
-            sounds.append({path, tag, wait, board.ChimeiCtl()->chimei()});
+            sounds.append({path, tag, wait, Form1Probe::ChimeiCtl(board)->chimei()});
         };
         ctl.setSoundPlayer(record);
         forms.tape().setSoundPlayer(record);
@@ -229,8 +231,8 @@ struct Console
             paths << s.path;
         return paths;
     }
-    QVariant cell(int k) const { return board.Degit(k)->Value(); }
-    QString strip() const { return board.ChimeiCtl()->chimei(); }
+    QVariant cell(int k) const { return Form1Probe::Degit(board, k)->Value(); }
+    QString strip() const { return Form1Probe::ChimeiCtl(board)->chimei(); }
     // The route-entry panel a user sees at a point of the panels.
     QWidget *panelInFront()
     {
@@ -843,7 +845,7 @@ void TestFrmCtl::toolTips()
         {"cmdTapeNext", ctl.cmdTapeNext()}, {"cmdTapeStop", ctl.cmdTapeStop()},
         {"cmdTapeSet", ctl.cmdTapeSet()}, {"Option4(0)", ctl.Option4(0)},
         {"Option4(2)", ctl.Option4(2)},   {"board", &c.board},
-        {"Degit(7)", c.board.Degit(7)}};
+        {"Degit(7)", Form1Probe::Degit(c.board, 7)}};
     QWidget *w = controls.value(control);
     QVERIFY(w);
     QVERIFY2(w->toolTip().contains(says), qPrintable(w->toolTip()));
@@ -881,12 +883,12 @@ void TestFrmCtl::accessibleNames()
 
     // The board reads as it is shown: a cell's ticket number and fare (nothing where the cell
     // shows nothing), the strip's stop.
-    QCOMPARE(name(c.board.Degit(7)), QStringLiteral("整理券 %1 運賃 %2").arg(c.board.lblSeiriNum(7)->text()).arg(fare(5, 7)));
-    QCOMPARE(name(c.board.Degit(3)), QStringLiteral("整理券 %1 運賃 表示なし").arg(c.board.lblSeiriNum(3)->text()));
-    QCOMPARE(name(c.board.ChimeiCtl()), QStringLiteral("停名 ") + stopName(5));
+    QCOMPARE(name(Form1Probe::Degit(c.board, 7)), QStringLiteral("整理券 %1 運賃 %2").arg(Form1Probe::lblSeiriNum(c.board, 7)->text()).arg(fare(5, 7)));
+    QCOMPARE(name(Form1Probe::Degit(c.board, 3)), QStringLiteral("整理券 %1 運賃 表示なし").arg(Form1Probe::lblSeiriNum(c.board, 3)->text()));
+    QCOMPARE(name(Form1Probe::ChimeiCtl(c.board)), QStringLiteral("停名 ") + stopName(5));
     c.press(c.ctl.Command2(1));
-    QCOMPARE(name(c.board.Degit(7)), QStringLiteral("整理券 %1 運賃 %2").arg(c.board.lblSeiriNum(7)->text()).arg(fare(6, 7)));
-    QCOMPARE(name(c.board.ChimeiCtl()), QStringLiteral("停名 ") + stopName(6));
+    QCOMPARE(name(Form1Probe::Degit(c.board, 7)), QStringLiteral("整理券 %1 運賃 %2").arg(Form1Probe::lblSeiriNum(c.board, 7)->text()).arg(fare(6, 7)));
+    QCOMPARE(name(Form1Probe::ChimeiCtl(c.board)), QStringLiteral("停名 ") + stopName(6));
 }
 
 void TestFrmCtl::unfoldingStaysOnScreen()
@@ -1115,8 +1117,8 @@ void TestFrmCtl::stepping()
     Console c;
     c.setRoute(section);
     // Marks the board so that a refresh shows.
-    c.board.ChimeiCtl()->SetChimei(QStringLiteral("印"));
-    c.board.Degit(60)->setValue(-5);
+    Form1Probe::ChimeiCtl(c.board)->SetChimei(QStringLiteral("印"));
+    Form1Probe::Degit(c.board, 60)->setValue(-5);
     for (int step : steps)
         c.press(c.ctl.Command2(step));
 
@@ -1267,18 +1269,18 @@ void TestFrmCtl::displayClear()
     QFETCH(bool, speech);
 
     Console c(speech);
-    c.board.TimeDegit(0)->setVisible(clockShown);
+    Form1Probe::TimeDegit(c.board, 0)->setVisible(clockShown);
     c.setRoute(4);
-    c.board.Timer1()->start();
-    c.board.TimeDegit(0)->setValue(9);
+    Form1Probe::Timer1(c.board)->start();
+    Form1Probe::TimeDegit(c.board, 0)->setValue(9);
 
     c.ctl.Check1()->setChecked(true);
     QVERIFY(c.strip().isEmpty());
     for (int k : {1, 4, 60})
         QCOMPARE(c.cell(k).toString(), QString());
-    QVERIFY(!c.board.Timer1()->isActive());
-    QCOMPARE(c.board.TimeDegit(0)->Value().toString(), QString());
-    QCOMPARE(c.board.TimeDegit(1)->Value().toString(), QString());
+    QVERIFY(!Form1Probe::Timer1(c.board)->isActive());
+    QCOMPARE(Form1Probe::TimeDegit(c.board, 0)->Value().toString(), QString());
+    QCOMPARE(Form1Probe::TimeDegit(c.board, 1)->Value().toString(), QString());
     const QList<QWidget *> entry{c.ctl.Frame1(0), c.ctl.Frame1(1), c.ctl.Command2(0),
                                  c.ctl.Command2(1), c.ctl.grpM_Tape(), c.ctl.Frame6()};
     for (QWidget *w : entry)
@@ -1295,7 +1297,7 @@ void TestFrmCtl::displayClear()
     QCOMPARE(c.cell(60).toInt(), fare(4, 60));
     // Cells below the start section stay blank instead of showing 0.
     QCOMPARE(c.cell(3).toString(), QString());
-    QCOMPARE(c.board.Timer1()->isActive(), clockShown);
+    QCOMPARE(Form1Probe::Timer1(c.board)->isActive(), clockShown);
     for (QWidget *w : entry.mid(0, 4))
         QVERIFY(w->isEnabled());
     QVERIFY(c.ctl.Frame6()->isEnabled());
@@ -1341,8 +1343,8 @@ void TestFrmCtl::displayClearHolds()
     QCOMPARE(c.strip(), QString());
     for (int k = 1; k <= c.board.cellCount(); ++k)
         QCOMPARE(c.cell(k).toString(), QString());
-    QCOMPARE(c.board.TimeDegit(0)->Value().toString(), QString());
-    QVERIFY(!c.board.Timer1()->isActive());
+    QCOMPARE(Form1Probe::TimeDegit(c.board, 0)->Value().toString(), QString());
+    QVERIFY(!Form1Probe::Timer1(c.board)->isActive());
     QCOMPARE(c.forms.data().Kukan, qint16(3));
 
     // Turned off, the stop comes back as it was.
@@ -1587,8 +1589,8 @@ void TestFrmCtl::scrollBars()
     c.ctl.HScroll1(bar)->setValue(value);
     QCOMPARE(c.ctl.Label1(bar)->text(), QString::number(value));
     // Either bar sets both properties of the strip.
-    QCOMPARE(int(c.board.ChimeiCtl()->Speed()), speed);
-    QCOMPARE(int(c.board.ChimeiCtl()->ScrollStartWait()), wait);
+    QCOMPARE(int(Form1Probe::ChimeiCtl(c.board)->Speed()), speed);
+    QCOMPARE(int(Form1Probe::ChimeiCtl(c.board)->ScrollStartWait()), wait);
 }
 
 void TestFrmCtl::panelSwitchSurvivesSettings()
@@ -1635,8 +1637,8 @@ void TestFrmCtl::panelSwitchSurvivesSettings()
     QCOMPARE(c.ctl.pos(), QPoint(100, 80));
     QCOMPARE(c.ctl.Label1(0)->text(), QStringLiteral("250"));
     QCOMPARE(c.ctl.Label1(1)->text(), QStringLiteral("1200"));
-    QCOMPARE(int(c.board.ChimeiCtl()->Speed()), 250);
-    QCOMPARE(int(c.board.ChimeiCtl()->ScrollStartWait()), 1200);
+    QCOMPARE(int(Form1Probe::ChimeiCtl(c.board)->Speed()), 250);
+    QCOMPARE(int(Form1Probe::ChimeiCtl(c.board)->ScrollStartWait()), 1200);
     QVERIFY(c.ctl.Check2()->isChecked());
     // The open preview widens the console.
     QCOMPARE(c.ctl.width(), 600);
@@ -1662,7 +1664,7 @@ void TestFrmCtl::options()
     c.ctl.setOptionsDialog([&](QWidget *) {
         boardEnabled = c.board.isEnabled();
         consoleEnabled = c.ctl.isEnabled();
-        c.board.ChimeiCtl()->SetChimei(QStringLiteral("印"));
+        Form1Probe::ChimeiCtl(c.board)->SetChimei(QStringLiteral("印"));
     });
     c.press(c.ctl.Command4());
     QVERIFY(!boardEnabled);

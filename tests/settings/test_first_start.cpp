@@ -1,3 +1,5 @@
+#include "../board/Form1Probe.h"
+
 #include "announce/SpeechEngine.h"
 #include "announce/mdlM_Tape.h"
 #include "board/Form1.h"
@@ -246,11 +248,11 @@ void TestFirstStart::firstLoadShowsTheDemoChoices()
     host.setProgramFolder(build.path());
     Forms forms;
     Form1 &board = forms.form1();
-    QVERIFY(board.ChimeiCtl()->UnlitDots() == false && board.ledDrawing() == LedDrawing::Pixels);
+    QVERIFY(Form1Probe::ChimeiCtl(board)->UnlitDots() == false && board.ledDrawing() == LedDrawing::Pixels);
     board.Form_Load();
 
     QVERIFY(QFileInfo::exists(build.filePath(QStringLiteral("FB-207.ext.ini"))));
-    QVERIFY(board.ChimeiCtl()->UnlitDots());
+    QVERIFY(Form1Probe::ChimeiCtl(board)->UnlitDots());
     QCOMPARE(board.ledDrawing(), LedDrawing::Glow);
 }
 

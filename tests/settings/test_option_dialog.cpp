@@ -1,3 +1,5 @@
+#include "../board/Form1Probe.h"
+
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/mdl207_000.h"
@@ -392,13 +394,13 @@ void TestOptionDialog::fileManagerButton()
 void TestOptionDialog::colourButtons()
 {
     Form1 &board = m_forms->form1();
-    const quint32 boardLit = board.Degit(1)->DegitForeColor();
+    const quint32 boardLit = Form1Probe::Degit(board, 1)->DegitForeColor();
     m_host->colours.enqueue(0x0000FF);
     m_dialog->Command8(2)->click();
     QCOMPARE(m_dialog->Command8(2)->BackColor(), 0x0000FFu);
     // The preview follows at once; the board only after OK.
     QCOMPARE(m_dialog->M_Degit1()->DegitForeColor(), 0x0000FFu);
-    QCOMPARE(board.Degit(1)->DegitForeColor(), boardLit);
+    QCOMPARE(Form1Probe::Degit(board, 1)->DegitForeColor(), boardLit);
 
     // A cancelled chooser keeps the button's colour, and the preview still shows the buttons.
     m_dialog->setNumber(Setting::DegitBackColor, 0x123456);
@@ -416,8 +418,8 @@ void TestOptionDialog::colourButtons()
     m_dialog->show();
     m_dialog->Command4()->click();
     QVERIFY(!m_dialog->isVisible());
-    QCOMPARE(board.Degit(1)->DegitForeColor(), 0x0000FFu);
-    QCOMPARE(board.Degit(60)->BackColor(), 0x123456u);
+    QCOMPARE(Form1Probe::Degit(board, 1)->DegitForeColor(), 0x0000FFu);
+    QCOMPARE(Form1Probe::Degit(board, 60)->BackColor(), 0x123456u);
 }
 
 void TestOptionDialog::customColoursCarryOver()
@@ -456,7 +458,7 @@ void TestOptionDialog::closingAppliesLikeOk()
     Form1 &board = m_forms->form1();
     m_host->colours.enqueue(0x0000FF);
     m_dialog->Command8(2)->click();
-    QVERIFY(board.Degit(1)->DegitForeColor() != 0x0000FFu);
+    QVERIFY(Form1Probe::Degit(board, 1)->DegitForeColor() != 0x0000FFu);
 
     // Shown modally as the console shows it; the user closes it without OK.
     QTimer::singleShot(0, m_dialog, [this, escape] {
@@ -468,8 +470,8 @@ void TestOptionDialog::closingAppliesLikeOk()
     m_dialog->exec();
     QVERIFY(!m_dialog->isVisible());
     // The board shows what the dialog holds, as after OK.
-    QCOMPARE(board.Degit(1)->DegitForeColor(), 0x0000FFu);
-    QCOMPARE(board.Degit(60)->DegitForeColor(), 0x0000FFu);
+    QCOMPARE(Form1Probe::Degit(board, 1)->DegitForeColor(), 0x0000FFu);
+    QCOMPARE(Form1Probe::Degit(board, 60)->DegitForeColor(), 0x0000FFu);
 }
 
 void TestOptionDialog::enterInABoxKeepsTheDialog()

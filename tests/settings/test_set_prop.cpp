@@ -1,3 +1,5 @@
+#include "../board/Form1Probe.h"
+
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "console/frmCtl.h"
@@ -42,7 +44,7 @@ private Q_SLOTS:
 private:
     QColor labelColour(int i) const
     {
-        return m_forms->form1().lblSeiriNum(i)->palette().color(QPalette::WindowText);
+        return Form1Probe::lblSeiriNum(m_forms->form1(), i)->palette().color(QPalette::WindowText);
     }
 
     std::unique_ptr<ScriptedHost> m_host;
@@ -95,12 +97,12 @@ void TestSetProp::ticketNumbers()
     m_dialog->SetProp();
     const Form1 &board = m_forms->form1();
     for (int i = 1; i <= 60; ++i) {
-        QCOMPARE(board.lblSeiriNum(i)->isHidden(), shown == 0);
+        QCOMPARE(Form1Probe::lblSeiriNum(board, i)->isHidden(), shown == 0);
         QCOMPARE(labelColour(i), QColor(0x11, 0x22, 0x33));
     }
-    QCOMPARE(board.lblSeiriNum(1)->text(), first);
-    QCOMPARE(board.lblSeiriNum(2)->text(), second);
-    QCOMPARE(board.lblSeiriNum(60)->text(), last);
+    QCOMPARE(Form1Probe::lblSeiriNum(board, 1)->text(), first);
+    QCOMPARE(Form1Probe::lblSeiriNum(board, 2)->text(), second);
+    QCOMPARE(Form1Probe::lblSeiriNum(board, 60)->text(), last);
     // The dialog keeps its own choice.
     QCOMPARE(m_dialog->number(Setting::SeiriNumStyle), mode);
 }
@@ -127,20 +129,20 @@ void TestSetProp::numberColourFollowsBacklight()
 void TestSetProp::digitColours()
 {
     Form1 &board = m_forms->form1();
-    board.Degit(0)->setBackColor(0x010101);
+    Form1Probe::Degit(board, 0)->setBackColor(0x010101);
     m_dialog->setNumber(Setting::DegitBackColor, 0x202020);
     m_dialog->setNumber(Setting::DegitBaseColor, 0x404040);
     m_dialog->setNumber(Setting::DegitLitColor, 0x0000FF);
     m_dialog->SetProp();
-    QList<M_Degit *> digits{board.TimeDegit(0), board.TimeDegit(1)};
+    QList<M_Degit *> digits{Form1Probe::TimeDegit(board, 0), Form1Probe::TimeDegit(board, 1)};
     for (int i = 1; i <= 60; ++i)
-        digits << board.Degit(i);
+        digits << Form1Probe::Degit(board, i);
     for (const M_Degit *d : digits) {
         QCOMPARE(d->BackColor(), 0x202020u);
         QCOMPARE(d->BaseForeColor(), 0x404040u);
         QCOMPARE(d->DegitForeColor(), 0x0000FFu);
     }
-    QCOMPARE(board.Degit(0)->BackColor(), 0x010101u);
+    QCOMPARE(Form1Probe::Degit(board, 0)->BackColor(), 0x010101u);
 }
 
 void TestSetProp::strip_data()
@@ -160,7 +162,7 @@ void TestSetProp::strip()
     m_dialog->setNumber(Setting::ChimeiFontMode, fontMode);
     m_dialog->setNumber(Setting::ChimeiBold, bold);
     m_dialog->SetProp();
-    const ChimeiCtl_B *strip = m_forms->form1().ChimeiCtl();
+    const ChimeiCtl_B *strip = Form1Probe::ChimeiCtl(m_forms->form1());
     QCOMPARE(strip->BackColor(), 0x112233u);
     QCOMPARE(strip->ForeColor(), 0x00FF00u);
     QCOMPARE(int(strip->FontMode()), fontMode);
@@ -173,7 +175,7 @@ void TestSetProp::unlitDotsChoice()
     QCOMPARE(choice->text(), QStringLiteral("消灯ドットを表示する"));
     QVERIFY(!choice->isChecked());
     m_dialog->SetProp();
-    QVERIFY(!m_forms->form1().ChimeiCtl()->UnlitDots());
+    QVERIFY(!Form1Probe::ChimeiCtl(m_forms->form1())->UnlitDots());
 
     // Below the strip's controls of the page, clear of every one of them.
     QWidget *page = m_dialog->Frame1(3);
@@ -190,15 +192,15 @@ void TestSetProp::unlitDotsChoice()
     // Kept in the side file as soon as it is set; the strip takes it at OK.
     choice->click();
     QCOMPARE(SideSettings::value(QStringLiteral("strip/unlitDots")).toBool(), true);
-    QVERIFY(!m_forms->form1().ChimeiCtl()->UnlitDots());
+    QVERIFY(!Form1Probe::ChimeiCtl(m_forms->form1())->UnlitDots());
     m_dialog->Command4()->click();
-    QVERIFY(m_forms->form1().ChimeiCtl()->UnlitDots());
+    QVERIFY(Form1Probe::ChimeiCtl(m_forms->form1())->UnlitDots());
 
     // The next start reads it back.
     m_forms = std::make_unique<Forms>();
     InitPanel(*m_forms);
     QVERIFY(m_forms->option().chkUnlitDots()->isChecked());
-    QVERIFY(m_forms->form1().ChimeiCtl()->UnlitDots());
+    QVERIFY(Form1Probe::ChimeiCtl(m_forms->form1())->UnlitDots());
 }
 
 void TestSetProp::okReappliesEverything()
@@ -206,18 +208,18 @@ void TestSetProp::okReappliesEverything()
     m_dialog->SetProp();
     Form1 &board = m_forms->form1();
     // Something else changed the board since: OK without any change puts it back.
-    board.Degit(7)->setBackColor(0x000001);
-    board.TimeDegit(0)->setDegitForeColor(0x000002);
-    board.ChimeiCtl()->setForeColor(0x000003);
-    board.lblSeiriNum(12)->setText(QStringLiteral("?"));
+    Form1Probe::Degit(board, 7)->setBackColor(0x000001);
+    Form1Probe::TimeDegit(board, 0)->setDegitForeColor(0x000002);
+    Form1Probe::ChimeiCtl(board)->setForeColor(0x000003);
+    Form1Probe::lblSeiriNum(board, 12)->setText(QStringLiteral("?"));
     board.setPicture(QImage());
     m_dialog->show();
     m_dialog->Command4()->click();
     QVERIFY(!m_dialog->isVisible());
-    QCOMPARE(board.Degit(7)->BackColor(), 0x808080u);
-    QCOMPARE(board.TimeDegit(0)->DegitForeColor(), 0x72D2F8u);
-    QCOMPARE(board.ChimeiCtl()->ForeColor(), 0x00FFFFu);
-    QCOMPARE(board.lblSeiriNum(12)->text(), QStringLiteral("１２"));
+    QCOMPARE(Form1Probe::Degit(board, 7)->BackColor(), 0x808080u);
+    QCOMPARE(Form1Probe::TimeDegit(board, 0)->DegitForeColor(), 0x72D2F8u);
+    QCOMPARE(Form1Probe::ChimeiCtl(board)->ForeColor(), 0x00FFFFu);
+    QCOMPARE(Form1Probe::lblSeiriNum(board, 12)->text(), QStringLiteral("１２"));
     // The panel picture of the backlight state is drawn again.
     QVERIFY(!board.imgRes(0).isNull());
     QCOMPARE(board.Picture(), board.imgRes(0));

@@ -1,3 +1,6 @@
+#include "../board/Form1Probe.h"
+
+#include "board/BoardDisplay.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "console/frmCtl.h"
@@ -322,12 +325,12 @@ void TestSettingsFile::missingFileIsSilent()
 {
     Forms forms;
     InitPanel(forms);
-    forms.form1().Degit(3)->setValue(120);
+    Form1Probe::Degit(forms.form1(), 3)->setValue(120);
     LoadIni(forms, m_path);
     QVERIFY(m_host->messages.isEmpty());
     QCOMPARE(forms.option().Combo3()->currentIndex(), -1);
     QVERIFY(forms.option().Check1()->isChecked());
-    QCOMPARE(forms.form1().Degit(3)->Value(), QVariant(120));
+    QCOMPARE(Form1Probe::Degit(forms.form1(), 3)->Value(), QVariant(120));
 }
 
 void TestSettingsFile::roundTripRestoresEveryHome()
@@ -354,11 +357,8 @@ void TestSettingsFile::roundTripRestoresEveryHome()
         d.Option4(2)->setChecked(true);
         d.Label10()->setText(QStringLiteral("2025/01/31"));
         forms.record().CustColors[4] = 0x445566;
-        for (int i = 1; i <= 60; ++i) {
-            forms.form1().Degit(i)->setShift(1);
-            forms.form1().Degit(i)->setZeroMode(2);
-            forms.form1().Degit(i)->setFillZero(3);
-        }
+        for (int i = 1; i <= 60; ++i)
+            forms.board().setCellFormat(i, {.zeroMode = 2, .shift = 1, .fillZero = 3});
         forms.form1().move(150, 90);
         frmCtl &ctl = forms.ctl();
         ctl.HScroll1(0)->setValue(ctl.HScroll1(0)->minimum() + 1);
@@ -402,14 +402,15 @@ void TestSettingsFile::roundTripRestoresEveryHome()
     QVERIFY(ctl.Check2()->isChecked());
     QCOMPARE(ctl.pos(), QPoint(40, 30));
     for (int i : {1, 60}) {
-        QCOMPARE(forms.form1().Degit(i)->Shift(), qint16(1));
-        QCOMPARE(forms.form1().Degit(i)->ZeroMode(), qint16(2));
-        QCOMPARE(forms.form1().Degit(i)->FillZero(), qint16(3));
+        const BoardDisplay::CellFormat format = forms.board().cellFormat(i);
+        QCOMPARE(format.shift, qint16(1));
+        QCOMPARE(format.zeroMode, qint16(2));
+        QCOMPARE(format.fillZero, qint16(3));
     }
     // Applied to the board: bold strip, the chosen font rule, numbers hidden.
-    QVERIFY(forms.form1().ChimeiCtl()->FontBold());
-    QCOMPARE(forms.form1().ChimeiCtl()->FontMode(), qint16(4));
-    QVERIFY(forms.form1().lblSeiriNum(30)->isHidden());
+    QVERIFY(Form1Probe::ChimeiCtl(forms.form1())->FontBold());
+    QCOMPARE(Form1Probe::ChimeiCtl(forms.form1())->FontMode(), qint16(4));
+    QVERIFY(Form1Probe::lblSeiriNum(forms.form1(), 30)->isHidden());
 }
 
 void TestSettingsFile::loadingBlanksAndColoursTheCells()
@@ -428,16 +429,16 @@ void TestSettingsFile::loadingBlanksAndColoursTheCells()
 
     Forms forms;
     Form1 &board = forms.form1();
-    board.Degit(5)->setValue(230);
+    Form1Probe::Degit(board, 5)->setValue(230);
     LoadIni(forms, m_path);
     QVERIFY(m_host->messages.isEmpty());
     for (int i : {1, 5, 60}) {
-        QCOMPARE(board.Degit(i)->Value(), QVariant(QStringLiteral(" ")));
-        QCOMPARE(board.Degit(i)->BackColor(), 0x101010u);
-        QCOMPARE(board.Degit(i)->DegitForeColor(), 0x0000FFu);
+        QCOMPARE(Form1Probe::Degit(board, i)->Value(), QVariant(QStringLiteral(" ")));
+        QCOMPARE(Form1Probe::Degit(board, i)->BackColor(), 0x101010u);
+        QCOMPARE(Form1Probe::Degit(board, i)->DegitForeColor(), 0x0000FFu);
     }
-    QCOMPARE(board.TimeDegit(1)->BackColor(), 0x101010u);
-    QCOMPARE(board.ChimeiCtl()->ForeColor(), 0x00FF00u);
+    QCOMPARE(Form1Probe::TimeDegit(board, 1)->BackColor(), 0x101010u);
+    QCOMPARE(Form1Probe::ChimeiCtl(board)->ForeColor(), 0x00FF00u);
     QCOMPARE(forms.option().M_Degit1()->DegitForeColor(), 0x0000FFu);
 }
 
@@ -467,7 +468,7 @@ void TestSettingsFile::refusedValueStopsLoading()
     QCOMPARE(d.Combo2()->currentIndex(), 0);
     QVERIFY(!d.Check2()->isChecked());
     QVERIFY(!d.Check4()->isChecked());
-    QVERIFY(!forms.form1().ChimeiCtl()->FontBold());
+    QVERIFY(!Form1Probe::ChimeiCtl(forms.form1())->FontBold());
 }
 
 void TestSettingsFile::saveLeavesNoTrailingBytes()
