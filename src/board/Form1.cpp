@@ -157,6 +157,7 @@ void Form1::hostLcd(const BoardModel *model)
         m_lcd->show();
         m_lcd->raise();
     }
+    showStripIn();
     fitWindow();
 }
 
@@ -223,6 +224,7 @@ void Form1::buildCells()
         m_timeDegit[i]->move(fromTwips(model.clock[i]).topLeft());
     m_chimeiCtl->placeWindow(model.stripRect().topLeft());
     m_chimeiCtl->raise();
+    showStripIn();
     applyLedDrawing();
     m_pageRange->setGeometry(fromTwips(model.pageRange));
     m_pageRange->raise();
@@ -460,6 +462,7 @@ void Form1::setScale(int scale)
     }
     if (scale > 1)
         allocateFaceImage();
+    showStripIn();
     redrawWholeFace();
     setFixedSize(boardSize() * scale);
     if (m_lcd) {
@@ -496,6 +499,12 @@ void Form1::setLedDrawing(LedDrawing drawing)
         redrawWholeFace();
         update();
     }
+}
+
+void Form1::showStripIn()
+{
+    const bool shown = m_scale > 1 && !m_lcd;
+    m_chimeiCtl->setShownIn(shown ? this : nullptr, m_model.stripRect().topLeft() * m_scale, m_scale);
 }
 
 void Form1::applyLedDrawing()

@@ -196,6 +196,9 @@ private:
     void allocateFaceImage();
     // The drawing in force handed to the face, the cells, the clock and the strip.
     void applyLedDrawing();
+    // Scaled, the strip is drawn off the screen into the face's picture: it is told where
+    // the board shows it and how large (nowhere at scale 1, or while an LCD covers it).
+    void showStripIn();
     // Scaled: draws what the face drew anew into the picture of it, and asks for it all anew.
     void renderFace();
     void redrawWholeFace();
