@@ -312,6 +312,7 @@ private Q_SLOTS:
     void otherModels();
     void lcdAtTheFramesSize_data();
     void lcdAtTheFramesSize();
+    void lcdWaitsForEveryLanguage();
     void listsTheModels();
     void copyOfTheBuildStartsOnTheDemo();
     void refusals_data();
@@ -921,6 +922,37 @@ void TestRecord::lcdAtTheFramesSize()
         QVERIFY2(read[i].text == fares[first + i], qPrintable(cell + QStringLiteral(" reads ") + read[i].text));
         QVERIFY2(read[i].miss < 0.01, qPrintable(cell + QStringLiteral(": ") + QString::number(read[i].miss)));
     }
+}
+
+// Demo route 310's stops have their readings (and so a romanised English line): on an LCD,
+// stop 1 stays until its name has been shown in Japanese, English and kana, three seconds
+// each, where the sounds alone would have moved on after four.
+void TestRecord::lcdWaitsForEveryLanguage()
+{
+    const QString out = m_dir.filePath(QStringLiteral("languages.apng"));
+    const Run recording = run({QStringLiteral("--record"), out, QStringLiteral("--route"), QStringLiteral("310"),
+                               QStringLiteral("--to"), QStringLiteral("1"), QStringLiteral("--model"),
+                               QStringLiteral("lcd-black"), QStringLiteral("--no-title"), QStringLiteral("--no-band")});
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    // The next stop's line of the right screen, in the 1280 x 360 window of two screens.
+    LcdState state;
+    state.refresh = BoardRefresh();
+    QRect next;
+    for (const LcdText &text : lcdStopTexts(state, QSize(640, 360)))
+        if (text.role == LcdText::Role::Next)
+            next = text.box.translated(640, 0);
+    QVERIFY(!next.isEmpty());
+    QList<QBitArray> names;
+    const MediaReadBack media = MediaReadBack::read(out, 0, [&](double at, const QImage &picture) {
+        if (at < 3.2) // the lamp test's pattern
+            return;
+        const QBitArray name = ink(picture.copy(next));
+        if (name.count(true) > 0 && !names.contains(name))
+            names << name;
+    });
+    QVERIFY(media.opened);
+    QCOMPARE(names.size(), 3);
+    QVERIFY2(media.videoSeconds >= 3 + 3 * 3 - kFrameSeconds, qPrintable(QString::number(media.videoSeconds)));
 }
 
 void TestRecord::listsTheModels()
