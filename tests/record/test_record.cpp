@@ -942,12 +942,16 @@ void TestRecord::lcdWaitsForEveryLanguage()
         if (text.role == LcdText::Role::Next)
             next = text.box.translated(640, 0);
     QVERIFY(!next.isEmpty());
+    // The names shown, each once: one picture of the line is the same name as another when
+    // their ink differs in under 2 % of the line (a change of the backlight moves the
+    // antialiased edges).
     QList<QBitArray> names;
     const MediaReadBack media = MediaReadBack::read(out, 0, [&](double at, const QImage &picture) {
         if (at < 3.2) // the lamp test's pattern
             return;
         const QBitArray name = ink(picture.copy(next));
-        if (name.count(true) > 0 && !names.contains(name))
+        const auto same = [&name](const QBitArray &other) { return (other ^ name).count(true) * 50 < name.size(); };
+        if (name.count(true) > 0 && std::none_of(names.begin(), names.end(), same))
             names << name;
     });
     QVERIFY(media.opened);
