@@ -63,7 +63,11 @@ bool JapaneseSpeech::start()
     m_installedVoices = m_openJTalk ? OpenJTalk::voicesIn(m_voiceFolder) : QStringList();
     reloadDictionaryIfChanged();
     rebuildContext();
-    m_worker = std::thread([this] { run(); });
+    // eSpeak starts on the worker, beside the windows being built, before any line.
+    m_worker = std::thread([this] {
+        SpeechSynth::warmUp();
+        run();
+    });
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "announce/SpeechSynth.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
@@ -10,8 +13,8 @@ namespace SpeechSynth {
 namespace {
 
 std::mutex g_mutex;       // one synthesis at a time: eSpeak's state is global
-int g_sampleRate = 0;     // set once by start()
-bool g_started = false;   // start() ran (successful or not)
+int g_sampleRate = 0;     // set once eSpeak has started
+bool g_started = false;   // eSpeak's start ran (successful or not)
 Language g_language = Language::Japanese; // the voice in force
 
 // The synthesis in progress; eSpeak's callback has no context of its own worth trusting.
@@ -58,6 +61,25 @@ bool setVoice(Language language)
            || espeak_SetVoiceByName(english ? "en" : "ja") == EE_OK;
 }
 
+// eSpeak's start and its Japanese voice, once; g_mutex held.
+bool startEspeak()
+{
+    if (g_started)
+        return g_sampleRate > 0;
+    g_started = true;
+    // Without DONT_EXIT eSpeak ends the whole process when its data is missing.
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
+                                       espeakINITIALIZE_DONT_EXIT);
+    if (rate <= 0)
+        return false;
+    if (!setVoice(Language::Japanese))
+        return false;
+    g_language = Language::Japanese;
+    espeak_SetSynthCallback(collect);
+    g_sampleRate = rate;
+    return true;
+}
+
 } // namespace
 
 size_t leadingSilence(const qint16 *samples, size_t count)
@@ -100,24 +122,29 @@ bool start()
     const std::lock_guard lock(g_mutex);
     if (g_started)
         return g_sampleRate > 0;
-    g_started = true;
-    // Without DONT_EXIT eSpeak ends the whole process when its data is missing.
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
-                                       espeakINITIALIZE_DONT_EXIT);
-    if (rate <= 0)
+    // The folder espeak_Initialize() will use, found as it finds it; the files it and the
+    // Japanese voice read first.
+    espeak_ng_InitializePath(nullptr);
+    const char *data = nullptr;
+    espeak_Info(&data);
+    if (!data)
         return false;
-    if (!setVoice(Language::Japanese))
-        return false;
-    g_language = Language::Japanese;
-    espeak_SetSynthCallback(collect);
-    g_sampleRate = rate;
+    for (const char *file : {"phontab", "phonindex", "phondata", "intonations", "ja_dict"})
+        if (!QFileInfo(QFile::decodeName(data) + u'/' + QLatin1String(file)).isFile())
+            return false;
     return true;
+}
+
+bool warmUp()
+{
+    const std::lock_guard lock(g_mutex);
+    return startEspeak();
 }
 
 int sampleRate()
 {
     const std::lock_guard lock(g_mutex);
-    return g_sampleRate;
+    return startEspeak() ? g_sampleRate : 0;
 }
 
 bool synthesize(const QString &kana, const VoiceSettings &voice, std::vector<qint16> &pcm,
@@ -125,7 +152,7 @@ bool synthesize(const QString &kana, const VoiceSettings &voice, std::vector<qin
 {
     pcm.clear();
     const std::lock_guard lock(g_mutex);
-    if (g_sampleRate <= 0)
+    if (!startEspeak())
         return false;
     if (language != g_language) {
         if (!setVoice(language)) {

@@ -14,11 +14,19 @@ namespace SpeechSynth {
 
 enum class Language { Japanese, English };
 
-// Starts eSpeak NG with the "ja" voice once per process; false when its library data or
-// the voice is missing (then it stays unavailable).
+// Whether eSpeak NG can speak here: its data and the Japanese dictionary are where eSpeak
+// looks for them (files only; nothing is loaded). False when they are missing; then it
+// stays unavailable. eSpeak itself starts, with the "ja" voice, once per process at the
+// first synthesis or warmUp(): its start connects to the sound server (libpcaudio does so
+// whatever the output mode), which the windows need not wait for.
 bool start();
 
-// The sample rate of the PCM that synthesize() makes (0 before a successful start()).
+// Starts eSpeak NG now, after a successful start(), on the calling thread, so that the
+// first line does not wait for it; false when it could not start.
+bool warmUp();
+
+// The sample rate of the PCM that synthesize() makes (0 when eSpeak cannot start); starts
+// eSpeak as warmUp() does.
 int sampleRate();
 
 // The longest speech kept from one text; the rest is dropped.
