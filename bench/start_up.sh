@@ -49,28 +49,8 @@ libraries_of() {
 xsession_start 1024x640
 cc -O2 -o "$work/watch" "$top/bench/start_up_watch.c" -lX11 || fail "could not build the stopwatch"
 mkdir -m 700 "$work/run"
-# The server lives in the runtime folder the programs are started with; stopped by its pids.
-server_pids() { :; }
-stop_server() {
-    for pid in $(server_pids); do kill "$pid" 2>/dev/null; done
-}
-trap 'stop_server; xsession_cleanup' EXIT
-if [[ $server != none ]]; then
-    export XDG_RUNTIME_DIR="$work/run"
-    sink="module-null-sink sink_name=nul rate=48000 format=float32le channels=2"
-    if [[ $server == pipewire ]]; then
-        dbus-run-session -- sh -c "pipewire & echo \$! >'$work/pw1'; wireplumber & echo \$! >'$work/pw2';
-            pipewire-pulse & echo \$! >'$work/pw3'; wait" >"$work/server.log" 2>&1 &
-        server_pids() { cat "$work/pw3" "$work/pw2" "$work/pw1" 2>/dev/null; }
-        wait_until 10 pactl load-module $sink >/dev/null 2>&1 || fail "no null sink on PipeWire"
-        wait_until 10 pactl set-default-sink nul >/dev/null 2>&1 || fail "the null sink is not the default"
-    else
-        pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes -L "$sink" \
-            -L "module-native-protocol-unix auth-anonymous=1" 2>"$work/server.log" || fail "no PulseAudio"
-        wait_until 10 test -s "$work/run/pulse/pid" || fail "PulseAudio left no pid"
-        server_pids() { cat "$work/run/pulse/pid"; }
-    fi
-fi
+source "$top/bench/support/sound_server.sh"
+[[ $server == none ]] || sound_server_start "$server"
 
 # A copy of a build of FB-207 in a folder of its own ($work/$2), with its modules and the
 # demo settings beside it.
