@@ -54,6 +54,9 @@ xsession_start() {
     # On a loaded machine openbox can take a while to claim the screen.
     if ! wait_until 30 wmctrl -m >/dev/null 2>&1; then
         sed "s/^/$xsession_name: openbox: /" "$work/openbox.log" >&2
+        # Whether the display itself went away (the X server ended) or openbox failed on it.
+        kill -0 "$xvfb" 2>/dev/null || echo "$xsession_name: Xvfb on $DISPLAY has ended" >&2
+        sed "s/^/$xsession_name: Xvfb: /" "$work/xvfb.log" >&2
         fail "openbox did not start"
     fi
 }
