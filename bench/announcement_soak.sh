@@ -24,26 +24,8 @@ done
 xsession_name=soak
 source "$top/tools/scripts/xsession.sh"
 xsession_start 1024x640
-mkdir -p -m 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run"
-sink="module-null-sink sink_name=nul rate=48000 format=float32le channels=2"
-if [[ $server == pipewire ]]; then
-    dbus-run-session -- sh -c "pipewire & echo \$! >'$work/pw1'; wireplumber & echo \$! >'$work/pw2';
-        pipewire-pulse & echo \$! >'$work/pw3'; wait" >"$work/server.log" 2>&1 &
-    session=$!
-    server_pids() { cat "$work/pw3" "$work/pw2" "$work/pw1" 2>/dev/null; }
-    wait_until 10 pactl load-module $sink >/dev/null 2>&1 || fail "no null sink on PipeWire"
-    wait_until 10 pactl set-default-sink nul >/dev/null 2>&1 || fail "the null sink is not the default"
-else
-    pulseaudio -n --daemonize=yes --exit-idle-time=-1 --use-pid-file=yes -L "$sink" \
-        -L "module-native-protocol-unix auth-anonymous=1" 2>"$work/server.log" || fail "no PulseAudio"
-    wait_until 10 test -s "$work/run/pulse/pid" || fail "PulseAudio left no pid"
-    server_pids() { cat "$work/run/pulse/pid"; }
-fi
-stop_server() {
-    for pid in $(server_pids); do kill "$pid" 2>/dev/null; done
-}
-trap 'stop_server; xsession_cleanup' EXIT
+source "$top/bench/support/sound_server.sh"
+sound_server_start "$server"
 
 mkdir "$work/bin"
 cp "$program" "$work/bin/FB-207"
