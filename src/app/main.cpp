@@ -1,7 +1,7 @@
-#include "CommandLine.h"
 #include "announce/ReadingDictionary.h"
 #include "announce/SpeechEnglish.h"
 #include "announce/SpeechReading.h"
+#include "app/CommandLine.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/LiveRecording.h"

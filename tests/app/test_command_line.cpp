@@ -1,6 +1,6 @@
 // The command line by convention: "--opt value" and "--opt=value", "--" ending the options,
 // an option given twice refused; every refusal says why.
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QDir>
 #include <QFile>
