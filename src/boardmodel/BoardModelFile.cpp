@@ -101,11 +101,24 @@ std::vector<int> places(const QJsonValue &v, int count, const char *countKey, in
     return out;
 }
 
-void grid(const QJsonValue &v, BoardModel &m)
+// The names of the fare digits' keys: grid.digitLeft, grid.digitTop, grid.digitHeight and
+// info.digit. Files of version 1 spelt them "degit…", and are read as they were written.
+struct DigitKeys
+{
+    const char16_t *left;
+    const char16_t *top;
+    const char16_t *height;
+    const char16_t *info;
+};
+constexpr int kVersion = 2;
+constexpr DigitKeys kDigitKeys{u"digitLeft", u"digitTop", u"digitHeight", u"digit"};
+constexpr DigitKeys kVersion1DigitKeys{u"degitLeft", u"degitTop", u"degitHeight", u"degit"};
+
+void grid(const QJsonValue &v, BoardModel &m, const DigitKeys &digit)
 {
     const QJsonObject o = object(v);
-    onlyKeys(o, {u"rows", u"columns", u"degitLeft", u"labelLeft", u"labelTop", u"degitTop", u"cellWidth",
-                 u"labelHeight", u"degitHeight", u"digits"});
+    onlyKeys(o, {u"rows", u"columns", digit.left, u"labelLeft", u"labelTop", digit.top, u"cellWidth",
+                 u"labelHeight", digit.height, u"digits"});
     m.rows = req(o, u"rows", [](const QJsonValue &n) { return integer(n, 1, kMaxRows); });
     m.columns = req(o, u"columns", [](const QJsonValue &n) { return integer(n, 1, kMaxColumns); });
     if (m.cellsPerPage() > kMaxBoardTickets)
@@ -116,14 +129,14 @@ void grid(const QJsonValue &v, BoardModel &m)
                     .arg(kMaxBoardTickets));
     auto columnPlaces = [&](const QJsonValue &p) { return places(p, m.columns, "columns", kMaxBoardWidth); };
     auto rowPlaces = [&](const QJsonValue &p) { return places(p, m.rows, "rows", kMaxBoardHeight); };
-    m.degitLeft = req(o, u"degitLeft", columnPlaces);
+    m.degitLeft = req(o, digit.left, columnPlaces);
     m.labelLeft = req(o, u"labelLeft", columnPlaces);
     m.labelTop = req(o, u"labelTop", rowPlaces);
-    m.degitTop = req(o, u"degitTop", rowPlaces);
+    m.degitTop = req(o, digit.top, rowPlaces);
     auto height = [](const QJsonValue &h) { return integer(h, kMinCellHeight, kMaxCellHeight); };
     m.cellWidth = req(o, u"cellWidth", [](const QJsonValue &w) { return integer(w, kMinCellWidth, kMaxCellWidth); });
     m.labelHeight = req(o, u"labelHeight", height);
-    m.degitHeight = req(o, u"degitHeight", height);
+    m.degitHeight = req(o, digit.height, height);
     m.digits = req(o, u"digits", [](const QJsonValue &d) { return integer(d, 1, kMaxDigits); });
     // Every page puts its cells in the places of the first.
     for (int cell = 1; cell <= m.cellsPerPage(); ++cell) {
@@ -200,7 +213,10 @@ BoardModel model(const QJsonObject &o)
                      u"info", u"clock", u"panel", u"paging", u"lcd"});
         optional(o, u"lcd", [](const QJsonValue &) { invalid(QStringLiteral("LED の型にはないキーです（LCD の型は \"kind\": \"lcd\"）")); });
     }
-    formatAndVersion(o, QStringLiteral("fb207-board-model"), 1);
+    // A file of version 1 is read by its own spelling; any other is held to the current one.
+    const int version = o.value(u"version").toInt(kVersion) == 1 ? 1 : kVersion;
+    formatAndVersion(o, QStringLiteral("fb207-board-model"), version);
+    const DigitKeys &digit = version == 1 ? kVersion1DigitKeys : kDigitKeys;
     m.id = req(o, u"id", id);
     m.name = req(o, u"name", [](const QJsonValue &n) { return string(n, kMaxNameLength, false); });
     if (m.isLcd()) {
@@ -217,7 +233,7 @@ BoardModel model(const QJsonObject &o)
         m.picture = QSize(n[0], n[1]);
     });
     req(o, u"grid", [&](const QJsonValue &g) {
-        grid(g, m);
+        grid(g, m, digit);
         return 0;
     });
     m.strip = req(o, u"strip", [](const QJsonValue &s) {
@@ -227,9 +243,9 @@ BoardModel model(const QJsonObject &o)
     at(QStringLiteral("strip"), [&] { onBoard(m, m.stripRect(), QStringLiteral("帯の窓")); });
     req(o, u"info", [&](const QJsonValue &i) {
         const QJsonObject info = object(i);
-        onlyKeys(info, {u"degit", u"label"});
+        onlyKeys(info, {digit.info, u"label"});
         auto onTheBoard = [&](const QJsonValue &r) { return boardRect(r, m); };
-        m.infoDegit = req(info, u"degit", onTheBoard);
+        m.infoDegit = req(info, digit.info, onTheBoard);
         m.infoLabel = req(info, u"label", onTheBoard);
         return 0;
     });

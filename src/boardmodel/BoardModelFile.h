@@ -34,9 +34,10 @@ constexpr int kMaxLcdMessageLength = 40;
 // The model in `bytes` (UTF-8 JSON of the "fb207-board-model" format, an optional byte-order
 // mark), or nothing when the text breaks any rule of the format: every key known, every
 // value of its type and range, every cell, the strip and the hidden cells on the board. A
-// model of "kind": "lcd" holds its look in "lcd" and none of the LED board's keys.
+// model of "kind": "lcd" holds its look in "lcd" and none of the LED board's keys. Version 2
+// spells the fare digits' keys "digit…"; a file of version 1 is read with its "degit…" ones.
 // `reason`, when given, receives what broke the rule: the key and its place
-// ("grid.degitLeft[3]: …"), the line and column of a JSON syntax error, or the limit.
+// ("grid.digitLeft[3]: …"), the line and column of a JSON syntax error, or the limit.
 std::optional<BoardModel> readBoardModel(const QByteArray &bytes, QString *reason = nullptr);
 
 // The same for a file; nothing when it is missing, not a plain file or too large.

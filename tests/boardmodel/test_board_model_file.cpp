@@ -1,5 +1,6 @@
-// Board model files: the built-in models as the program reads them, the refusals of broken
-// files with the key, place and limit they break, and the user's model folder.
+// Board model files: the built-in models as the program reads them, a file of the format's
+// first version, the refusals of broken files with the key, place and limit they break, and
+// the user's model folder.
 #include "boardmodel/BoardModelFile.h"
 #include "boardmodel/BoardModels.h"
 
@@ -29,7 +30,7 @@ QJsonObject builtInObject(const QString &id)
     return QJsonDocument::fromJson(builtInText(id)).object();
 }
 
-// `in` with the value at `path` ("grid/degitTop/5") replaced, or removed when `value` is
+// `in` with the value at `path` ("grid/digitTop/5") replaced, or removed when `value` is
 // undefined.
 QJsonValue replaced(const QJsonValue &in, QStringList path, const QJsonValue &value)
 {
@@ -49,9 +50,23 @@ QJsonValue replaced(const QJsonValue &in, QStringList path, const QJsonValue &va
     return o;
 }
 
+QByteArray edited(const QJsonObject &model, const QString &path, const QJsonValue &value)
+{
+    return QJsonDocument(replaced(model, path.split(u'/'), value).toObject()).toJson();
+}
+
 QByteArray edited(const QString &id, const QString &path, const QJsonValue &value)
 {
-    return QJsonDocument(replaced(builtInObject(id), path.split(u'/'), value).toObject()).toJson();
+    return edited(builtInObject(id), path, value);
+}
+
+// The large model as version 1 of the format wrote it, its fare digits' keys spelt "degit…".
+QByteArray version1Text()
+{
+    QFile file(qEnvironmentVariable("FB207_TEST_DATA") + QStringLiteral("/fixtures/large-version1.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no version 1 model file");
+    return file.readAll();
 }
 
 void write(const QString &path, const QByteArray &bytes)
@@ -75,6 +90,7 @@ private Q_SLOTS:
     void standardCellsSitOnTheBoard();
     void pagedModelHasTheStandardFace();
     void pitchFormEqualsTheArrayForm();
+    void version1FileReadsAsWritten();
     void refusalNamesKeyPlaceAndLimit_data();
     void refusalNamesKeyPlaceAndLimit();
     void userFolderReadsGoodFilesAndRefusesTheRest();
@@ -210,16 +226,31 @@ void TestBoardModelFile::pitchFormEqualsTheArrayForm()
     QJsonObject large = builtInObject(QStringLiteral("large"));
     QJsonObject grid = large[u"grid"].toObject();
     const QJsonArray left{1530, 2395, 3260, 4125, 4990, 5855, 6720, 7585, 8450, 9315};
-    grid[u"degitLeft"] = left;
+    grid[u"digitLeft"] = left;
     grid[u"labelLeft"] = left;
     grid[u"labelTop"] = QJsonArray{450, 1005, 1560, 2115, 2670, 3225, 3780, 4335, 4890};
-    grid[u"degitTop"] = QJsonArray{660, 1215, 1770, 2325, 2880, 3435, 3990, 4545, 5100};
+    grid[u"digitTop"] = QJsonArray{660, 1215, 1770, 2325, 2880, 3435, 3990, 4545, 5100};
     large[u"grid"] = grid;
     QString reason;
     const auto arrays = readBoardModel(QJsonDocument(large).toJson(), &reason);
     QVERIFY2(arrays, qPrintable(reason));
     QCOMPARE(*arrays, BoardModels::builtIn().at(2));
     QCOMPARE(arrays->labelRect(90), QRect(621, 326, 52, 16));
+}
+
+// A model file of version 1, as the installed large.json was written then: the same model
+// as the built-in large one, which version 2 writes with "digit…" keys.
+void TestBoardModelFile::version1FileReadsAsWritten()
+{
+    const QByteArray text = version1Text();
+    QVERIFY(text.contains("\"version\": 1,") && text.contains("\"degitLeft\"") && text.contains("{\"degit\":"));
+    QVERIFY(builtInText(QStringLiteral("large")).contains("\"digitLeft\""));
+    QString reason;
+    const auto model = readBoardModel(text, &reason);
+    QVERIFY2(model, qPrintable(reason));
+    QCOMPARE(*model, BoardModels::builtIn().at(2));
+    QCOMPARE(model->degitRect(90), QRect(621, 340, 52, 20));
+    QCOMPARE(model->infoDegit, QRect(2100, 30, 780, 300));
 }
 
 void TestBoardModelFile::refusalNamesKeyPlaceAndLimit_data()
@@ -236,13 +267,23 @@ void TestBoardModelFile::refusalNamesKeyPlaceAndLimit_data()
                                       << "grid.digits: キー「digits」がありません";
     QTest::newRow("other format") << standard("format", QStringLiteral("fb207-ticket"))
                                   << "format: 「fb207-board-model」ではありません";
-    QTest::newRow("later version") << standard("version", 2) << "version: 2 は 1〜1 の外です";
+    QTest::newRow("later version") << standard("version", 3) << "version: 3 は 2〜2 の外です";
+    // Each version has its own spelling of the fare digits' keys, and its refusals name them so.
+    const QJsonObject first = QJsonDocument::fromJson(version1Text()).object();
+    QTest::newRow("version 2 spelt as 1") << standard("grid/degitTop", QJsonArray{660, 1230, 1800, 2340, 2895, 3435})
+                                          << "grid: 知らないキー「degitTop」があります";
+    QTest::newRow("version 1 spelt as 2") << edited(first, QStringLiteral("info/digit"), QJsonArray{2100, 30, 780, 300})
+                                          << "info: 知らないキー「digit」があります";
+    QTest::newRow("version 1 without its key") << edited(first, QStringLiteral("grid/degitHeight"), QJsonValue::Undefined)
+                                               << "grid.degitHeight: キー「degitHeight」がありません";
+    QTest::newRow("version 1, its place named") << edited(first, QStringLiteral("grid/degitLeft/first"), -1)
+                                                << "grid.degitLeft.first: -1 は 0〜30000 の外です";
     QTest::newRow("rows as text") << standard("grid/rows", QStringLiteral("6")) << "grid.rows: 数ではありません";
     QTest::newRow("rule as text") << standard("panel/rule", QStringLiteral("yes"))
                                   << "panel.rule: true か false ではありません";
     QTest::newRow("too few columns")
-        << standard("grid/degitLeft", QJsonArray{1530, 2400, 3255, 4125, 4995, 5850, 6720, 7590, 8445})
-        << "grid.degitLeft: 9 個あります。columns が 10 なので 10 個要ります";
+        << standard("grid/digitLeft", QJsonArray{1530, 2400, 3255, 4125, 4995, 5850, 6720, 7590, 8445})
+        << "grid.digitLeft: 9 個あります。columns が 10 なので 10 個要ります";
     QTest::newRow("pitch without its first") << standard("grid/labelTop", QJsonObject{{QStringLiteral("pitch"), 555}})
                                              << "grid.labelTop.first: キー「first」がありません";
     QTest::newRow("fractional place") << standard("grid/labelTop/3", 2130.5)
@@ -254,7 +295,7 @@ void TestBoardModelFile::refusalNamesKeyPlaceAndLimit_data()
     QTest::newRow("small board") << standard("board/0", 1000) << "board[0]: 1000 は 1500〜30000 の外です";
     QTest::newRow("huge picture") << standard("picture/1", 2001) << "picture[1]: 2001 は 1〜2000 の外です";
     QTest::newRow("cell below the board")
-        << standard("grid/degitTop/5", 4600)
+        << standard("grid/digitTop/5", 4600)
         << "grid: 51 番のコマの運賃（102, 306 から 52 × 20 ピクセル）が盤（690 × 317 ピクセル）からはみ出します";
     QTest::newRow("strip below the board")
         << standard("strip/1", 2000)
@@ -276,9 +317,9 @@ void TestBoardModelFile::refusalNamesKeyPlaceAndLimit_data()
     QTest::newRow("capital in the id") << standard("id", QStringLiteral("Standard"))
                                        << "id: 「Standard」は英小文字か数字で始まり、英小文字・数字・「_」・「-」だけでできた名前ではありません";
     QTest::newRow("empty name") << standard("name", QString()) << "name: 空です";
-    QTest::newRow("JSON syntax") << QByteArray(text).replace("\"version\": 1,", "\"version\": 1")
+    QTest::newRow("JSON syntax") << QByteArray(text).replace("\"version\": 2,", "\"version\": 2")
                                  << "4 行 4 文字目: JSON として読めません（unterminated object）";
-    QTest::newRow("a key twice") << QByteArray(text).replace("\"version\": 1,", "\"version\": 1, \"version\": 2,")
+    QTest::newRow("a key twice") << QByteArray(text).replace("\"version\": 2,", "\"version\": 2, \"version\": 1,")
                                  << "version: 同じキーが二度あります";
     QTest::newRow("a key twice inside") << QByteArray(text).replace("\"digits\": 4", "\"digits\": 4, \"rows\": 5")
                                         << "grid.rows: 同じキーが二度あります";
