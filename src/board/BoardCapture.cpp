@@ -8,14 +8,17 @@
 #include "board/RecordDialog.h"
 #include "console/frmCtl.h"
 #include "fare/DataIo.h"
+#include "platform/AppError.h"
 #include "platform/DateText.h"
+#include "platform/FileSet.h"
 #include "platform/Host.h"
 #include "platform/SideSettings.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QImage>
 
 using namespace BoardCaptureTexts;
 
@@ -44,6 +47,20 @@ void complain(QWidget *owner, const QString &text)
 
 } // namespace
 
+QString writePictureFile(const QImage &picture, const QString &path, const QByteArray &format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, format.constData()))
+        return QStringLiteral("%1: 画像を %2 の形にできません。").arg(path, QString::fromLatin1(format));
+    try {
+        writeFileSet({{path, bytes}});
+    } catch (const AppError &error) {
+        return error.description();
+    }
+    return {};
+}
+
 BoardCapture::BoardCapture(Form1 &board, Forms &forms, BoardMenu &menu)
     : QObject(&board), m_board(board), m_forms(forms)
 {
@@ -66,11 +83,8 @@ void BoardCapture::savePicture()
     const QString path = chooseFile(&m_board, kPictureFilter, kSavePicture, QStringLiteral("board.png"));
     if (path.isEmpty())
         return;
-    const QImage picture = boardPicture(m_board);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
-        complain(&m_board, QStringLiteral("「%1」に書き込めません。（%2）")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (const QString why = writePictureFile(boardPicture(m_board), path, "PNG"); !why.isEmpty())
+        complain(&m_board, QStringLiteral("「%1」に書き込めません。\n%2").arg(QDir::toNativeSeparators(path), why));
 }
 
 void BoardCapture::startRecording()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -8,6 +9,13 @@ class Form1;
 class Forms;
 class LiveRecording;
 class QAction;
+class QImage;
+
+// Writes `picture` to `path` as a file of `format` ("PNG", "jpg", …) through writeFileSet
+// (platform/FileSet.h): the old file stays whole unless the new one is complete and put in
+// its place. Empty once written, else why not: the file and the reason, as FileSet gives them.
+// The board menu's pictures and --snapshot are written by it.
+QString writePictureFile(const QImage &picture, const QString &path, const QByteArray &format);
 
 // The picture and recording entries of the board's menu: 「画像として保存...」 writes the
 // board as shown to a PNG; 「録画を開始...」 asks how and where to record (RecordDialog.h)

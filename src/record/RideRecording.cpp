@@ -1,5 +1,6 @@
 #include "record/RideRecording.h"
 
+#include "board/BoardCapture.h"
 #include "board/BoardDisplay.h"
 #include "platform/DateText.h"
 #include "record/RecordHost.h"
@@ -17,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QTime>
 
 #include <cmath>
@@ -419,11 +419,9 @@ int snapshotRide(const RideOptions &options)
                                board.ledDrawing() == LedDrawing::Glow)
                           .draw(session.ride().stop(), bandClock(host, std::nullopt, session.ride().stop()));
     }
-    const QImage &picture = painter.picture(board, bandPicture);
-    QSaveFile file(options.out);
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, format.constData()) && file.commit())
+    const QString why = writePictureFile(painter.picture(board, bandPicture), options.out, format);
+    if (why.isEmpty())
         return 0;
-    say(QStringLiteral("「%1」に書き込めません / cannot write %1: %2\n")
-            .arg(QDir::toNativeSeparators(options.out), file.errorString()));
+    say(QStringLiteral("「%1」に書き込めません / cannot write %1\n%2\n").arg(QDir::toNativeSeparators(options.out), why));
     return 1;
 }

@@ -1,13 +1,46 @@
 // The command line by convention: "--opt value" and "--opt=value", "--" ending the options,
 // an option given twice refused; every refusal says why.
 #include "app/CommandLine.h"
+#include "platform/FileSet.h"
+#include "record/RideRecording.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What `run` writes to standard error while it runs, and what it returns.
+template <typename Run>
+std::pair<int, QString> withStandardError(Run run)
+{
+    QTemporaryFile captured;
+    if (!captured.open())
+        qFatal("no file for standard error");
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(captured.handle(), STDERR_FILENO);
+    const int result = run();
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    return {result, QString::fromLocal8Bit(readAll(captured.fileName()))};
+}
+
+} // namespace
 
 class TestCommandLine : public QObject
 {
@@ -27,6 +60,7 @@ private Q_SLOTS:
     void listsTheModels();
     void noBuildPathInTheProgram();
     void encoderModuleOnlyBesideTheProgram();
+    void snapshotWhoseCommitFailsKeepsTheOldFile();
 };
 
 void TestCommandLine::reads_data()
@@ -258,6 +292,48 @@ void TestCommandLine::encoderModuleOnlyBesideTheProgram()
     const auto [status, errors] = record();
     QVERIFY2(status == 0, qPrintable(errors));
     QVERIFY(QFileInfo(copy.filePath(QStringLiteral("ride.gif"))).size() > 0);
+}
+
+// --snapshot over a picture already there, its new file written beside it but not put in
+// its place (its temporary file gone at the rename): the old picture stays whole, nothing of
+// ours is left in the folder, and the ride fails saying which file and why.
+void TestCommandLine::snapshotWhoseCommitFailsKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("FB-207.in4"));
+    QCOMPARE(QProcess::execute(QStringLiteral(FB207_DEMOSETTINGS_PATH), {settings, QStringLiteral(FB207_DEMO_DIR)}), 0);
+    const QString still = dir.filePath(QStringLiteral("still.png"));
+    QFile old(still);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the old picture") == 15);
+    old.close();
+
+    const CommandLine line = parseCommandLine({QStringLiteral("--snapshot"), still, QStringLiteral("--route"),
+                                               QStringLiteral("12"), QStringLiteral("--stop"), QStringLiteral("2"),
+                                               QStringLiteral("--settings"), settings});
+    QCOMPARE(line.error, QString());
+    int commits = 0;
+    setFileSetBeforeCommit([&](const QString &path) {
+        ++commits;
+        QCOMPARE(path, still);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            if (isFileSetTemporary(name))
+                QVERIFY(QFile::remove(dir.filePath(name)));
+    });
+    const auto [status, said] = withStandardError([&] { return snapshotRide(line.options); });
+    setFileSetBeforeCommit({});
+
+    QCOMPARE(commits, 1);
+    QCOMPARE(status, 1);
+    QCOMPARE(said, QStringLiteral("「%1」に書き込めません / cannot write %1\n%1: 書けません（No such file or directory）。\n")
+                       .arg(still));
+    QCOMPARE(readAll(still), QByteArray("the old picture"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(QStringLiteral("still")),
+             QStringList{"still.png"});
+
+    // The same snapshot with nothing in its way replaces the old picture.
+    const auto [written, none] = withStandardError([&] { return snapshotRide(line.options); });
+    QCOMPARE(written, 0);
+    QVERIFY(readAll(still).startsWith("\x89PNG"));
 }
 
 void TestCommandLine::readsReading_data()
