@@ -181,6 +181,7 @@ private Q_SLOTS:
     void refusedFileIsKept();
     void inPlaceSaveCutShortKeepsOldFile_data();
     void inPlaceSaveCutShortKeepsOldFile();
+    void savedFileAsBefore();
 
 private:
     std::unique_ptr<ScriptedHost> m_host;
@@ -705,6 +706,73 @@ void TestSettingsFile::inPlaceSaveCutShortKeepsOldFile()
     QCOMPARE(m_host->messages.size(), 1);
     const QString text = m_host->messages.first().text;
     QVERIFY2(text.contains(m_path) && text.endsWith(QStringLiteral("元のファイルに戻しました")), qPrintable(text));
+}
+
+// The same choices, made as the user makes them, give the same bytes as the file that the
+// program of before the record became the store wrote for them (data/choices.in4).
+void TestSettingsFile::savedFileAsBefore()
+{
+    Forms forms;
+    InitPanel(forms);
+    frmOption &d = forms.option();
+    d.Text2(0)->setText(QStringLiteral("/運賃/データ"));
+    d.Text2(1)->setText(QStringLiteral("放送"));
+    d.Combo2()->setCurrentIndex(9);
+    d.Check2()->setChecked(true);
+    m_host->colours.enqueue(0x123456);
+    m_host->editCustomColours = [](CustomColours &custom) { custom[0] = 0x0A0B0C; custom[16] = 0xFEDCBA; };
+    d.Command5(2)->click();
+    m_host->editCustomColours = nullptr;
+    d.Check1()->setChecked(false);
+    d.Option3(1)->setChecked(true);
+    d.Option3(6)->setChecked(true);
+    d.Option3(5)->setChecked(true);
+    d.txtSelectPanel(0)->setText(QStringLiteral("/パネル/off.bmp"));
+    d.txtSelectPanel(2)->setText(QStringLiteral("on2.jpg"));
+    m_host->colours.enqueue(0x00FF00);
+    d.Command8(1)->click();
+    d.Check3(0)->setChecked(true);
+    d.Combo4(0)->setCurrentIndex(41);
+    d.Check3(4)->setChecked(true);
+    d.Check3(3)->setChecked(true);
+    d.Combo4(4)->setCurrentIndex(149);
+    d.Combo4(3)->setCurrentIndex(59);
+    m_host->colours.enqueue(0x0000FF);
+    d.Command9(0)->click();
+    d.Check4()->setChecked(true);
+    d.txtSelectSound(0)->setText(QStringLiteral("/音/系統.wav"));
+    d.txtSelectSound(1)->setText(QStringLiteral("リセット.mp3"));
+    d.Option2(1)->setChecked(true);
+    d.Option6(0)->setChecked(true);
+    d.txtSelectSound(7)->setText(QStringLiteral("step.wav"));
+    d.Combo1()->setCurrentIndex(2);
+    for (int k = 8; k <= 10; ++k)
+        d.txtSelectSound(k)->setText(QStringLiteral("列%1.mid").arg(k - 7));
+    d.Option2(3)->setChecked(true);
+    d.Option7(1)->setChecked(true);
+    for (int k = 3; k <= 6; ++k)
+        d.txtSelectSound(k)->setText(QStringLiteral("放送前%1.wav").arg(k - 3));
+    d.chkUseSeiriPrev()->setChecked(true);
+    d.txtSeiriPlgDir()->setText(QStringLiteral("/券/sample.4SP"));
+    d.Option4(2)->setChecked(true);
+    m_host->dates.enqueue(SystemTime{2027, 3, 0, 9});
+    d.Command7()->click();
+    d.Command4_Click();
+
+    for (int i = 1; i <= 60; ++i)
+        forms.board().setCellFormat(i, {.zeroMode = 1, .shift = 2, .fillZero = 1});
+    forms.form1().move(150, 90);
+    frmCtl &ctl = forms.ctl();
+    ctl.HScroll1(0)->setValue(ctl.HScroll1(0)->minimum() + 2);
+    ctl.HScroll1(1)->setValue(ctl.HScroll1(1)->maximum() - 1);
+    ctl.Check2()->setChecked(true);
+    ctl.move(40, 30);
+    SaveIni(forms, m_path);
+    QVERIFY(m_host->messages.isEmpty());
+    const QString reference = QDir(qEnvironmentVariable("FB207_TEST_DATA")).filePath(QStringLiteral("data/choices.in4"));
+    if (qEnvironmentVariableIsSet("FB207_WRITE_REFERENCE"))
+        writeAll(reference, readAll(m_path));
+    QCOMPARE(readAll(m_path), readAll(reference));
 }
 
 QTEST_MAIN(TestSettingsFile)
