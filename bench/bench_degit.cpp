@@ -1,6 +1,7 @@
 // How long a digit control takes to draw one cell (a new value, then the surface its paint
-// shows, made from the kept glyphs), and the board to take 60 new fares (drawn when they
-// are next painted).
+// shows, made from the kept glyphs), the same in the glow look at 2x (kept glyphs) and in a
+// 1080p and a 4K frame (drawn anew), and the board to take 60 new fares (drawn when they are
+// next painted).
 #include "controls/M_Degit.h"
 
 #include <QApplication>
@@ -22,6 +23,21 @@ static void DrawOneCell(benchmark::State &state)
     }
 }
 BENCHMARK(DrawOneCell);
+
+// The argument is the scale in thousandths.
+static void GlowOneCell(benchmark::State &state)
+{
+    M_Degit cell;
+    cell.setDegitStyle(1);
+    const qreal scale = qreal(state.range(0)) / 1000;
+    int fare = 0;
+    for (auto _ : state) {
+        cell.setValue(fare);
+        benchmark::DoNotOptimize(cell.glowSurface(scale).constBits());
+        fare = (fare + 10) % 10000;
+    }
+}
+BENCHMARK(GlowOneCell)->Arg(2000)->Arg(2780)->Arg(5570)->Unit(benchmark::kMicrosecond);
 
 static void SetSixtyValues(benchmark::State &state)
 {

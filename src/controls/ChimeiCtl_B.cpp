@@ -101,7 +101,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter p(this);
-        const int scale = LedLook::glowScale(p, m_ctl->ledDrawing());
+        const qreal scale = LedLook::lightsScale(p, m_ctl->ledDrawing());
         const QRect inner = contentsRect();
         const QImage &blank = m_ctl->blankWindow();
         LedLook::drawEnlarged(p, inner.topLeft(), m_ctl->glowPicture(blank, scale), blank.rect(), scale);
@@ -405,7 +405,7 @@ void ChimeiCtl_B::setLedDrawing(LedDrawing drawing)
     m_viewport->update();
 }
 
-const QImage &ChimeiCtl_B::glowPicture(const QImage &pixels, int scale) const
+const QImage &ChimeiCtl_B::glowPicture(const QImage &pixels, qreal scale) const
 {
     if (scale <= 1)
         return pixels;
@@ -417,37 +417,34 @@ const QImage &ChimeiCtl_B::glowPicture(const QImage &pixels, int scale) const
     return glow.picture;
 }
 
-QImage ChimeiCtl_B::glowDots(const QImage &pixels, int scale) const
+QImage ChimeiCtl_B::glowDots(const QImage &pixels, qreal scale) const
 {
     const QColor back = colourFromBgr(m_backColor);
-    QImage glow(pixels.size() * scale, QImage::Format_RGB32);
-    glow.fill(back);
     // Dots that are not lit show dark: dimmer still than the unlit dots of the pixel look,
     // unless those are shown.
     const QColor fore = colourFromBgr(m_foreColor);
     const int share = m_unlitDots ? 15 : 8;
     auto mix = [share](int b, int f) { return ((100 - share) * b + share * f + 50) / 100; };
-    const QColor dark(mix(back.red(), fore.red()), mix(back.green(), fore.green()),
-                      mix(back.blue(), fore.blue()));
+    const QRgb dark = qRgb(mix(back.red(), fore.red()), mix(back.green(), fore.green()), mix(back.blue(), fore.blue()));
     const QRgb ground = back.rgb();
 
-    QPainter p(&glow);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    // A radius of 0.7 board pixel covers the dot's own enlarged pixel whole and leaves the
-    // corner pixels of the two-pixel square around it to the ground.
-    const qreal radius = 0.7 * scale;
+    // The dots stand on the strip's even rows, in its dot columns.
+    LedLook::DotMatrix matrix;
+    matrix.first = QPointF(kCellLeft + 0.5, 0.5);
+    matrix.pitch = kDotSpacing;
+    matrix.columns = kCanvasSize;
+    matrix.rows = (pixels.height() + kDotSpacing - 1) / kDotSpacing;
+    matrix.ground = back;
+    matrix.dots.reserve(size_t(matrix.columns) * size_t(matrix.rows));
     for (int y = 0; y < pixels.height(); y += kDotSpacing) {
         const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
         for (int a = 0; a < kCanvasSize; ++a) {
-            const int x = kCellLeft + kDotSpacing * a;
-            const QRgb pixel = line[x];
-            const bool lit = pixel != ground && (!m_unlitDots || QColor(pixel) != dark);
-            p.setBrush(lit ? QColor(pixel) : dark);
-            p.drawEllipse(QPointF((x + 0.5) * scale, (y + 0.5) * scale), radius, radius);
+            const QRgb pixel = line[kCellLeft + kDotSpacing * a] | 0xFF000000;
+            const bool lit = pixel != ground && (!m_unlitDots || pixel != dark);
+            matrix.dots.push_back({lit ? pixel : dark, lit});
         }
     }
-    return glow;
+    return LedLook::drawDots(matrix, pixels.size(), scale);
 }
 
 void ChimeiCtl_B::setFontBold(bool value)

@@ -78,7 +78,7 @@ public:
     bool UnlitDots() const { return m_unlitDots; }
     void setUnlitDots(bool value);
     // How the dots are drawn when the board is drawn enlarged (a choice of ours): in the glow
-    // look every dot is round, and the dots that are not lit show dark.
+    // look every dot is round (LedLook::drawDots), and the dots that are not lit show dark.
     LedDrawing ledDrawing() const { return m_ledDrawing; }
     void setLedDrawing(LedDrawing drawing);
     // The faces the strip draws from: the system's (DotFont::shared()) unless another is
@@ -102,9 +102,10 @@ public:
     // What the window shows where the strip is not: the background, with the unlit dots
     // when they are shown.
     const QImage &blankWindow() const { return m_blankWindow; }
-    // `pixels` (the strip or the blank window) as the glow look draws it `scale` times larger,
-    // made when first asked for and kept until the strip changes; at scale 1, `pixels`.
-    const QImage &glowPicture(const QImage &pixels, int scale) const;
+    // `pixels` (the strip or the blank window) as the glow look draws it `scale` (any, 1 or
+    // more) times larger, made when first asked for and kept until the strip or the scale
+    // changes; at scale 1, `pixels`.
+    const QImage &glowPicture(const QImage &pixels, qreal scale) const;
     // Top edge of the strip in the viewport (0 at rest; 192 below it).
     int stripTop() const { return m_stripTop; }
     bool isScrolling() const { return m_phase != Phase::Stopped; }
@@ -145,7 +146,7 @@ private:
     void fitToWindow();
     void followScreen();
     void watchAncestors();
-    QImage glowDots(const QImage &pixels, int scale) const;
+    QImage glowDots(const QImage &pixels, qreal scale) const;
     const QImage &screenPicture(const QImage &pixels) const;
     bool showOnX();
     const DotFont &font() const;
@@ -172,7 +173,7 @@ private:
     int m_stripTop = 0;
     struct Glow
     {
-        int scale = 0;
+        qreal scale = 0;
         QImage picture;
     };
     mutable Glow m_glowStrip, m_glowBlank;

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -227,10 +228,11 @@ void M_Degit::DrawDegit()
     update();
 }
 
-QImage M_Degit::compose(bool fromCache, int scale) const
+QImage M_Degit::compose(bool fromCache, qreal scale) const
 {
     const Shown &s = m_shown;
-    QImage surface(s.size * scale, QImage::Format_RGB32);
+    const bool glow = scale > 1;
+    QImage surface(glow ? LedLook::scaledSize(s.size, scale) : s.size, QImage::Format_RGB32);
     surface.fill(colourFromBgr(s.back));
     const SegmentFace::Look look{s.style, s.degitSize, s.back, s.base, s.litColour};
     const int width = SegmentFace::positionSize(s.degitSize).width();
@@ -240,17 +242,26 @@ QImage M_Degit::compose(bool fromCache, int scale) const
     const int positions = qMin(s.keta, (s.size.width() + width - 1) / width);
     const int first = s.size.width() / width - int(s.lit.size());
     QPainter painter;
-    if (!fromCache)
+    if (!fromCache) {
         painter.begin(&surface);
+        if (glow)
+            painter.scale(scale, scale);
+    }
     for (int i = 0; i < positions; ++i) {
         const int j = i - first;
         const QChar c = j >= 0 && j < s.lit.size() ? s.lit[j] : QChar(u' ');
-        if (scale > 1)
-            blit(surface, i * width * scale, SegmentFace::glowingGlyph(look, c, scale));
-        else if (fromCache)
+        if (glow && fromCache) {
+            // The position's first column: the first pixel whose middle lies in it.
+            const qreal left = i * width * scale;
+            const int column = int(std::ceil(left - 0.5));
+            blit(surface, column, SegmentFace::glowingGlyph(look, c, scale, left - column));
+        } else if (glow) {
+            SegmentFace::paintGlowingGlyph(painter, look, c, QPoint(i * width, 0));
+        } else if (fromCache) {
             blit(surface, i * width, SegmentFace::glyph(look, c));
-        else
+        } else {
             SegmentFace::paintGlyph(painter, look, c, QPoint(i * width, 0));
+        }
     }
     return surface;
 }
@@ -270,12 +281,19 @@ QImage M_Degit::drawnFresh() const
     return compose(false);
 }
 
-const QImage &M_Degit::glowSurface(int scale) const
+const QImage &M_Degit::glowSurface(qreal scale) const
 {
     surface(); // a change since the last drawing drops the glow picture too
-    if (m_glow.size() != m_shown.size * scale)
+    if (m_glow.isNull() || m_glowScale != scale) {
         m_glow = compose(true, scale);
+        m_glowScale = scale;
+    }
     return m_glow;
+}
+
+QImage M_Degit::glowDrawnFresh(qreal scale) const
+{
+    return compose(false, scale);
 }
 
 void M_Degit::setLedDrawing(LedDrawing drawing)
@@ -287,7 +305,7 @@ void M_Degit::setLedDrawing(LedDrawing drawing)
 void M_Degit::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    if (const int scale = LedLook::glowScale(p, m_ledDrawing); scale > 1)
+    if (const qreal scale = LedLook::lightsScale(p, m_ledDrawing); scale > 1)
         LedLook::drawEnlarged(p, QPoint(), glowSurface(scale), QRect(QPoint(), m_shown.size), scale);
     else
         p.drawImage(0, 0, surface());

@@ -80,8 +80,11 @@ public:
     const QImage &surface() const;
     // The same, drawn afresh from the segment shapes without the kept glyph images.
     QImage drawnFresh() const;
-    // The same in the glow look, `scale` (2 or 3) times larger.
-    const QImage &glowSurface(int scale) const;
+    // The same in the glow look, `scale` (any, above 1) times larger, made from the kept glow
+    // glyphs and kept until the digits or the scale change.
+    const QImage &glowSurface(qreal scale) const;
+    // The glow look drawn afresh at `scale`, position by position, without the kept glyphs.
+    QImage glowDrawnFresh(qreal scale) const;
 
     // How the digits are drawn when the board is drawn enlarged (a choice of ours).
     LedDrawing ledDrawing() const { return m_ledDrawing; }
@@ -108,7 +111,7 @@ private:
 
     void DrawDegit();
     void resizeToKeta();
-    QImage compose(bool fromCache, int scale = 1) const;
+    QImage compose(bool fromCache, qreal scale = 1) const;
 
     quint32 m_baseForeColor = 0x969696;
     quint32 m_degitForeColor = 0x72D2F8;
@@ -125,5 +128,6 @@ private:
     LedDrawing m_ledDrawing = LedDrawing::Pixels;
     mutable QImage m_surface;
     mutable QImage m_glow;
+    mutable qreal m_glowScale = 0;
     mutable bool m_dirty = true;
 };

@@ -1,5 +1,6 @@
 #include "controls/SegmentFace.h"
 
+#include "controls/LedDrawing.h"
 #include "platform/Colour.h"
 
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <QPainterPath>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -249,6 +251,55 @@ QList<QPolygonF> fourteenShapes(const Frame &fr)
 
 // ---- Drawing and the cache -------------------------------------------------------------
 
+// `shapes` with every edge moved `by` pixels inwards (the shapes are convex); a shape too
+// thin for that becomes empty.
+QList<QPolygonF> insetShapes(const QList<QPolygonF> &shapes, qreal by)
+{
+    QList<QPolygonF> out;
+    out.reserve(shapes.size());
+    for (const QPolygonF &shape : shapes) {
+        QPolygonF corners;
+        for (const QPointF &pt : shape) {
+            if (corners.isEmpty() || QLineF(corners.last(), pt).length() > 1e-6)
+                corners << pt;
+        }
+        if (corners.size() > 2 && QLineF(corners.first(), corners.last()).length() <= 1e-6)
+            corners.removeLast();
+        const qsizetype n = corners.size();
+        qreal area = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF &a = corners[i], &b = corners[(i + 1) % n];
+            area += a.x() * b.y() - b.x() * a.y();
+        }
+        QPolygonF inner;
+        if (n >= 3 && std::abs(area) > 1e-9) {
+            // The inward normal of the edge from corner i to corner i + 1.
+            const qreal turn = area > 0 ? 1 : -1;
+            auto normal = [&](qsizetype i) {
+                const QPointF d = corners[(i + 1) % n] - corners[i];
+                const qreal length = std::hypot(d.x(), d.y());
+                return QPointF(-d.y(), d.x()) * (turn / length);
+            };
+            for (qsizetype i = 0; i < n; ++i) {
+                // Where the two moved edges at corner i meet.
+                const QPointF before = normal((i + n - 1) % n), after = normal(i);
+                const qreal meet = 1 + QPointF::dotProduct(before, after);
+                inner << corners[i] + (before + after) * (by / std::max(meet, 0.1));
+            }
+            // Too thin: the moved edges crossed and the shape turned inside out.
+            qreal innerArea = 0;
+            for (qsizetype i = 0; i < n; ++i) {
+                const QPointF &a = inner[i], &b = inner[(i + 1) % n];
+                innerArea += a.x() * b.y() - b.x() * a.y();
+            }
+            if (innerArea * area <= 0 || std::abs(innerArea) >= std::abs(area))
+                inner.clear();
+        }
+        out << inner;
+    }
+    return out;
+}
+
 void fill(QPainter &p, const QList<QPolygonF> &shapes, quint32 segments, const QColor &colour, QPoint origin)
 {
     p.setBrush(colour);
@@ -274,18 +325,21 @@ struct GlyphKey
 {
     Look look;
     char16_t character;
-    int scale = 1; // above 1: the glow look at that scale
+    qreal scale = 1; // above 1: the glow look at that scale, the position `phase` into it
+    qreal phase = 0;
     bool operator==(const GlyphKey &) const = default;
 };
 
 size_t qHash(const GlyphKey &k, size_t seed = 0)
 {
     return qHashMulti(seed, k.look.style, k.look.degitSize, k.look.back, k.look.base, k.look.lit,
-                      k.character, k.scale);
+                      k.character, k.scale, k.phase);
 }
 
-// A user trying colours makes new looks; past this many glyphs the cache starts afresh.
+// A user trying colours makes new looks; past this many glyphs, or this many bytes of them
+// (large scales of the glow look), the cache starts afresh.
 constexpr qsizetype kMaxGlyphs = 4096;
+constexpr qsizetype kMaxGlyphBytes = 64 << 20;
 
 } // namespace
 
@@ -347,35 +401,48 @@ void paintGlowingGlyph(QPainter &p, const Look &look, QChar ch, QPoint origin)
     if (const quint32 lit = segmentsOf(look.style, ch)) {
         const QPainterPath path = outline(shapes, lit);
         QColor colour = colourFromBgr(look.lit);
-        // The halo: two soft strokes of the segment's colour around it, wider and fainter
-        // outside, then the segment itself over them.
-        for (const auto &[width, alpha] : {std::pair{1.2, 32}, std::pair{0.5, 72}}) {
+        // The bloom: soft strokes of the segment's colour around it, the wider ones fainter,
+        // together as bright at the edge as a dot's bloom (LedLook::kDotBloom) and gone half
+        // a pixel of the board out, where the next segment begins.
+        for (const auto &[width, alpha] : {std::pair{1.0, 18}, std::pair{0.75, 22}, std::pair{0.5, 26}, std::pair{0.25, 30}}) {
             colour.setAlpha(alpha);
             p.strokePath(path, QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         }
         colour.setAlpha(255);
         p.fillPath(path, colour);
+        // The brighter core: the segments drawn in again, thinner and nearer white, in three
+        // steps toward a dot's core (LedLook::kDotCore).
+        for (const auto &[inset, share] : {std::pair{0.3, 0.3}, std::pair{0.55, 0.6}, std::pair{0.8, 0.9}})
+            fill(p, insetShapes(shapes, inset), lit, LedLook::hotter(colour, LedLook::kDotCore * share), QPoint());
     }
     p.restore();
 }
 
 namespace {
 
-QImage cachedGlyph(const Look &look, QChar ch, int scale)
+QImage cachedGlyph(const Look &look, QChar ch, qreal scale, qreal phase)
 {
     static QHash<GlyphKey, QImage> cache;
+    static qsizetype bytes = 0;
     // Styles and sizes that draw alike share their glyphs.
     Look same = look;
     same.style = int(faceOf(look.style));
     same.degitSize = sizeIndex(look.degitSize);
-    const GlyphKey key{same, ch.unicode(), scale};
+    const GlyphKey key{same, ch.unicode(), scale, phase};
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
-    if (cache.size() >= kMaxGlyphs)
+    // The pixels whose middles lie in the position.
+    const QSize position = positionSize(look.degitSize);
+    QImage image(int(std::ceil(phase + position.width() * scale - 0.5)),
+                 int(std::ceil(position.height() * scale - 1e-9)), QImage::Format_RGB32);
+    if (cache.size() >= kMaxGlyphs || bytes + image.sizeInBytes() > kMaxGlyphBytes) {
         cache.clear();
-    QImage image(positionSize(look.degitSize) * scale, QImage::Format_RGB32);
+        bytes = 0;
+    }
+    bytes += image.sizeInBytes();
     QPainter p(&image);
     if (scale > 1) {
+        p.translate(phase, 0);
         p.scale(scale, scale);
         paintGlowingGlyph(p, look, ch, QPoint(0, 0));
     } else {
@@ -389,12 +456,13 @@ QImage cachedGlyph(const Look &look, QChar ch, int scale)
 
 QImage glyph(const Look &look, QChar ch)
 {
-    return cachedGlyph(look, ch, 1);
+    return cachedGlyph(look, ch, 1, 0);
 }
 
-QImage glowingGlyph(const Look &look, QChar ch, int scale)
+QImage glowingGlyph(const Look &look, QChar ch, qreal scale, qreal phase)
 {
-    return cachedGlyph(look, ch, qBound(2, scale, 3));
+    return cachedGlyph(look, ch, std::clamp(scale, LedLook::kLeastGlowScale, LedLook::kMostGlowScale),
+                       std::clamp(phase, -0.5, 0.5));
 }
 
 } // namespace SegmentFace

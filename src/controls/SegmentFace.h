@@ -45,10 +45,14 @@ void paintGlyph(QPainter &p, const Look &look, QChar c, QPoint origin);
 // The same position as an image, made once per look and character and then kept.
 QImage glyph(const Look &look, QChar c);
 
-// One position in the glow look, drawn at the painter's scale: the segments smoothed, and the
-// lit ones with a faint halo of their colour that stays inside the position.
+// One position in the glow look, drawn at the painter's scale (any): the segments smoothed,
+// and the lit ones as lit LEDs with a brighter core along their middle and a soft bloom of
+// their colour that fades within half a pixel of the board and stays inside the position.
 void paintGlowingGlyph(QPainter &p, const Look &look, QChar c, QPoint origin);
-// That position drawn `scale` (2 or 3) times larger, kept like glyph().
-QImage glowingGlyph(const Look &look, QChar c, int scale);
+// That position drawn `scale` times larger (LedLook::kLeastGlowScale to kMostGlowScale), as
+// it is drawn with its left edge `phase` pixels (-0.5 to 0.5) right of the first column of
+// its picture: the picture holds the pixels whose middles lie in the position. Kept like
+// glyph().
+QImage glowingGlyph(const Look &look, QChar c, qreal scale, qreal phase = 0);
 
 } // namespace SegmentFace

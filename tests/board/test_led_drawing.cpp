@@ -10,11 +10,14 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QtTest>
 
+#include <cmath>
+
 // The glow look of the scaled board: the same board at its own size, round dots and smoothed
-// segments when enlarged, the rest of the panel where the pixel look has it, and the window
-// showing what a snapshot shows.
+// segments when enlarged, the rest of the panel where the pixel look has it, the lights drawn
+// at any scale a recording draws the board at, and the window showing what a snapshot shows.
 class TestLedDrawing : public QObject
 {
     Q_OBJECT
@@ -23,8 +26,8 @@ private Q_SLOTS:
     void sameAtOwnSize();
     void onlyTheLightsAndPrintChange_data();
     void onlyTheLightsAndPrintChange();
-    void dotsAreRound_data();
-    void dotsAreRound();
+    void lightsAtAnyScale_data();
+    void lightsAtAnyScale();
     void windowShowsWhatASnapshotShows();
 };
 
@@ -133,44 +136,75 @@ void TestLedDrawing::onlyTheLightsAndPrintChange()
     QVERIFY(changedDigits > 0);
 }
 
-void TestLedDrawing::dotsAreRound_data()
+void TestLedDrawing::lightsAtAnyScale_data()
 {
-    onlyTheLightsAndPrintChange_data();
+    // The board at 2x, and in a 1080p (2.78) and a 4K (5.57) frame.
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("2x") << 2.0;
+    QTest::newRow("1080p") << 2.78;
+    QTest::newRow("4K") << 5.57;
 }
 
-void TestLedDrawing::dotsAreRound()
+void TestLedDrawing::lightsAtAnyScale()
 {
-    QFETCH(int, scale);
+    // Drawn through its display into a target of any size, as a recording draws it: the
+    // strip's lit neighbours have a dark valley between them (less than 40 % as bright as
+    // their middles) and the lit segments of the fares a core nearer white than their colour.
+    QFETCH(qreal, scale);
     ShownBoard onScreen;
     Form1 &board = onScreen.board;
     QVERIFY(onScreen.exposed);
-    const ChimeiCtl_B &strip = *Form1Probe::ChimeiCtl(board);
-    const QImage pixels = boardPicture(board, scale);
     board.setLedDrawing(LedDrawing::Glow);
-    const QImage glow = boardPicture(board, scale);
-    const QPoint origin = stripWindowOrigin(board) * scale;
-    const QRgb lit = colourFromBgr(kLit).rgb(), ground = colourFromBgr(kGround).rgb();
+    QImage picture(LedLook::scaledSize(board.pictureSize(), scale), QImage::Format_RGB32);
+    {
+        QPainter p(&picture);
+        board.drawPicture(p, picture.rect());
+    }
+    const qreal sx = qreal(picture.width()) / board.pictureSize().width();
+    const qreal sy = qreal(picture.height()) / board.pictureSize().height();
+    const QRgb lit = colourFromBgr(kLit).rgb();
+    auto luma = [&](QPoint p) {
+        const QRgb c = picture.pixel(p);
+        return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c);
+    };
+    // The brightest pixel within a pixel of the middle of board pixel `at`.
+    auto middle = [&](QPoint at) {
+        const QPoint m(int((at.x() + 0.5) * sx), int((at.y() + 0.5) * sy));
+        QPoint best = m;
+        for (int i = 0; i < 9; ++i)
+            if (luma(m + QPoint(i % 3 - 1, i / 3 - 1)) > luma(best))
+                best = m + QPoint(i % 3 - 1, i / 3 - 1);
+        return best;
+    };
 
-    // Every lit dot of the name: its own enlarged pixel lit whole, the corners of the square
-    // of two board pixels around it dark (at 2x that square is 4 pixels wide, at 3x 5).
+    const ChimeiCtl_B &strip = *Form1Probe::ChimeiCtl(board);
     const QImage &dots = strip.Picture1();
-    const int grow = scale / 2;
-    int litDots = 0;
-    for (int y = 0; y < dots.height(); ++y) {
-        for (int x = 0; x < dots.width(); ++x) {
-            if (dots.pixel(x, y) != lit)
+    const QPoint origin = stripWindowOrigin(board) + QPoint(0, strip.stripTop());
+    const qreal ground = luma(middle(origin)); // the strip's first position is dark
+    int pairs = 0;
+    for (int y = 0; y < dots.height(); y += 2) {
+        for (int x = 2; x + 2 < dots.width(); x += 2) {
+            if (dots.pixel(x, y) != lit || dots.pixel(x + 2, y) != lit)
                 continue;
-            ++litDots;
-            const QPoint at = origin + QPoint(x, y + strip.stripTop()) * scale;
-            for (int i = 0; i < scale * scale; ++i)
-                QCOMPARE(glow.pixel(at + QPoint(i % scale, i / scale)), lit);
-            const QRect box(at - QPoint(grow, grow), QSize(scale + 2 * grow, scale + 2 * grow));
-            for (const QPoint &corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
-                QCOMPARE(glow.pixel(corner), ground);
+            const QPoint from = middle(origin + QPoint(x, y)), to = middle(origin + QPoint(x + 2, y));
+            qreal valley = 255;
+            for (int px = from.x() + 1; px < to.x(); ++px)
+                valley = qMin(valley, luma(QPoint(px, from.y())));
+            const qreal centres = qMin(luma(from), luma(to)) - ground;
+            QVERIFY2(valley - ground < 0.4 * centres,
+                     qPrintable(QStringLiteral("dots at %1,%2: valley %3 of %4").arg(x).arg(y).arg(valley - ground).arg(centres)));
+            ++pairs;
         }
     }
-    QVERIFY(litDots > 50);
-    QVERIFY(pixels != glow);
+    QVERIFY(pairs > 10);
+
+    // Cell 1 lights 160.
+    const QRect digits = board.model().degitRect(1);
+    int core = 0;
+    for (int y = int(digits.top() * sy); y < int(digits.bottom() * sy); ++y)
+        for (int x = int(digits.left() * sx); x < int(digits.right() * sx); ++x)
+            core += qRed(picture.pixel(x, y)) == qRed(lit) && qGreen(picture.pixel(x, y)) > qGreen(lit) + 20;
+    QVERIFY2(core > 10, qPrintable(QString::number(core)));
 }
 
 void TestLedDrawing::windowShowsWhatASnapshotShows()

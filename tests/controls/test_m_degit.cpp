@@ -529,12 +529,18 @@ void TestMDegit::cachedGlyphsDrawAsFresh_data()
     QTest::addColumn<int>("degitSize");
     QTest::addColumn<QString>("text");
     QTest::addColumn<quint32>("lit");
+    QTest::addColumn<qreal>("scale"); // above 1: the glow look at that scale
 
-    QTest::newRow("board face") << 1 << 0 << "1230" << kLit;
-    QTest::newRow("board face, other colour") << 1 << 0 << "1230" << 0x00FF00u;
-    QTest::newRow("pointed, large") << 0 << 2 << "-45." << kLit;
-    QTest::newRow("fourteen, letters") << 2 << 1 << "AbX+" << kLit;
-    QTest::newRow("small, blanks") << 1 << 3 << " 7 " << kLit;
+    QTest::newRow("board face") << 1 << 0 << "1230" << kLit << 1.0;
+    QTest::newRow("board face, other colour") << 1 << 0 << "1230" << 0x00FF00u << 1.0;
+    QTest::newRow("pointed, large") << 0 << 2 << "-45." << kLit << 1.0;
+    QTest::newRow("fourteen, letters") << 2 << 1 << "AbX+" << kLit << 1.0;
+    QTest::newRow("small, blanks") << 1 << 3 << " 7 " << kLit << 1.0;
+    QTest::newRow("board face, glow 2x") << 1 << 0 << "1230" << kLit << 2.0;
+    QTest::newRow("fourteen, glow 3x") << 2 << 1 << "AbX+" << kLit << 3.0;
+    QTest::newRow("pointed, glow 6x") << 0 << 2 << "-45." << kLit << 6.0;
+    QTest::newRow("board face, glow 1080p") << 1 << 0 << "1230" << kLit << 2.78;
+    QTest::newRow("fourteen, glow 4K") << 2 << 1 << "AbX+" << kLit << 5.57;
 }
 
 void TestMDegit::cachedGlyphsDrawAsFresh()
@@ -543,6 +549,7 @@ void TestMDegit::cachedGlyphsDrawAsFresh()
     QFETCH(int, degitSize);
     QFETCH(QString, text);
     QFETCH(quint32, lit);
+    QFETCH(qreal, scale);
 
     M_Degit d;
     d.setDegitStyle(qint16(style));
@@ -550,11 +557,12 @@ void TestMDegit::cachedGlyphsDrawAsFresh()
     d.setDegitForeColor(lit);
     d.setZeroMode(-1);
     d.setValue(text);
-    const QImage first = d.surface();
-    QCOMPARE(first, d.drawnFresh());
+    auto kept = [&]() -> const QImage & { return scale > 1 ? d.glowSurface(scale) : d.surface(); };
+    const QImage first = kept();
+    QCOMPARE(first, scale > 1 ? d.glowDrawnFresh(scale) : d.drawnFresh());
     // Drawn again, now from kept glyphs only.
     d.setValue(text);
-    QCOMPARE(d.surface(), first);
+    QCOMPARE(kept(), first);
 }
 
 void TestMDegit::paintsWhatItShows()
