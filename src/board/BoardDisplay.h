@@ -93,13 +93,16 @@ public:
     virtual void DeleteRgn() = 0;
 
     // ---- What a snapshot or a recording takes of it
-    // The pages that take turns for the route in force (1: none), and page `page`
-    // (0-based) shown now, the turns going on from it.
-    virtual int pagesInUse() const { return 1; }
+    // What moves on the board (the strip's scroll, the pages, the stop's languages) runs on
+    // the host's timers, so a picture taken after the timers due by then shows it as live.
+    // The pages of the route in force (1: it fits on one), and page `page` (0-based) shown
+    // now, the turns going on from it.
+    virtual int routePages() const { return 1; }
     virtual void showPage(int /*page*/) {}
-    // Moves what runs on the host's clock (the strip's scroll, the pages, the stop's
-    // languages) up to the host's time, as its timers would have.
-    virtual void catchUp() {}
+    // True until each page in use at the stop shown (a page that holds a ticket with a fare
+    // there) has been shown for the page time since the board came to the stop; false
+    // while one page shows it all.
+    virtual bool pagesPending() const { return false; }
     // The stop's name on its way: still coming into view (a scrolling name's first cells
     // not yet in the window), being read the first time (a long name not yet passed whole,
     // the names of the stop's languages not yet all shown), or partway through a pass.

@@ -32,7 +32,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -113,15 +112,14 @@ Form1::Form1(Forms &forms, QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     for (QWidget *child : m_face->findChildren<QWidget *>())
         child->installEventFilter(this);
 
-    m_pageTimer = new QTimer(this);
+    // The next turn is set for its time (precise: a coarse timer's slack would make the
+    // pages' times uneven).
+    m_pageTimer = host().makeTimer(this, [this] { turnPage(); }, Qt::PreciseTimer);
     m_pageTimer->setSingleShot(true);
-    m_pageTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_pageTimer, &QTimer::timeout, this, &Form1::advancePages);
     buildCells();
 
-    m_timer1 = new QTimer(this);
+    m_timer1 = host().makeTimer(this, [this] { Timer1_Timer(); });
     m_timer1->setInterval(1000);
-    connect(m_timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     m_timer1->start();
     if (chosen.isLcd())
         hostLcd(&chosen);
@@ -156,6 +154,10 @@ void Form1::hostLcd(const BoardModel *model)
         // Presses and the menu fall through to the board, which drags and opens it.
         m_lcd->show();
         m_lcd->raise();
+        // The LED cells behind it turn no pages, unseen.
+        m_pageTimer->stop();
+    } else {
+        updateTurns(m_turnsRow, true);
     }
     showStripIn();
     fitWindow();
@@ -228,8 +230,10 @@ void Form1::buildCells()
     applyLedDrawing();
     m_pageRange->setGeometry(fromTwips(model.pageRange));
     m_pageRange->raise();
-    m_pagesInUse = 1;
-    showPage(0);
+    m_routePages = 1;
+    m_turns.clear();
+    applyPage(0);
+    schedulePageTurn();
     fitWindow();
 }
 
@@ -331,29 +335,64 @@ void Form1::fitWindow()
 void Form1::setLastTicket(int lastTicket)
 {
     const int pages = lastTicket > 0 ? m_model.pagesFor(lastTicket) : 1;
-    if (pages == m_pagesInUse)
+    if (pages == m_routePages)
         return;
-    m_pagesInUse = pages;
-    showPage(0);
+    m_routePages = pages;
+    updateTurns(m_turnsRow, true);
+}
+
+void Form1::updateTurns(int row, bool restart)
+{
+    // A page is in use where one of its cells shows a fare (or an information digit): a
+    // ticket issued at a stop passed has one, a ticket still to come or below the section
+    // started from shows 0 or nothing.
+    std::vector<int> turns;
+    for (int p = 0; p < m_routePages; ++p) {
+        for (int k = m_model.firstCellOf(p); k <= std::min(m_model.lastCellOf(p), cellCount()); ++k) {
+            bool number = false;
+            if (Degit(k)->Value().toInt(&number) > 0 && number) {
+                turns.push_back(p);
+                break;
+            }
+        }
+    }
+    if (!restart && row == m_turnsRow && turns == m_turns)
+        return;
+    m_turns = std::move(turns);
+    m_turnsRow = row;
+    // The stop's turns start now, on the first page in use.
+    m_turnsStartMs = m_pageOriginMs = host().monotonicMs();
+    applyPage(m_turns.empty() ? 0 : m_turns.front());
+    schedulePageTurn();
+}
+
+bool Form1::pagesPending() const
+{
+    return turningPages() && host().monotonicMs() - m_turnsStartMs < qint64(m_turns.size()) * pageMs();
 }
 
 void Form1::showPage(int page)
 {
-    page = std::clamp(page, 0, m_pagesInUse - 1);
-    // The turns count from when the first page would have been shown.
-    m_pageOriginMs = host().monotonicMs() - page * pageMs();
+    page = std::clamp(page, 0, m_routePages - 1);
+    // The turns go on as if the first page in use had been shown that many turns ago; a
+    // page not in use is shown for a page's time before them.
+    const auto at = std::find(m_turns.begin(), m_turns.end(), page);
+    const qint64 turns = at != m_turns.end() ? at - m_turns.begin() : -1;
+    m_pageOriginMs = host().monotonicMs() - turns * pageMs();
     applyPage(page);
     schedulePageTurn();
 }
 
-void Form1::advancePages()
+void Form1::turnPage()
 {
     if (!turningPages())
         return;
-    const qint64 turns = (host().monotonicMs() - m_pageOriginMs) / pageMs();
-    const int due = int(turns % m_pagesInUse);
-    if (due != m_page)
-        applyPage(due);
+    const qint64 elapsed = host().monotonicMs() - m_pageOriginMs;
+    if (elapsed >= 0) {
+        const int due = m_turns.at(size_t((elapsed / pageMs()) % qint64(m_turns.size())));
+        if (due != m_page)
+            applyPage(due);
+    }
     schedulePageTurn();
 }
 
@@ -364,7 +403,7 @@ qint64 Form1::pageMs() const
 
 bool Form1::turningPages() const
 {
-    return m_pagesInUse > 1 && pageMs() > 0;
+    return m_turns.size() > 1 && pageMs() > 0 && !m_lcd;
 }
 
 void Form1::applyPage(int page)
@@ -372,8 +411,10 @@ void Form1::applyPage(int page)
     m_page = page;
     for (size_t p = 0; p < m_pages.size(); ++p)
         m_pages[p]->setVisible(int(p) == page);
-    m_pageRange->setText(turningPages() ? pageRangeText(page) : QString());
-    m_pageRange->setVisible(turningPages());
+    // The range says which tickets the page holds while the route has more than one.
+    const bool paged = m_routePages > 1;
+    m_pageRange->setText(paged ? pageRangeText(page) : QString());
+    m_pageRange->setVisible(paged);
 }
 
 void Form1::schedulePageTurn()
@@ -384,7 +425,7 @@ void Form1::schedulePageTurn()
     }
     // The next turn is due when this page's time is over, however late this one came.
     const qint64 elapsed = host().monotonicMs() - m_pageOriginMs;
-    const qint64 left = pageMs() - elapsed % pageMs();
+    const qint64 left = elapsed < 0 ? -elapsed : pageMs() - elapsed % pageMs();
     m_pageTimer->start(int(std::clamp<qint64>(left, 1, pageMs())));
 }
 
@@ -560,6 +601,8 @@ void Form1::showRefresh(const BoardRefresh &refresh)
     for (int k = 1; k <= cellCount(); ++k)
         if (const auto &value = refresh.cells.at(size_t(k - 1)))
             Degit(k)->setValue(*value);
+    // A new stop, or other tickets in use, start the turns again.
+    updateTurns(refresh.row);
 }
 
 void Form1::showStopName(const QString &name)
@@ -571,12 +614,15 @@ void Form1::showLampTest()
 {
     for (int k = 1; k <= cellCount(); ++k)
         Degit(k)->ResetDegit(true);
+    // The refresh after the route set starts the turns again, whatever its stop.
+    m_turnsRow = 0;
 }
 
 void Form1::showZeros()
 {
     for (int k = 1; k <= cellCount(); ++k)
         Degit(k)->setValue(QVariant::fromValue<qint16>(0));
+    m_turnsRow = 0;
 }
 
 void Form1::clearDisplay()
@@ -670,12 +716,6 @@ void Form1::blankCells()
 {
     for (int k = 1; k <= cellCount(); ++k)
         Degit(k)->setValue(QStringLiteral(" "));
-}
-
-void Form1::catchUp()
-{
-    m_chimeiCtl->advanceScroll();
-    advancePages();
 }
 
 BoardDisplay::NameProgress Form1::nameProgress() const

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class BoardCapture;
@@ -18,9 +19,9 @@ class BoardFace;
 class BoardMenu;
 class ChimeiCtl_B;
 class Forms;
+class HostTimer;
 class M_Degit;
 class QLabel;
-class QTimer;
 struct SettingsRecord;
 
 // The fare board: a borderless picture of the real board with its cells of ticket number
@@ -29,8 +30,10 @@ struct SettingsRecord;
 // program's start-up (Form_Load).
 //
 // A paged model holds the cells of all its pages; the cells of one page are shown at a
-// time, in the same places. While a route's tickets run past the first page, the pages
-// take turns, each for the model's page time, with the page's range of tickets shown.
+// time, in the same places, with the page's range of tickets while the route's tickets run
+// past the first page. At each stop the board starts on the first page that holds a ticket
+// in use there (a fare to show) and the pages in use take turns, each for the model's page
+// time, on the host's clock; a page with no ticket in use is skipped.
 //
 // The console, the settings and the recorder tell it what to show through BoardDisplay; its
 // cells, labels, strip and clock are its own (tests read them through Form1Probe). With an
@@ -83,24 +86,22 @@ public:
     CellFormat cellFormat(int k) const override;
     void setCellFormat(int k, const CellFormat &format) override;
     void blankCells() override;
-    // The strip's scroll and the pages, by the host's clock.
-    void catchUp() override;
     NameProgress nameProgress() const override;
     QColor dotColour() const override;
     // The window as it is drawn, at the scale it is shown.
     QSize pictureSize() const override { return size(); }
     void drawPicture(QPainter &painter, const QRect &target, const QRegion &parts = QRegion()) override;
 
-    // Paging. The pages in turn for a route whose tickets run to `lastTicket` (0 for none:
-    // no paging); a change starts again at the first page.
+    // Paging. The pages of a route whose tickets run to `lastTicket` (0 for none: no
+    // paging); a change starts the turns again.
     void setLastTicket(int lastTicket);
-    int pagesInUse() const override { return m_pagesInUse; }
+    int routePages() const override { return m_routePages; }
+    // The pages (0-based) that hold a ticket in use at the stop shown, which take turns.
+    const std::vector<int> &pagesInUse() const { return m_turns; }
+    bool pagesPending() const override;
     // The page shown (0-based), and showing one now (the turns go on from it).
     int page() const { return m_page; }
     void showPage(int page) override;
-    // Shows the page that is due by the host's clock; the page timer calls it, and so does
-    // whatever moves a virtual clock.
-    void advancePages();
     // The range of tickets that page `page` shows, as the board writes it ("61〜120").
     QString pageRangeText(int page) const;
 
@@ -150,8 +151,6 @@ public:
     void Form_Load();
     // A mouse button went down on the board's picture: the left one drags the window.
     void Form_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
-    // The clock: hour and minute of the host's time into TimeDegit(0) and (1).
-    void Timer1_Timer();
     // A double-click on fare cell k: the format dialog, its result applied to all cells.
     void Degit_DblClick(int k);
 
@@ -180,7 +179,11 @@ private:
     QLabel *lblSeiriNum(int k) const { return m_lblSeiriNum.at(size_t(k)); }
     QLabel *pageRangeLabel() const { return m_pageRange; }
     ChimeiCtl_B *ChimeiCtl() const { return m_chimeiCtl; }
-    QTimer *Timer1() const { return m_timer1; }
+    // The clock's timer (a timer of the host, every second while the clock runs), and what
+    // it does: the hour and minute of the host's time into TimeDegit(0) and (1).
+    HostTimer *Timer1() const { return m_timer1.get(); }
+    void Timer1_Timer();
+    HostTimer *pageTimer() const { return m_pageTimer.get(); }
 
     // The cells, labels, pages and hidden cells of the model in force, and their removal.
     void buildCells();
@@ -204,10 +207,14 @@ private:
     void redrawWholeFace();
     // A fare cell's tool tip and its name for a screen reader.
     void describeCell(int k, M_Degit *cell);
-    // Paging: the time of one page, whether pages take turns, showing a page's cells and
-    // range, and the timer set for the next turn.
+    // Paging: the time of one page, whether pages take turns, the pages in use read from
+    // the cells (the turns started again from the first of them when they or the stop
+    // changed, or always), the page due by the host's clock (the page timer's handler),
+    // showing a page's cells and range, and the timer set for the next turn.
     qint64 pageMs() const;
     bool turningPages() const;
+    void updateTurns(int row, bool restart = false);
+    void turnPage();
     void applyPage(int page);
     void schedulePageTurn();
     // Scaled, a mouse event goes to the child of the face under it; false over the picture.
@@ -237,12 +244,17 @@ private:
     // One transparent widget per page, holding the page's cells and labels.
     std::vector<QWidget *> m_pages;
     QLabel *m_pageRange = nullptr;
-    QTimer *m_pageTimer = nullptr;
-    int m_pagesInUse = 1;
+    std::unique_ptr<HostTimer> m_pageTimer;
+    int m_routePages = 1;
+    std::vector<int> m_turns; // the pages in use at the stop shown, in order
+    int m_turnsRow = 0;       // the row of the stop they were read at
     int m_page = 0;
+    // The turns count from here (the first page in use shown then); the stop's turns began
+    // at m_turnsStartMs.
     qint64 m_pageOriginMs = 0;
+    qint64 m_turnsStartMs = 0;
     ChimeiCtl_B *m_chimeiCtl = nullptr;
-    QTimer *m_timer1 = nullptr;
+    std::unique_ptr<HostTimer> m_timer1;
     std::array<QImage, 3> m_imgRes;
     std::array<bool, 3> m_builtInDue{}; // the slot's built-in picture is still to be drawn
     bool m_loaded = false;

@@ -6,7 +6,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 
 #include <cmath>
 
@@ -32,13 +31,15 @@ LcdDisplay::LcdDisplay(const Options &options, QWidget *parent)
     const QSize window = m_panes.picture / 3;
     m_model.board = window * kTwipsPerPixel;
     resize(window);
-    m_turnTimer = new QTimer(this);
-    m_turnTimer->setInterval(250);
-    connect(m_turnTimer, &QTimer::timeout, this, &LcdDisplay::advanceTurns);
-    m_turnTimer->start();
     m_state.message = options.message;
     m_state.now = host().now();
+    // Precise: the pages and the names turn on their seconds, the clock on its minute.
+    m_turnTimer = host().makeTimer(this, [this] { turn(); }, Qt::PreciseTimer);
+    m_turnTimer->setSingleShot(true);
+    scheduleTurn();
 }
+
+LcdDisplay::~LcdDisplay() = default;
 
 void LcdDisplay::changed()
 {
@@ -46,20 +47,48 @@ void LcdDisplay::changed()
     update();
 }
 
-void LcdDisplay::restartTurns()
+bool LcdDisplay::turningPages() const
 {
-    m_pageOriginMs = m_languageOriginMs = host().monotonicMs();
-    m_state.page = 0;
-    m_state.languageTurn = 0;
+    return m_turns.size() > 1 && pageMs() > 0 && !m_cleared;
 }
 
-void LcdDisplay::advanceTurns()
+void LcdDisplay::updateTurns(bool restart)
+{
+    // A page is in use where one of its tickets has a fare at the stop: a ticket issued at a
+    // stop passed has one, a ticket still to come has none.
+    std::vector<int> turns;
+    for (int p = 0; m_state.refresh && p < m_table.pages; ++p) {
+        for (int i = m_table.firstOf(p); i < m_table.firstOf(p) + m_table.countOf(p); ++i) {
+            const int ticket = m_state.route.firstTicket + i;
+            const auto &cells = m_state.refresh->cells;
+            if (ticket < 1 || ticket > int(cells.size()) || !cells.at(size_t(ticket - 1)))
+                continue;
+            bool number = false;
+            if (cells.at(size_t(ticket - 1))->toInt(&number) > 0 && number) {
+                turns.push_back(p);
+                break;
+            }
+        }
+    }
+    const int row = m_state.refresh ? m_state.refresh->row : 0;
+    if (!restart && row == m_turnsRow && turns == m_turns)
+        return;
+    m_turns = std::move(turns);
+    m_turnsRow = row;
+    // The stop's turns start now, on the first page in use.
+    m_turnsStartMs = m_pageOriginMs = host().monotonicMs();
+    m_state.page = m_turns.empty() ? 0 : m_turns.front();
+    changed();
+    scheduleTurn();
+}
+
+void LcdDisplay::turn()
 {
     const qint64 nowMs = host().monotonicMs();
-    const int languages = m_state.refresh ? int(lcdNameRound(m_state.refresh->stop).size()) : 0;
-    const int page = lcdDueTurn(nowMs - m_pageOriginMs, qint64(m_options.pageSeconds) * 1000, m_table.pages);
-    const int language =
-        lcdDueTurn(nowMs - m_languageOriginMs, qint64(m_options.languageSeconds) * 1000, languages);
+    int page = m_state.page;
+    if (turningPages() && nowMs >= m_pageOriginMs)
+        page = m_turns.at(size_t(lcdDueTurn(nowMs - m_pageOriginMs, pageMs(), int(m_turns.size()))));
+    const int language = lcdDueTurn(nowMs - m_languageOriginMs, languageMs(), m_languages);
     const QDateTime now = host().now();
     const bool minute = now.toString(QStringLiteral("H:mm")) != m_state.now.toString(QStringLiteral("H:mm"));
     m_state.now = now;
@@ -68,6 +97,26 @@ void LcdDisplay::advanceTurns()
         m_state.languageTurn = language;
         changed();
     }
+    scheduleTurn();
+}
+
+void LcdDisplay::scheduleTurn()
+{
+    // Blank screens change at nothing; otherwise the clock at its next minute at the latest.
+    if (m_cleared) {
+        m_turnTimer->stop();
+        return;
+    }
+    const QTime time = host().now().time();
+    qint64 next = 60000 - (time.second() * 1000 + time.msec());
+    const qint64 nowMs = host().monotonicMs();
+    if (turningPages()) {
+        const qint64 elapsed = nowMs - m_pageOriginMs;
+        next = std::min(next, elapsed < 0 ? -elapsed : pageMs() - elapsed % pageMs());
+    }
+    if (m_state.refresh && m_languages > 1 && languageMs() > 0)
+        next = std::min(next, languageMs() - (nowMs - m_languageOriginMs) % languageMs());
+    m_turnTimer->start(int(std::clamp<qint64>(next, 1, 60000)));
 }
 
 void LcdDisplay::showRoute(const BoardRoute &route)
@@ -77,20 +126,25 @@ void LcdDisplay::showRoute(const BoardRoute &route)
     m_state.route = route;
     m_table = layOutFareTable(std::max(0, route.lastTicket - route.firstTicket + 1), m_panes.fares.size(),
                               LcdTableLimits::forHeight(m_panes.fares.height()));
-    restartTurns();
-    changed();
+    // Another route starts its names and pages again.
+    m_languageOriginMs = host().monotonicMs();
+    m_state.languageTurn = 0;
+    updateTurns(true);
 }
 
 void LcdDisplay::showRefresh(const BoardRefresh &refresh)
 {
-    // A new stop starts its names from Japanese; the pages go on.
-    if (!m_state.refresh || m_state.refresh->row != refresh.row) {
+    // A new stop starts its names from Japanese, and its pages from the first in use.
+    const bool newStop = !m_state.refresh || m_state.refresh->row != refresh.row;
+    if (newStop) {
         m_languageOriginMs = host().monotonicMs();
         m_state.languageTurn = 0;
     }
     m_state.refresh = refresh;
+    m_languages = int(lcdNameRound(refresh.stop).size());
     m_notice.clear();
     changed();
+    updateTurns(newStop);
 }
 
 void LcdDisplay::showStopName(const QString &name)
@@ -108,6 +162,8 @@ void LcdDisplay::showLampTest()
 void LcdDisplay::showZeros()
 {
     m_lampTest = false;
+    // The refresh after the route set starts the turns again, whatever its stop.
+    m_turnsRow = 0;
     changed();
 }
 
@@ -117,13 +173,16 @@ void LcdDisplay::clearDisplay()
     m_state.refresh.reset();
     m_state.route = BoardRoute();
     m_table = LcdFareTable();
-    changed();
+    m_languages = 0;
+    updateTurns(true);
 }
 
 void LcdDisplay::resumeDisplay()
 {
     m_cleared = false;
+    m_state.now = host().now();
     changed();
+    scheduleTurn();
 }
 
 void LcdDisplay::setStripPace(qint16 speed, int startWait)
@@ -163,11 +222,20 @@ void LcdDisplay::SetFormInfo(const SettingsRecord &record)
 
 void LcdDisplay::showPage(int page)
 {
-    page = std::clamp(page, 0, pagesInUse() - 1);
-    // The turns go on as if the first page had been shown that many turns ago.
-    m_pageOriginMs = host().monotonicMs() - page * qint64(m_options.pageSeconds) * 1000;
+    page = std::clamp(page, 0, routePages() - 1);
+    // The turns go on as if the first page in use had been shown that many turns ago; a
+    // page not in use is shown for a page's time before them.
+    const auto at = std::find(m_turns.begin(), m_turns.end(), page);
+    const qint64 turns = at != m_turns.end() ? at - m_turns.begin() : -1;
+    m_pageOriginMs = host().monotonicMs() - turns * pageMs();
     m_state.page = page;
     changed();
+    scheduleTurn();
+}
+
+bool LcdDisplay::pagesPending() const
+{
+    return turningPages() && host().monotonicMs() - m_turnsStartMs < qint64(m_turns.size()) * pageMs();
 }
 
 BoardDisplay::NameProgress LcdDisplay::nameProgress() const
@@ -175,9 +243,8 @@ BoardDisplay::NameProgress LcdDisplay::nameProgress() const
     NameProgress progress;
     if (!m_state.refresh || m_cleared)
         return progress;
-    const qint64 languages = qint64(lcdNameRound(m_state.refresh->stop).size());
-    progress.firstReading = languages > 1
-        && host().monotonicMs() - m_languageOriginMs < languages * m_options.languageSeconds * 1000;
+    progress.firstReading = m_languages > 1
+        && host().monotonicMs() - m_languageOriginMs < m_languages * languageMs();
     return progress;
 }
 

@@ -8,16 +8,21 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <vector>
 
-class QTimer;
+class HostTimer;
 
 // An LCD fare display, told what to show as any board is: the fare table of the tickets in
 // use in pages on the left screen, the next stop and the two after it on the right (or both
 // on one screen). The fare table is laid out on the screens' own resolution (16:9, 1920 ×
-// 1080); every picture of them, the widget's too, is drawn anew at its own size. Pages and
-// the stop's languages take turns on the host's clock (advanceTurns()). The look settings of
-// the LED board (digit and strip colours, panels) mean nothing here and are kept only as far
-// as the settings file asks (the cell formats).
+// 1080); every picture of them, the widget's too, is drawn anew at its own size. At each
+// stop the fare table starts on the first page that holds a ticket in use there (a fare to
+// show) and the pages in use take turns, skipping the others; the stop's languages take
+// turns too, and the clock shows the minute. All of it runs on one timer of the host, set
+// for the next change only. The look settings of the LED board (digit and strip colours,
+// panels) mean nothing here and are kept only as far as the settings file asks (the cell
+// formats).
 class LcdDisplay : public QWidget, public BoardDisplay
 {
 public:
@@ -31,6 +36,7 @@ public:
         int screens = 2; // 1: the fare table and the next stop share one screen
     };
     explicit LcdDisplay(const Options &options, QWidget *parent = nullptr);
+    ~LcdDisplay() override;
 
     // What the screens show now, the fare table's layout, where the fare table and the
     // next stop lie, and the picture of the screens at their own resolution.
@@ -40,9 +46,9 @@ public:
     QImage screens() const { return picture(m_panes.picture); }
     // The screens drawn at `size` pixels (the fare table's places scaled to it).
     QImage picture(const QSize &size) const;
-    // The page and the stop's language due by the host's clock; the turn timer calls it,
-    // and so does whatever moves a virtual clock.
-    void advanceTurns();
+    // The fare table's pages (0-based) that hold a ticket in use at the stop shown, which
+    // take turns.
+    const std::vector<int> &pagesInUse() const { return m_turns; }
 
     // BoardDisplay.
     const BoardModel &model() const override { return m_model; }
@@ -73,9 +79,9 @@ public:
     void GetFormInfo(SettingsRecord &record) const override;
     void SetFormInfo(const SettingsRecord &record) override;
     void DeleteRgn() override {}
-    int pagesInUse() const override { return std::max(1, m_table.pages); }
+    int routePages() const override { return std::max(1, m_table.pages); }
     void showPage(int page) override;
-    void catchUp() override { advanceTurns(); }
+    bool pagesPending() const override;
     NameProgress nameProgress() const override;
     // The board window's drawing, and for the dots of a recording's title and band the
     // light text of the ticket numbers (an LCD has no strip).
@@ -90,7 +96,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void restartTurns();
+    qint64 pageMs() const { return qint64(m_options.pageSeconds) * 1000; }
+    qint64 languageMs() const { return qint64(m_options.languageSeconds) * 1000; }
+    bool turningPages() const;
+    // The pages in use read from the stop's fares; the turns start again from the first of
+    // them when they or the stop changed, or always.
+    void updateTurns(bool restart);
+    // The page, the language and the minute due by the host's clock (the turn timer's
+    // handler), and the timer set for the next of them.
+    void turn();
+    void scheduleTurn();
     // What is shown changed: the widget's picture is drawn anew when it next paints.
     void changed();
     // The picture at the widget's size, drawn when it is first asked for after a change.
@@ -110,8 +125,14 @@ private:
     int m_backlight = 0;
     qint16 m_speed = 1;
     int m_startWait = 0;
+    std::vector<int> m_turns; // the pages in use at the stop shown, in order
+    int m_turnsRow = 0;       // the row of the stop they were read at
+    int m_languages = 0;      // the names the stop goes round
+    // The page turns count from m_pageOriginMs (the first page in use shown then); the
+    // stop's turns began at m_turnsStartMs.
     qint64 m_pageOriginMs = 0;
+    qint64 m_turnsStartMs = 0;
     qint64 m_languageOriginMs = 0;
     std::array<CellFormat, kMaxBoardTickets> m_formats{};
-    QTimer *m_turnTimer = nullptr;
+    std::unique_ptr<HostTimer> m_turnTimer;
 };

@@ -116,10 +116,6 @@ public:
     // its last cell has not yet gone over the top.
     bool isMidPass() const { return m_phase == Phase::Moving && !m_passRead; }
 
-    // Runs the scroll steps due by the host's clock. The frame timer (a timer of the host,
-    // running only while a name scrolls) calls it.
-    void advanceScroll();
-
     // Where the window is seen when the strip is drawn off the screen into another widget's
     // picture of it (the enlarged board's face): `screen` shows it `scale` times larger, its
     // top-left at `at` of `screen`; null for nowhere. On X the server then shows the window
@@ -138,6 +134,9 @@ protected:
 private:
     enum class Phase { Stopped, FirstPause, Pause, Moving };
 
+    // Runs the scroll steps due by the host's clock. The frame timer (a timer of the host,
+    // running only while a name scrolls) calls it.
+    void advanceScroll();
     void clearStrip(int height);
     void moveStrip(int top);
     void startPause(Phase phase, qint64 fromUs);

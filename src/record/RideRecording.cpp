@@ -77,10 +77,10 @@ public:
 // otherwise says which pages it has.
 bool checkPage(int page, const BoardDisplay &board)
 {
-    if (page <= board.pagesInUse())
+    if (page <= board.routePages())
         return true;
     say(QStringLiteral("この系統の盤のページは 1 から %1 までです / the board has pages 1 to %1 for this route\n")
-            .arg(board.pagesInUse()));
+            .arg(board.routePages()));
     return false;
 }
 
@@ -199,8 +199,8 @@ private:
     qint64 now() const { return m_session.host().monotonicMs(); }
     void frame();
     const QImage &band();
-    // The time at a stop or after a line: until the sounds end plus a while and a long
-    // name has been read, or the fixed interval.
+    // The time at a stop or after a line: until the sounds end plus a while, a long name
+    // has been read and each page in use has been shown, or the fixed interval.
     void dwell();
     // Before each action of the ride: the dwell, or with the timetable's pace the wait for
     // the moment that makes the board step at its scheduled time.
@@ -232,7 +232,7 @@ private:
 
 void Recorder::frame()
 {
-    m_session.catchUp();
+    // The board is as its timers left it by now; the sound is taken up to now.
     AudioEngine::instance().catchUp();
     if (m_arming) {
         m_arming = false;
@@ -279,8 +279,9 @@ void Recorder::dwell()
         host.advance(kPollMs);
     host.advance(kAfterSoundsMs);
     host.advance(kLeastIntervalMs - (now() - start));
-    // A long name is read whole before the ride moves on.
-    while (m_session.board().nameProgress().firstReading && now() - start < kLongestWaitMs)
+    // A long name is read whole, and every fare shown, before the ride moves on.
+    const BoardDisplay &board = m_session.board();
+    while ((board.nameProgress().firstReading || board.pagesPending()) && now() - start < kLongestWaitMs)
         host.advance(kPollMs);
 }
 
@@ -394,18 +395,14 @@ int snapshotRide(const RideOptions &options)
         return 1;
     BoardDisplay &board = session.board();
     RecordHost &host = session.host();
-    host.onFrame = [&] { session.catchUp(); };
     if (!session.rideTo(options.stop) || !checkPage(options.page, board))
         return 1;
     if (options.atMs >= 0)
         host.advance(options.atMs);
     // By default, the moment the name is in view: at once for a name that stands, with the
     // window full of its first cells for one that scrolls.
-    while (options.atMs < 0 && board.nameProgress().comingIntoView) {
+    while (options.atMs < 0 && board.nameProgress().comingIntoView)
         host.advance(kPollMs);
-        session.catchUp();
-    }
-    session.catchUp();
     if (options.page > 0)
         board.showPage(options.page - 1);
     // A video frame shows the band as the recording does; the board's size, the board alone.

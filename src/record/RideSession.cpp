@@ -119,8 +119,3 @@ bool RideSession::rideTo(int stop, int last)
     m_ride->alignAnnouncements();
     return true;
 }
-
-void RideSession::catchUp()
-{
-    board().catchUp();
-}

@@ -13,7 +13,8 @@ class NullOutput;
 class RecordHost;
 class Ride;
 
-// One ride of `--record` or `--snapshot`: the recording's host and virtual clock, the sound
+// One ride of `--record` or `--snapshot`: the recording's host and virtual clock (on which
+// the board's timers move its strip, pages and languages as the ride's time passes), the sound
 // engine on a null output (the recording's sound is taken from it), the program's windows
 // with the board model and LED drawing asked for, the ride's caption and, for a recording,
 // the encoder. However the ride ends, the session's end stops the pictures and the sound's
@@ -43,9 +44,6 @@ public:
     // be a stop of the route too. False, said why, when the route set refused or the route
     // has no such stop.
     bool rideTo(int stop, int last = 0);
-    // Moves what runs by the virtual clock on the board up to now: the strip's scroll and
-    // the pages (the LCD's pages and languages).
-    void catchUp();
 
     // A line on standard error, at once.
     static void say(const QString &text);

@@ -132,10 +132,8 @@ void TestBoardDisplay::sameAsBefore()
         ride.ctl.Option4(2)->click();
     if (look == QLatin1String("clear"))
         ride.ctl.Check1()->setChecked(true);
-    if (look == QLatin1String("page2")) {
+    if (look == QLatin1String("page2"))
         ride.host.advance(ride.board.model().pageSeconds * 1000);
-        ride.board.advancePages();
-    }
     int scale = 1;
     if (look == QLatin1String("glow")) {
         ride.board.setLedDrawing(LedDrawing::Glow);

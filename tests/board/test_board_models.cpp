@@ -1,5 +1,6 @@
-// Boards of other models on the real windows: a paged board turns its pages on the clock,
-// a large one shows every ticket at once, and switching models keeps the ride.
+// Boards of other models on the real windows: a paged board turns the pages that hold a
+// ticket in use on the clock, a large one shows every ticket at once, and switching models
+// keeps the ride.
 #include "Form1Probe.h"
 #include "ScriptedHost.h"
 
@@ -38,7 +39,9 @@ BoardModel builtIn(const QString &id)
 {
     return BoardModels::find(id, QString()).value();
 }
-// The windows with route 1 of `stops` stops (ticket r at stop r) in a fare data folder.
+// The windows with route 1 of `stops` stops (ticket r at stop r) in a fare data folder:
+// every ticket has its fare at every stop, or with `issued` as on a real route, from the
+// stop after the one that issues it.
 struct Ride
 {
     ScriptedHost host;
@@ -47,7 +50,7 @@ struct Ride
     Form1 &board = forms.form1();
     frmCtl &ctl = forms.ctl();
 
-    explicit Ride(int stops)
+    explicit Ride(int stops, bool issued = false)
     {
         host.setProgramFolder(dir.path());
         std::vector<FareRow> rows(static_cast<size_t>(stops));
@@ -55,7 +58,7 @@ struct Ride
             FareRow &row = rows[size_t(r - 1)];
             row.Chimei = QStringLiteral("停留所%1").arg(r);
             row.SeiriNum = qint16(r);
-            for (int k = 1; k <= stops; ++k)
+            for (int k = 1; k <= (issued ? r - 1 : stops); ++k)
                 row.Col[size_t(k - 1)] = qint16(fare(k));
         }
         QFile file(dir.filePath(QStringLiteral("1.hy3")));
@@ -67,22 +70,21 @@ struct Ride
         board.show();
     }
 
-    void setRoute()
+    // The route set from stop `section`, then `steps` stops on.
+    void setRoute(int section = 1, int steps = 0)
     {
         ctl.Label2(0)->setText(QStringLiteral("1"));
-        ctl.Label2(2)->setText(QStringLiteral("1"));
+        ctl.Label2(2)->setText(QString::number(section));
         ctl.Command1_Click(1);
+        for (int i = 0; i < steps; ++i)
+            ctl.Command2_Click(1);
     }
     // Cell k as a passenger sees it: on the page shown, with its number and fare.
     bool shown(int k) const { return Form1Probe::Degit(board, k)->isVisible() && Form1Probe::lblSeiriNum(board, k)->isVisible(); }
     QVariant value(int k) const { return Form1Probe::Degit(board, k)->Value(); }
     QString number(int k) const { return Form1Probe::lblSeiriNum(board, k)->text(); }
-    // Lets the virtual clock run on and the board catch up, as its page timer does.
-    void wait(int ms)
-    {
-        host.advance(ms);
-        board.advancePages();
-    }
+    // Lets the virtual clock run on: the board's timers turn its pages.
+    void wait(int ms) { host.advance(ms); }
 };
 
 } // namespace
@@ -93,6 +95,9 @@ class TestBoardModels : public QObject
 
 private Q_SLOTS:
     void pagedBoardTurnsPages();
+    void pageScheduleKeepsTurning();
+    void pagesInUseAtEachStop_data();
+    void pagesInUseAtEachStop();
     void shortRouteNeverPages();
     void largeBoardShowsEveryTicket();
     void switchingKeepsTheRide();
@@ -105,7 +110,7 @@ void TestBoardModels::pagedBoardTurnsPages()
     ride.board.setModel(builtIn(QStringLiteral("paged")));
     ride.setRoute();
     Form1 &board = ride.board;
-    QCOMPARE(board.pagesInUse(), 2);
+    QCOMPARE(board.routePages(), 2);
     QCOMPARE(board.page(), 0);
     QVERIFY(ride.shown(1) && ride.shown(60) && !ride.shown(61));
     QVERIFY(Form1Probe::pageRangeLabel(board)->isVisible());
@@ -144,12 +149,77 @@ void TestBoardModels::pagedBoardTurnsPages()
     QCOMPARE(board.page(), 0);
 }
 
+// Left alone, the pages go on turning on the page time, every turn setting the next.
+void TestBoardModels::pageScheduleKeepsTurning()
+{
+    Ride ride(77);
+    ride.board.setModel(builtIn(QStringLiteral("paged")));
+    ride.setRoute();
+    const Form1 &board = ride.board;
+    const int pageMs = board.model().pageSeconds * 1000;
+    for (int turn = 1; turn <= 12; ++turn) {
+        ride.wait(pageMs - 1);
+        QCOMPARE(board.page(), (turn - 1) % 2);
+        ride.wait(1);
+        QCOMPARE(board.page(), turn % 2);
+        QCOMPARE(Form1Probe::pageRangeLabel(board)->text(), turn % 2 ? QStringLiteral("61〜120") : QStringLiteral("1〜60"));
+        QVERIFY(ride.shown(turn % 2 ? 61 : 1));
+    }
+}
+
+void TestBoardModels::pagesInUseAtEachStop_data()
+{
+    // A route of 150 stops on the paged board (60 tickets a page), ticket s issued at stop s
+    // and fared from the next one; set from stop `section`, the tickets before it blank.
+    QTest::addColumn<int>("section");
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<QList<int>>("pages"); // 0-based, in turn
+    QTest::newRow("stop 2: page 1 alone") << 1 << 2 << QList<int>{0};
+    QTest::newRow("stop 61: page 1 alone") << 1 << 61 << QList<int>{0};
+    QTest::newRow("stop 62: two pages") << 1 << 62 << QList<int>{0, 1};
+    QTest::newRow("stop 140: three pages") << 1 << 140 << QList<int>{0, 1, 2};
+    QTest::newRow("from stop 70, at 75: page 2 alone") << 70 << 75 << QList<int>{1};
+    QTest::newRow("from stop 70, at 130: pages 2 and 3") << 70 << 130 << QList<int>{1, 2};
+}
+
+// At each stop the board starts on the first page that holds a ticket in use and turns the
+// pages in use only, each for the page time; one page in use stands, its timer stopped; the
+// next stop starts again from its first page in use, wherever the turns were.
+void TestBoardModels::pagesInUseAtEachStop()
+{
+    QFETCH(int, section);
+    QFETCH(int, stop);
+    QFETCH(QList<int>, pages);
+
+    Ride ride(150, true);
+    ride.board.setModel(builtIn(QStringLiteral("paged")));
+    ride.setRoute(section, stop - section);
+    const Form1 &board = ride.board;
+    QCOMPARE(board.routePages(), 3);
+    QCOMPARE(QList<int>(board.pagesInUse().begin(), board.pagesInUse().end()), pages);
+    const int pageMs = board.model().pageSeconds * 1000;
+    for (int turn = 0; turn < 2 * int(pages.size()); ++turn) {
+        const int page = pages.at(turn % pages.size());
+        QCOMPARE(board.page(), page);
+        QCOMPARE(Form1Probe::pageRangeLabel(board)->text(), board.pageRangeText(page));
+        QVERIFY(ride.shown(board.model().firstCellOf(page)));
+        ride.wait(pageMs);
+    }
+    QCOMPARE(Form1Probe::pageTimer(board)->isActive(), pages.size() > 1);
+    QCOMPARE(board.pagesPending(), false);
+    ride.wait(pageMs * int(pages.size() - 1));
+    // The next stop holds the same first page in use, and its pages are still to be shown.
+    ride.ctl.Command2_Click(1);
+    QCOMPARE(board.page(), pages.first());
+    QCOMPARE(board.pagesPending(), board.pagesInUse().size() > 1);
+}
+
 void TestBoardModels::shortRouteNeverPages()
 {
     Ride ride(40);
     ride.board.setModel(builtIn(QStringLiteral("paged")));
     ride.setRoute();
-    QCOMPARE(ride.board.pagesInUse(), 1);
+    QCOMPARE(ride.board.routePages(), 1);
     ride.wait(10 * ride.board.model().pageSeconds * 1000);
     QCOMPARE(ride.board.page(), 0);
     QVERIFY(ride.shown(40) && ride.shown(60) && !ride.shown(61));
@@ -165,7 +235,7 @@ void TestBoardModels::largeBoardShowsEveryTicket()
     Form1 &board = ride.board;
     QCOMPARE(board.cellCount(), 90);
     QCOMPARE(board.size(), board.model().boardPixels());
-    QCOMPARE(board.pagesInUse(), 1);
+    QCOMPARE(board.routePages(), 1);
     for (int k = 1; k <= 77; ++k)
         QVERIFY2(ride.shown(k) && ride.value(k) == QVariant(fare(k)), qPrintable(QString::number(k)));
     QCOMPARE(ride.value(78), QVariant(0));

@@ -231,16 +231,22 @@ void TestForm1::clock()
     QFETCH(QString, hourShown);
     QFETCH(QString, minuteShown);
 
+    // The clock's first second ends at `time`.
     ScriptedHost host;
-    host.setNow(QDateTime(QDate(2024, 4, 1), time));
+    host.setNow(QDateTime(QDate(2024, 4, 1), time).addSecs(-1));
     Forms forms;
     Form1 &board = forms.form1();
     QCOMPARE(Form1Probe::Timer1(board)->interval(), 1000);
-    board.Timer1_Timer();
+    host.advance(1000);
     QCOMPARE(Form1Probe::TimeDegit(board, 0)->Value().toInt(), hour);
     QCOMPARE(Form1Probe::TimeDegit(board, 1)->Value().toInt(), minute);
     QCOMPARE(shownText(*Form1Probe::TimeDegit(board, 0)), hourShown);
     QCOMPARE(shownText(*Form1Probe::TimeDegit(board, 1)), minuteShown);
+    // It goes on: a minute later, the next minute.
+    host.advance(60000);
+    const QTime later = time.addSecs(60);
+    QCOMPARE(Form1Probe::TimeDegit(board, 0)->Value().toInt(), later.hour());
+    QCOMPARE(Form1Probe::TimeDegit(board, 1)->Value().toInt(), later.minute());
 }
 
 void TestForm1::drag_data()

@@ -1,6 +1,7 @@
 // The LCD fare display driven by the console as the board is: its fare table read back
 // against the fare file on every page for routes of 6, 60, 77 and 150 tickets, the pages
-// and the stop's languages taking turns on the virtual clock, 表示消去 and the backlight; the
+// that hold a ticket in use and the stop's languages taking turns on the virtual clock (and
+// no timer but the clock's minute when nothing turns), 表示消去 and the backlight; the
 // board window showing it for an LCD model, and its LED cells again for an LED one.
 #include "Form1Probe.h"
 #include "ScriptedHost.h"
@@ -77,11 +78,8 @@ struct Ride
         for (int i = 0; i < steps; ++i)
             forms.ctl().Command2_Click(1);
     }
-    void wait(int ms)
-    {
-        host.advance(ms);
-        lcd.advanceTurns();
-    }
+    // Lets the virtual clock run on: the display's timer turns its pages and names.
+    void wait(int ms) { host.advance(ms); }
     // The text of the right screen's next stop.
     QString next() const
     {
@@ -101,6 +99,9 @@ class TestLcdDisplay : public QObject
 private Q_SLOTS:
     void fareTableReadsBack_data();
     void fareTableReadsBack();
+    void pagesInUseTakeTurns_data();
+    void pagesInUseTakeTurns();
+    void idleWakesForTheMinute();
     void namesGoRound();
     void clearAndBacklight();
     void boardWindowHostsTheLcd_data();
@@ -166,6 +167,67 @@ void TestLcdDisplay::fareTableReadsBack()
     for (int t = 1; t <= tickets; ++t)
         all << t;
     QCOMPARE(seen, all);
+}
+
+void TestLcdDisplay::pagesInUseTakeTurns_data()
+{
+    // 150 tickets in three pages of 50; at stop s tickets 1..s have their fares.
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<QList<int>>("pages"); // 0-based, in turn
+    QTest::newRow("stop 2: page 1 alone") << 2 << QList<int>{0};
+    QTest::newRow("stop 51: two pages") << 51 << QList<int>{0, 1};
+    QTest::newRow("stop 149: three pages") << 149 << QList<int>{0, 1, 2};
+}
+
+// At each stop the fare table starts on its first page and turns the pages in use only,
+// each for the page time; the next stop starts again from the first page.
+void TestLcdDisplay::pagesInUseTakeTurns()
+{
+    QFETCH(int, stop);
+    QFETCH(QList<int>, pages);
+    Ride ride(150);
+    ride.setRoute(stop - 1);
+    QCOMPARE(ride.lcd.routePages(), 3);
+    QCOMPARE(QList<int>(ride.lcd.pagesInUse().begin(), ride.lcd.pagesInUse().end()), pages);
+    QCOMPARE(ride.lcd.pagesPending(), pages.size() > 1);
+    for (int turn = 0; turn < 2 * int(pages.size()); ++turn) {
+        QCOMPARE(ride.lcd.state().page, pages.at(turn % pages.size()));
+        ride.wait(5000);
+    }
+    QVERIFY(!ride.lcd.pagesPending());
+    ride.wait(5000 * int(pages.size() - 1));
+    ride.forms.ctl().Command2_Click(1);
+    QCOMPARE(ride.lcd.state().page, 0);
+}
+
+// With nothing to turn (before a route is set) the display's one timer waits for the clock's
+// next minute alone; a stop whose name goes round in two languages wakes it at the next
+// name; blank, it waits for nothing.
+void TestLcdDisplay::idleWakesForTheMinute()
+{
+    ScriptedHost host;
+    host.setNow(QDateTime(QDate(2026, 12, 18), QTime(9, 30, 15, 250)));
+    LcdDisplay lcd(LcdDisplay::Options{});
+    QCOMPARE(host.activeTimers(), 1);
+    QCOMPARE(host.nextTimerMs(), std::optional<qint64>(44750));
+    host.advance(44750);
+    QCOMPARE(lcd.state().now.time(), QTime(9, 31));
+    QCOMPARE(host.nextTimerMs(), std::optional<qint64>(44750 + 60000));
+
+    // One page, 本町 and its romanised name.
+    BoardRefresh refresh;
+    refresh.row = 2;
+    refresh.cells.assign(60, std::nullopt);
+    refresh.cells[0] = QVariant(170);
+    refresh.stop.name = refresh.stopName = QStringLiteral("本町");
+    refresh.stop.names.insert(QStringLiteral("en"), QStringLiteral("Honmachi"));
+    lcd.showRefresh(refresh);
+    lcd.showRoute(BoardRoute{QStringLiteral("77"), QString(), QStringLiteral("終点"), 1, 6});
+    QCOMPARE(lcd.pagesInUse(), std::vector<int>{0});
+    QCOMPARE(host.activeTimers(), 1);
+    QCOMPARE(host.nextTimerMs(), std::optional<qint64>(44750 + 3000));
+    lcd.clearDisplay();
+    QCOMPARE(host.activeTimers(), 0);
 }
 
 void TestLcdDisplay::namesGoRound()

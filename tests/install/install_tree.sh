@@ -51,7 +51,8 @@ expected=(
 for page in $(cd "$source" && ls docs/guide/*.md docs/guide/images/*.png) docs/fare-data.md \
     docs/strip-cells.png docs/gtfs-import.md docs/ticket-plugins.md docs/announcements.md \
     docs/settings.md docs/recording.md docs/recording-still.png docs/recording-title.png \
-    docs/recording-band.png docs/recording-led.png docs/board-models.md \
+    docs/recording-band.png docs/recording-led.png docs/recording-paged-1.png \
+    docs/recording-paged-2.png docs/board-models.md \
     docs/board-model-standard.png docs/board-model-paged.png docs/board-model-large.png \
     docs/board-model-lcd-white-5.png docs/board-model-lcd-white-70.png \
     docs/board-model-lcd-black-5.png docs/board-model-lcd-black-70.png; do

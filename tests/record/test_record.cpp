@@ -10,6 +10,7 @@
 #include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
 #include "fare/Hy3File.h"
+#include "platform/Twips.h"
 #include "record/RideCaption.h"
 #include "record/RideTitle.h"
 #include "settings/DemoSettings.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -310,6 +312,8 @@ private Q_SLOTS:
     void standardBoardAsBefore();
     void otherModels_data();
     void otherModels();
+    void pagedRideShowsEveryPageInUse_data();
+    void pagedRideShowsEveryPageInUse();
     void lcdAtTheFramesSize_data();
     void lcdAtTheFramesSize();
     void lcdWaitsForEveryLanguage();
@@ -873,6 +877,98 @@ void TestRecord::otherModels()
     const QImage picture(still);
     QCOMPARE(picture.size(), builtIn(model).boardPixels());
     QCOMPARE(litCells(picture, 1, builtIn(model)), lit);
+}
+
+void TestRecord::pagedRideShowsEveryPageInUse_data()
+{
+    // Demo route 77 issues ticket s at stop s, which has a fare from the next stop on. On the
+    // paged board (60 tickets a page) page 2 holds a ticket in use from stop 62 on; on an LCD
+    // (two pages of 39 and 38) from stop 41.
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("from"); // 0: from the route set and its lamp test
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("bothFrom");
+    QTest::addColumn<QRect>("fares"); // what the pages change, in the board's picture
+    const BoardModel paged = builtIn(QStringLiteral("paged"));
+    QRect grid = fromTwips(paged.pageRange);
+    for (int k = 1; k <= paged.cellsPerPage(); ++k)
+        grid |= paged.labelRect(k) | paged.degitRect(k);
+    QTest::newRow("paged, stops 1-3") << "paged" << 0 << 3 << 61 << grid;
+    QTest::newRow("paged, stops 61-63") << "paged" << 61 << 63 << 62 << grid;
+    // The left one of the two screens in the 1280 x 360 window.
+    QTest::newRow("LCD, stops 40-42") << "lcd-black" << 40 << 42 << 41 << QRect(0, 0, 640, 360);
+}
+
+// A paged ride recorded at the auto pace, read back picture by picture: each shows a page in
+// use at its stop (its fares exactly as a snapshot of that stop and page draws them; never
+// a page without a ticket in use, like page 2 of the first stops), each stop opens on its
+// first page and stays until every page in use has been shown.
+void TestRecord::pagedRideShowsEveryPageInUse()
+{
+    QFETCH(QString, model);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, bothFrom);
+    QFETCH(QRect, fares);
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u',');
+    const QStringList common{QStringLiteral("--route"), QStringLiteral("77"), QStringLiteral("--model"), model,
+                             QStringLiteral("--no-band"), QStringLiteral("--size"), QStringLiteral("board")};
+    const int first = std::max(from, 1);
+    auto pagesAt = [bothFrom](int stop) { return stop >= bothFrom ? 2 : 1; };
+    struct Page
+    {
+        int stop;
+        int page;
+        QImage fares;
+    };
+    QList<Page> pages;
+    for (int stop = first; stop <= to; ++stop)
+        for (int page = 1; page <= pagesAt(stop); ++page) {
+            const QString still = m_dir.filePath(QStringLiteral("%1-%2-%3.png").arg(name).arg(stop).arg(page));
+            const Run snapshot = run(QStringList{QStringLiteral("--snapshot"), still, QStringLiteral("--stop"),
+                                                 QString::number(stop), QStringLiteral("--page"), QString::number(page)}
+                                     + common);
+            QVERIFY2(snapshot.exitCode == 0, qPrintable(snapshot.errors));
+            pages.append({stop, page, QImage(still).convertToFormat(QImage::Format_RGB32).copy(fares)});
+        }
+
+    const QString out = m_dir.filePath(name + QStringLiteral(".apng"));
+    QStringList arguments = QStringList{QStringLiteral("--record"), out, QStringLiteral("--to"), QString::number(to),
+                                        QStringLiteral("--no-title")}
+                            + common;
+    if (from > 0)
+        arguments << QStringLiteral("--from") << QString::number(from);
+    const Run recording = run(arguments);
+    QVERIFY2(recording.exitCode == 0, qPrintable(recording.errors));
+    // The pages shown in turn, each change once, and the pictures that show no page in use.
+    QList<QPair<int, int>> shown;
+    QList<double> strays;
+    const MediaReadBack media = MediaReadBack::read(out, 0, [&](double at, const QImage &picture) {
+        if (from == 0 && at < 3.1) // the route set's lamp test
+            return;
+        const QImage part = picture.copy(fares);
+        const auto page = std::find_if(pages.begin(), pages.end(), [&part](const Page &p) { return p.fares == part; });
+        if (page == pages.end()) {
+            strays << at;
+            return;
+        }
+        if (shown.isEmpty() || shown.last() != qMakePair(page->stop, page->page))
+            shown << qMakePair(page->stop, page->page);
+    });
+    QVERIFY(media.opened);
+    QVERIFY2(strays.isEmpty(), qPrintable(QStringLiteral("%1 pictures show no page in use, the first at %2 s")
+                                              .arg(strays.size()).arg(strays.value(0))));
+    // Stop by stop, from its first page, every page in use.
+    for (int stop = first; stop <= to; ++stop) {
+        QList<int> turns;
+        for (const auto &[at, page] : std::as_const(shown))
+            if (at == stop)
+                turns << page;
+        QVERIFY2(!turns.isEmpty() && turns.first() == 1, qPrintable(QStringLiteral("stop %1").arg(stop)));
+        QCOMPARE(int(QSet<int>(turns.begin(), turns.end()).size()), pagesAt(stop));
+    }
+    for (qsizetype i = 1; i < shown.size(); ++i)
+        QVERIFY(shown[i].first >= shown[i - 1].first);
 }
 
 void TestRecord::lcdAtTheFramesSize_data()
