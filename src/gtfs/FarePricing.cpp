@@ -390,15 +390,13 @@ void chooseByVisit(Priced &priced, QList<VisitRide> rides, const QString &routeI
 } // namespace
 
 std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRoute,
-                                   const QHash<QString, GtfsImport::Stop> *stops)
+                                   const GtfsImport::StopTable *stops)
 {
-    const QString attributesName = QStringLiteral("fare_attributes.txt");
-    const QString rulesName = QStringLiteral("fare_rules.txt");
-    if (!feed.has(attributesName) && !feed.has(rulesName))
+    if (GtfsImport::hasNoFareTables(feed))
         return nullptr;
     auto tables = std::make_shared<Tables>();
     tables->fares = readFareAttributes(feed);
-    GtfsTable table = requiredTable(feed, rulesName);
+    GtfsTable table = requiredTable(feed, QStringLiteral("fare_rules.txt"));
     tables->rulesName = table.displayName();
     tables->fareIdColumn = table.requiredColumn(QStringLiteral("fare_id"));
     const int route = table.column(QStringLiteral("route_id"));

@@ -27,7 +27,7 @@ struct Tables; // the fare tables as read, shared by the imports of a batch
 // can price no ride of theirs and is not kept. AppError naming the file (and line) for a
 // table that is missing alone or does not parse.
 std::shared_ptr<const Tables> read(const GtfsFeed &feed, const QString &onlyRoute,
-                                   const QHash<QString, GtfsImport::Stop> *stops = nullptr);
+                                   const GtfsImport::StopTable *stops = nullptr);
 
 struct Priced
 {

@@ -59,30 +59,63 @@ QList<int> proposedNumbers(const GtfsImport::Listing &listing, const QList<Patte
     return RouteNumbers::propose(shortNames, taken, first);
 }
 
-int importAll(GtfsImport::Batch &batch, const QList<PatternRef> &chosen, const QList<int> &numbers,
-              const RouteStore::Folders &folders, const GtfsImport::Request &options,
-              const std::function<void(const Made &)> &report)
+QList<Job> jobsOf(const GtfsImport::Listing &listing, const QList<PatternRef> &chosen, const QList<int> &numbers)
+{
+    QList<Job> jobs;
+    for (qsizetype i = 0; i < chosen.size(); ++i)
+        jobs.append({listing.routes.at(chosen[i].route).id, chosen[i].pattern + 1, numbers.value(i)});
+    return jobs;
+}
+
+int importAll(GtfsImport::Batch &batch, const QList<Job> &jobs, const RouteStore::Folders &folders,
+              const GtfsImport::Request &options, const Hooks &hooks)
 {
     RouteStore::removeLeftovers(folders);
+    RouteStore::Writer writer(folders, hooks.groupBytes);
+    // The jobs done since the last group was put in place, reported once it is.
+    QList<Made> done;
     int failed = 0;
-    for (qsizetype i = 0; i < chosen.size(); ++i) {
+    auto putGroup = [&] {
+        const QHash<QString, QString> refused = writer.put();
+        for (Made &made : done) {
+            if (made.written())
+                made.error = refused.value(made.entry.number);
+            if (!made.written())
+                ++failed;
+            if (hooks.report)
+                hooks.report(made);
+        }
+        done.clear();
+    };
+    auto cancelled = [&] { return hooks.cancel && *hooks.cancel; };
+    for (int i = 0; i < int(jobs.size()) && !cancelled(); ++i) {
+        if (hooks.starting)
+            hooks.starting(i);
         Made made;
-        made.pattern = chosen[i];
-        made.number = numbers.value(i);
+        made.job = i;
+        made.number = jobs[i].number;
         if (made.number != 0) {
             try {
-                const QString &routeId = batch.listing().routes.at(made.pattern.route).id;
-                made.result = make(batch, routeId, made.pattern.pattern + 1, made.number, options);
-                RouteStore::write(folders, made.result.route);
+                GtfsImport::Result result = make(batch, jobs[i].routeId, jobs[i].pattern, made.number, options);
+                if (cancelled())
+                    break;
+                if (hooks.take && !hooks.take(i, result))
+                    continue;
+                writer.add(result.route);
+                made.entry = result.route.entry();
+                made.stops = int(result.route.stops.size());
+                made.warnings = result.warnings;
+                made.hasNoFare = result.hasNoFare();
             } catch (const AppError &error) {
                 made.error = error.description();
             }
         }
-        if (!made.written())
-            ++failed;
-        if (report)
-            report(made);
+        done.append(std::move(made));
+        // Nothing held: what is done is told at once.
+        if (writer.isFull() || writer.isEmpty())
+            putGroup();
     }
+    putGroup();
     return failed;
 }
 

@@ -2,12 +2,15 @@
 
 #include "fare/RouteData.h"
 #include "fare/RouteStore.h"
+#include "fare/RoutesCsv.h"
 #include "gtfs/GtfsImport.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 // Routes of one feed imported in one go (hy3tool gtfs --all, the import window): which
@@ -45,25 +48,54 @@ QSet<int> takenNumbers(const QString &folder, bool ownRoutes);
 QList<int> proposedNumbers(const GtfsImport::Listing &listing, const QList<PatternRef> &chosen,
                            const QSet<int> &taken, int first = 0);
 
-// What importAll says of each pattern it is given, as soon as it is done with it.
+// A pattern to import: pattern `pattern` (1-based) of feed route `routeId`, under `number`
+// (0: no number was left for it).
+struct Job
+{
+    QString routeId;
+    int pattern = 1;
+    int number = 0;
+};
+
+// The jobs of `chosen` under `numbers` (proposedNumbers), in order.
+QList<Job> jobsOf(const GtfsImport::Listing &listing, const QList<PatternRef> &chosen, const QList<int> &numbers);
+
+// What importAll says of a job once its files are in place or it is passed over.
 struct Made
 {
-    PatternRef pattern;
+    int job = 0;               // index into the jobs
     int number = 0;            // 0: no number was left for it, and nothing was written
-    GtfsImport::Result result; // what was written, when `error` is empty
+    RoutesCsv::Entry entry;    // its row of routes.csv, when written
+    int stops = 0;
+    QStringList warnings;      // the import's
+    bool hasNoFare = false;    // no pair of its stops has a fare
     QString error;             // why nothing was written for it
     bool written() const { return number != 0 && error.isEmpty(); }
 };
 
-// Makes `chosen[i]` under `numbers[i]` and writes its files (RouteStore::write: routes.csv
-// names each route as soon as any of its files may be new), one after another, after
+// What a caller of importAll adds to the run; all may be left empty.
+struct Hooks
+{
+    // Set (from any thread) to stop: no job is started after it, and the route being made
+    // when it comes is not written; those made before it are.
+    const std::atomic_bool *cancel = nullptr;
+    std::function<void(int job)> starting; // before each job is made
+    // Each route made, before its files are written: may change it, or take it for the
+    // caller and return false, and then it is neither written nor reported.
+    std::function<bool(int job, GtfsImport::Result &made)> take;
+    // Each job in order, once its group is in place or it is passed over.
+    std::function<void(const Made &)> report;
+    qsizetype groupBytes = RouteStore::Writer::kGroupBytes;
+};
+
+// Makes the routes of `jobs` one after another and writes their files (RouteStore::Writer:
+// a group of routes as one set, routes.csv put in place first naming them all), after
 // removing the temporary files a killed run left (RouteStore::removeLeftovers). So a run
 // stopped anywhere and started again over the same folders takes the routes it finished
-// for its own and gives the same numbers and files as a run never stopped. A pattern that
+// for its own and gives the same numbers and files as a run never stopped. A job that
 // cannot be imported or written is reported and passed over; any other exception ends
-// the run. Returns how many were not written.
-int importAll(GtfsImport::Batch &batch, const QList<PatternRef> &chosen, const QList<int> &numbers,
-              const RouteStore::Folders &folders, const GtfsImport::Request &options,
-              const std::function<void(const Made &)> &report);
+// the run. Returns how many were neither written nor taken.
+int importAll(GtfsImport::Batch &batch, const QList<Job> &jobs, const RouteStore::Folders &folders,
+              const GtfsImport::Request &options, const Hooks &hooks);
 
 } // namespace FeedRoutes

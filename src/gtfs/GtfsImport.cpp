@@ -294,14 +294,12 @@ void rankPatterns(QList<Pattern> &patterns, const Trips &trips, const ServiceCal
     });
 }
 
-// The stops of stops.txt, or only those of `wanted` and their stations when it is given
-// (an import of one route keeps the few stops of its patterns, not a large feed's every
-// stop). Stations (location_type 1) are kept as they come by, since a feed lists them
-// before their poles as a rule; another station is read in a second pass.
-QHash<QString, Stop> readStops(const GtfsFeed &feed, const QSet<QString> *wanted = nullptr)
+// The stops of `wanted` and their stations (an import keeps the stops of its patterns, not
+// a large feed's every stop). Stations (location_type 1) are kept as they come by, since a
+// feed lists them before their poles as a rule; another station is read in a second pass.
+StopTable readStops(const GtfsFeed &feed, const QSet<QString> &wanted)
 {
-    QHash<QString, Stop> stops;
-    // Each row's first stop id counts; `keep` is given the others, and whether it is a station.
+    // `keep` is given every row with a stop id, and whether it is a station.
     auto pass = [&](const auto &keep) {
         GtfsTable table = requiredTable(feed, QStringLiteral("stops.txt"));
         const int id = table.requiredColumn(QStringLiteral("stop_id"));
@@ -310,43 +308,42 @@ QHash<QString, Stop> readStops(const GtfsFeed &feed, const QSet<QString> *wanted
         const int parent = table.column(QStringLiteral("parent_station"));
         const int type = table.column(QStringLiteral("location_type"));
         GtfsTable::Row row;
-        while (table.next(row)) {
-            const QString stopId = row.value(id);
-            if (!stopId.isEmpty() && !stops.contains(stopId))
-                keep(Stop{stopId, row.value(name), row.value(zone), row.value(parent), row.line},
+        while (table.next(row))
+            if (QString stopId = row.value(id); !stopId.isEmpty())
+                keep(Stop{std::move(stopId), row.value(name), row.value(zone), row.value(parent), row.line},
                      row.value(type) == u"1");
-        }
     };
-    if (!wanted) {
-        pass([&](const Stop &stop, bool) { stops.insert(stop.id, stop); });
-        return stops;
-    }
-    QHash<QString, Stop> stations;
-    QSet<QString> parents;
-    pass([&](const Stop &stop, bool station) {
-        if (wanted->contains(stop.id)) {
-            stops.insert(stop.id, stop);
-            if (!stop.parent.isEmpty())
-                parents << stop.parent;
-        } else if (station && !stations.contains(stop.id)) {
-            stations.insert(stop.id, stop);
-        }
+    QList<Stop> stops, stations;
+    stops.reserve(wanted.size());
+    pass([&](Stop &&stop, bool station) {
+        if (wanted.contains(stop.id))
+            stops.append(std::move(stop));
+        else if (station)
+            stations.append(std::move(stop));
     });
+    StopTable poles(std::move(stops));
+    const StopTable stationRows(std::move(stations));
+    QList<Stop> parents;
     QSet<QString> missing;
-    for (const QString &parent : std::as_const(parents)) {
-        if (stops.contains(parent))
+    for (const Stop &pole : poles) {
+        if (pole.parent.isEmpty() || poles.contains(pole.parent))
             continue;
-        if (const auto station = stations.constFind(parent); station != stations.cend())
-            stops.insert(parent, *station);
+        if (const Stop *station = stationRows.find(pole.parent))
+            parents.append(*station);
         else
-            missing << parent;
+            missing << pole.parent;
     }
     if (!missing.isEmpty())
-        pass([&](const Stop &stop, bool) {
+        pass([&](Stop &&stop, bool) {
             if (missing.contains(stop.id))
-                stops.insert(stop.id, stop);
+                parents.append(std::move(stop));
         });
-    return stops;
+    if (parents.isEmpty())
+        return poles;
+    stops = poles.take();
+    stops.reserve(stops.size() + parents.size());
+    stops += parents;
+    return StopTable(std::move(stops));
 }
 
 // AppError when a text meant for a CP932 file has a character without a CP932 form.
@@ -388,6 +385,24 @@ QString vehicleOf(int routeType)
 
 } // namespace
 
+StopTable::StopTable(QList<Stop> stops) : m_stops(std::move(stops))
+{
+    // Sorted where they lie (no second list of a large feed's stops), an id's first row first.
+    std::sort(m_stops.begin(), m_stops.end(),
+              [](const Stop &a, const Stop &b) { return a.id != b.id ? a.id < b.id : a.line < b.line; });
+    m_stops.erase(std::unique(m_stops.begin(), m_stops.end(), [](const Stop &a, const Stop &b) { return a.id == b.id; }),
+                  m_stops.end());
+    if (m_stops.capacity() > m_stops.size() + m_stops.size() / 8)
+        m_stops.squeeze();
+}
+
+const Stop *StopTable::find(const QString &id) const
+{
+    const auto at = std::lower_bound(m_stops.cbegin(), m_stops.cend(), id,
+                                     [](const Stop &stop, const QString &key) { return stop.id < key; });
+    return at != m_stops.cend() && at->id == id ? &*at : nullptr;
+}
+
 // What the imports of one feed share, each table read when an import first needs it.
 struct ImportTables
 {
@@ -417,7 +432,21 @@ Listing readListing(const GtfsFeed &feed, const ServiceDay &day, ImportTables &t
     QHash<QString, QList<Pattern>> patterns = readPatterns(feed, QString(), tables.trips, tables.sequenceNotes);
     tables.calendar = ServiceCalendar::read(feed);
     tables.day = day;
-    listing.stops = readStops(feed);
+    // Only the stops the patterns stop at and their stations; the patterns then name each
+    // by the stops' own text of its id, so that an id is kept once.
+    {
+        QSet<QString> wanted;
+        for (const QList<Pattern> &ofRoute : std::as_const(patterns))
+            for (const Pattern &pattern : ofRoute)
+                for (const QString &stopId : pattern.stopIds)
+                    wanted << stopId;
+        listing.stops = readStops(feed, wanted);
+    }
+    for (QList<Pattern> &ofRoute : patterns)
+        for (Pattern &pattern : ofRoute)
+            for (QString &stopId : pattern.stopIds)
+                if (const Stop *stop = listing.stops.find(stopId))
+                    stopId = stop->id;
     for (const RouteRow &route : routes) {
         Route listed{route.id, route.shortName, route.longName, route.type, route.colour, patterns.value(route.id)};
         rankPatterns(listed.patterns, tables.trips, tables.calendar, day);
@@ -437,7 +466,7 @@ QString describedTrip(const Pattern &pattern, const ImportTables &tables)
     return pattern.tripIds.value(0);
 }
 
-const StopNames::Translations &translationsFor(const GtfsFeed &feed, const QHash<QString, Stop> &allStops,
+const StopNames::Translations &translationsFor(const GtfsFeed &feed, const StopTable &allStops,
                                                ImportTables &tables)
 {
     if (!tables.translations) {
@@ -454,7 +483,7 @@ const StopNames::Translations &translationsFor(const GtfsFeed &feed, const QHash
 // The fares of `stops` into the route's rows, with the warnings and notes of the missing
 // ones and of those chosen by visit.
 void priceRoute(const GtfsFeed &feed, const Request &request, const QList<Stop> &stops,
-                const QHash<QString, Stop> &allStops, ImportTables &tables, Result &result)
+                const StopTable &allStops, ImportTables &tables, Result &result)
 {
     if (!tables.fares)
         tables.fares = FarePricing::read(feed, tables.onlyRoute, &allStops);
@@ -531,7 +560,7 @@ void describe(const GtfsFeed &feed, const RouteRow &route, const Pattern &patter
 // The route of the chosen pattern of a route whose patterns and the feed's stops are
 // already read.
 Result importPattern(const GtfsFeed &feed, const Request &request, const RouteRow &route,
-                     const QList<Pattern> &patterns, const QHash<QString, Stop> &allStops, ImportTables &tables)
+                     const QList<Pattern> &patterns, const StopTable &allStops, ImportTables &tables)
 {
     Result result;
     if (patterns.isEmpty())
@@ -583,11 +612,11 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const RouteRo
 
     QList<const Stop *> poles;
     for (int i = 0; i < n; ++i) {
-        const auto found = allStops.constFind(pattern.stopIds[i]);
-        if (found == allStops.cend())
+        const Stop *found = allStops.find(pattern.stopIds[i]);
+        if (!found)
             fail(csvPosition(feed.displayName(QStringLiteral("stop_times.txt")), pattern.stopLines[i], 0)
                  + QStringLiteral("停留所 ID「%1」が stops.txt にありません。").arg(pattern.stopIds[i]));
-        poles << &found.value();
+        poles << found;
     }
 
     const StopNames::Translations &translations = translationsFor(feed, allStops, tables);
@@ -596,10 +625,9 @@ Result importPattern(const GtfsFeed &feed, const Request &request, const RouteRo
     QList<StopNames::BoardStop> named;
     int cleaned = 0;
     for (const Stop *pole : std::as_const(poles)) {
-        const auto station = pole->parent.isEmpty() || pole->parent == pole->id ? allStops.cend()
-                                                                               : allStops.constFind(pole->parent);
+        const Stop *station = pole->parent.isEmpty() || pole->parent == pole->id ? nullptr : allStops.find(pole->parent);
         StopNames::BoardStop stop =
-            StopNames::boardStop(*pole, station == allStops.cend() ? nullptr : &station.value(), translations,
+            StopNames::boardStop(*pole, station, translations,
                                  request.keepPlatforms);
         requireCp932(stop.name, csvPosition(stopsName, stop.named->line, 0), QStringLiteral("停留所名"));
         Stop boarded = *pole;
@@ -660,8 +688,8 @@ QString routeName(const Route &route)
 
 QString stopName(const Listing &listing, const QString &stopId)
 {
-    const auto stop = listing.stops.constFind(stopId);
-    return stop == listing.stops.cend() ? stopId : oneLineText(stop->name);
+    const Stop *stop = listing.stops.find(stopId);
+    return stop ? oneLineText(stop->name) : stopId;
 }
 
 QString listingText(const Listing &listing)
@@ -726,7 +754,7 @@ Result import(const GtfsFeed &feed, const Request &request)
     for (const Pattern &pattern : std::as_const(patterns))
         for (const QString &stopId : pattern.stopIds)
             wanted << stopId;
-    return importPattern(feed, request, *route, patterns, readStops(feed, &wanted), tables);
+    return importPattern(feed, request, *route, patterns, readStops(feed, wanted), tables);
 }
 
 Batch::Batch(std::unique_ptr<GtfsFeed> feed, const ServiceDay &day)
@@ -751,9 +779,9 @@ Result Batch::import(const Request &request)
     failNoRoute(*m_feed, request.routeId);
 }
 
-bool Batch::hasNoFareTables() const
+bool hasNoFareTables(const GtfsFeed &feed)
 {
-    return !m_feed->has(QStringLiteral("fare_attributes.txt")) && !m_feed->has(QStringLiteral("fare_rules.txt"));
+    return !feed.has(QStringLiteral("fare_attributes.txt")) && !feed.has(QStringLiteral("fare_rules.txt"));
 }
 
 } // namespace GtfsImport

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GtfsFeed;
@@ -34,6 +35,27 @@ struct Stop
     QString zone;
     QString parent;
     int line = 0;
+};
+
+// Stops by id, each id once (its first row: the lowest line), in a list sorted by id: a
+// large feed's stops cost little more than their own texts.
+class StopTable
+{
+public:
+    StopTable() = default;
+    explicit StopTable(QList<Stop> stops);
+
+    // The stop of `id`, nullptr when there is none.
+    const Stop *find(const QString &id) const;
+    bool contains(const QString &id) const { return find(id) != nullptr; }
+    QList<Stop>::const_iterator begin() const { return m_stops.cbegin(); }
+    QList<Stop>::const_iterator end() const { return m_stops.cend(); }
+    qsizetype size() const { return m_stops.size(); }
+    // The stops, leaving the table empty.
+    QList<Stop> take() { return std::exchange(m_stops, {}); }
+
+private:
+    QList<Stop> m_stops;
 };
 
 // The day whose trips an import looks at: they rank a route's patterns and give the
@@ -73,7 +95,7 @@ struct Route
 struct Listing
 {
     QList<Route> routes;
-    QHash<QString, Stop> stops;
+    StopTable stops; // those the patterns stop at, and their stations
 };
 
 // Every route of the feed with its stop patterns, ranked by their trips on `day`.
@@ -117,6 +139,10 @@ struct Result
 
 Result import(const GtfsFeed &feed, const Request &request);
 
+// True when the feed has neither fare_attributes.txt nor fare_rules.txt (its fares can only
+// be imported as 0, by Request::withoutFares).
+bool hasNoFareTables(const GtfsFeed &feed);
+
 struct ImportTables;
 
 // Many routes of one feed imported one after another: the routes, trips and stops are read
@@ -135,8 +161,6 @@ public:
     const Listing &listing() const { return m_listing; }
     // As import(feed, request); the request's service day is the batch's.
     Result import(const Request &request);
-    // True when the feed has neither fare_attributes.txt nor fare_rules.txt.
-    bool hasNoFareTables() const;
 
 private:
     std::unique_ptr<GtfsFeed> m_feed;

@@ -122,21 +122,32 @@ QHash<QString, QList<int>> tripTimes(const GtfsFeed &feed, const QSet<QString> &
     const int departure = times.column(QStringLiteral("departure_time"));
     const int arrival = times.column(QStringLiteral("arrival_time"));
     QHash<QString, std::vector<std::pair<qint64, int>>> stops;
+    // Rows come grouped by trip as a rule: a trip's list is trimmed to its size when the rows
+    // move on to another trip, and each goes once its times are taken, so that growth leaves
+    // no slack behind. A trip is kept under the string of `trips`.
+    QString previousTrip;
     GtfsTable::Row row;
     while (times.next(row)) {
-        const QString id = row.value(timeTrip);
-        if (!trips.contains(id))
+        const auto trip = trips.constFind(row.value(timeTrip));
+        if (trip == trips.cend())
             continue;
-        std::vector<std::pair<qint64, int>> &tripStops = stops[id];
+        if (*trip != previousTrip) {
+            if (const auto done = stops.find(previousTrip); done != stops.end())
+                done->shrink_to_fit();
+            previousTrip = *trip;
+        }
+        std::vector<std::pair<qint64, int>> &tripStops = stops[*trip];
         if (tripStops.size() >= size_t(RouteDescription::kMaxStops))
             continue;
         const QString time = row.value(departure).isEmpty() ? row.value(arrival) : row.value(departure);
         tripStops.emplace_back(row.value(sequence).toLongLong(), routeTimeSeconds(time));
     }
     QHash<QString, QList<int>> seconds;
-    for (auto trip = stops.begin(); trip != stops.end(); ++trip) {
+    seconds.reserve(stops.size());
+    for (auto trip = stops.begin(); trip != stops.end(); trip = stops.erase(trip)) {
         std::stable_sort(trip->begin(), trip->end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         QList<int> &list = seconds[trip.key()];
+        list.reserve(qsizetype(trip->size()));
         for (const auto &stop : *trip)
             list << stop.second;
     }

@@ -144,11 +144,11 @@ Translations Translations::read(const GtfsFeed &feed, const QSet<QString> &ids, 
         const int lang = table->requiredColumn(QStringLiteral("lang"));
         while (table->next(row)) {
             const QString text = row.value(translation);
-            const QString key = row.value(transId);
-            if (text.isEmpty() || !names.contains(key))
+            const auto name = names.constFind(row.value(transId));
+            if (text.isEmpty() || name == names.cend())
                 continue;
             if (const QString language = languageOf(row.value(lang)); !language.isEmpty())
-                translations.m_byName[language].insert(key, {text, row.line});
+                translations.m_byName[language].insert(*name, {text, row.line});
         }
         return translations;
     }
@@ -162,14 +162,15 @@ Translations Translations::read(const GtfsFeed &feed, const QSet<QString> &ids, 
         if (text.isEmpty() || row.value(tableName) != u"stops" || row.value(fieldName) != u"stop_name")
             continue;
         const QString record = row.value(recordId);
-        const QString value = row.value(fieldValue);
         const bool byId = !record.isEmpty();
-        if (byId ? !ids.contains(record) : !names.contains(value))
+        const QSet<QString> &keys = byId ? ids : names;
+        const auto key = keys.constFind(byId ? record : row.value(fieldValue));
+        if (key == keys.cend())
             continue;
         const QString language = languageOf(row.value(languageColumn));
         if (language.isEmpty())
             continue;
-        (byId ? translations.m_byId : translations.m_byName)[language].insert(byId ? record : value, {text, row.line});
+        (byId ? translations.m_byId : translations.m_byName)[language].insert(*key, {text, row.line});
     }
     return translations;
 }

@@ -23,7 +23,8 @@ struct Translation
 
 // The stop names of translations.txt in either layout: the older GTFS-JP one (trans_id =
 // the text, lang, translation) or that of GTFS (table_name, field_name, language,
-// translation, record_id or field_value). Only what `ids` and `names` can use is kept.
+// translation, record_id or field_value). Only what `ids` and `names` can use is kept, under
+// their own strings.
 class Translations
 {
 public:

@@ -72,36 +72,40 @@ void syncFolder(const QString &folder)
 #endif
 }
 
-// One output being written: its temporary file beside its place, removed unless renamed.
+// One output being written: its temporary file beside its place once made, removed unless
+// renamed. Only the names are kept once the file is written, so that a set of thousands of
+// files holds no file objects.
 struct Pending
 {
     QString place;
-    QFile file;
+    QString temporary;
     bool renamed = false;
 
     ~Pending()
     {
-        if (!renamed && !file.fileName().isEmpty())
-            QFile::remove(file.fileName());
+        if (!renamed && !temporary.isEmpty())
+            QFile::remove(temporary);
     }
 };
 
-// Opens a new temporary file for `place`: created fresh (never through something that is
-// already there), with the permissions a new file gets or those of the file it replaces.
-bool openTemporary(Pending &pending)
+// Opens `file` as a new temporary file for `place`: created fresh (never through something
+// that is already there), with the permissions a new file gets or those of the file it
+// replaces.
+bool openTemporary(Pending &pending, QFile &file)
 {
     const QFileInfo info(pending.place);
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString name = QStringLiteral(".%1%2%3")
                                  .arg(info.fileName(), kTemporaryMark)
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        pending.file.setFileName(info.dir().filePath(name));
-        if (pending.file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        file.setFileName(info.dir().filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            pending.temporary = file.fileName();
             if (info.exists())
-                pending.file.setPermissions(info.permissions());
+                file.setPermissions(info.permissions());
             return true;
         }
-        if (!QFileInfo::exists(pending.file.fileName()))
+        if (!QFileInfo::exists(file.fileName()))
             break; // not a clash of names: the folder refuses
 
     }
@@ -150,17 +154,18 @@ void writeFileSet(const QList<FileOutput> &outputs)
     for (const FileOutput &output : outputs) {
         auto pending = std::make_unique<Pending>();
         pending->place = placeOf(output.path);
-        if (!openTemporary(*pending)) {
-            failed << cannotWrite(output.path, pending->file.errorString());
-        } else if (const qint64 written = pending->file.write(output.bytes); written != output.bytes.size()) {
-            failed << cannotWrite(output.path, written < 0 ? pending->file.errorString()
+        QFile file;
+        if (!openTemporary(*pending, file)) {
+            failed << cannotWrite(output.path, file.errorString());
+        } else if (const qint64 written = file.write(output.bytes); written != output.bytes.size()) {
+            failed << cannotWrite(output.path, written < 0 ? file.errorString()
                                                            : QStringLiteral("%1 バイトのうち %2 バイトしか書けません")
                                                                  .arg(output.bytes.size())
                                                                  .arg(written));
-        } else if (!syncToDisk(pending->file)) {
-            failed << cannotWrite(output.path, pending->file.errorString());
+        } else if (!syncToDisk(file)) {
+            failed << cannotWrite(output.path, file.errorString());
         }
-        pending->file.close();
+        file.close();
         files.push_back(std::move(pending));
     }
     if (!failed.isEmpty())
@@ -174,7 +179,7 @@ void writeFileSet(const QList<FileOutput> &outputs)
         Pending &pending = *files[i];
         if (beforeCommit())
             beforeCommit()(outputs.at(qsizetype(i)).path);
-        if (std::rename(QFile::encodeName(pending.file.fileName()).constData(),
+        if (std::rename(QFile::encodeName(pending.temporary).constData(),
                         QFile::encodeName(pending.place).constData())
             == 0) {
             pending.renamed = true;

@@ -12,6 +12,7 @@
 #include "platform/Host.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -112,7 +113,7 @@ void ImportModel::readFeed(const QString &path, const GtfsImport::ServiceDay &da
     run([this, path, day, keep]() -> std::function<void()> {
         try {
             auto batch = std::make_shared<GtfsImport::Batch>(std::make_unique<GtfsFeed>(path), day);
-            const bool noFareTables = batch->hasNoFareTables();
+            const bool noFareTables = GtfsImport::hasNoFareTables(batch->feed());
             return [this, path, batch, noFareTables, keep] {
                 m_feedPath = path;
                 takeListing(batch, noFareTables, keep);
@@ -145,7 +146,7 @@ bool ImportModel::setServiceDay(const GtfsImport::ServiceDay &day)
 
 void ImportModel::takeListing(const std::shared_ptr<GtfsImport::Batch> &batch, bool noFareTables, bool keep)
 {
-    QHash<QString, Row> kept;
+    QHash<QByteArray, Row> kept;
     if (keep)
         for (const Row &row : std::as_const(m_rows))
             kept.insert(row.key, row);
@@ -157,7 +158,9 @@ void ImportModel::takeListing(const std::shared_ptr<GtfsImport::Batch> &batch, b
     const QList<GtfsImport::Route> &routes = batch->listing().routes;
     for (int r = 0; r < routes.size(); ++r)
         for (int p = 0; p < routes[r].patterns.size(); ++p) {
-            const QString key = routes[r].id + u'\n' + routes[r].patterns[p].stopIds.join(u'\n');
+            // A digest of its route and stops: a row keeps a few bytes of them, however long.
+            const QByteArray key = QCryptographicHash::hash(
+                (routes[r].id + u'\n' + routes[r].patterns[p].stopIds.join(u'\n')).toUtf8(), QCryptographicHash::Sha1);
             Row row = kept.value(key);
             row.route = r;
             row.pattern = p;
@@ -339,7 +342,8 @@ bool ImportModel::startImport()
     if (!checkFolders(m_folders))
         return false;
     const QList<ImportWork::Choice> chosen = choices();
-    QStringList missing, existing, keys;
+    QStringList missing, existing;
+    QByteArrayList keys;
     for (int i = 0; i < chosen.size(); ++i) {
         const ImportWork::Choice &choice = chosen[i];
         keys << m_rows[rows[i]].key;
@@ -385,7 +389,7 @@ bool ImportModel::startImport()
     return true;
 }
 
-void ImportModel::importMade(ImportWork::Outcome outcome, const QStringList &keys, int count)
+void ImportModel::importMade(ImportWork::Outcome outcome, const QByteArrayList &keys, int count)
 {
     QList<ImportWork::Held> wanted;
     QStringList declined;
@@ -416,10 +420,10 @@ void ImportModel::importMade(ImportWork::Outcome outcome, const QStringList &key
     });
 }
 
-void ImportModel::reportImport(const ImportWork::Outcome &outcome, const QStringList &keys, int count,
+void ImportModel::reportImport(const ImportWork::Outcome &outcome, const QByteArrayList &keys, int count,
                                const QStringList &declined)
 {
-    QHash<QString, int> rowOfKey;
+    QHash<QByteArray, int> rowOfKey;
     for (int i = 0; i < m_rows.size(); ++i)
         rowOfKey.insert(m_rows[i].key, i);
     QStringList lines;
@@ -428,7 +432,7 @@ void ImportModel::reportImport(const ImportWork::Outcome &outcome, const QString
         if (const auto row = rowOfKey.constFind(keys.value(made.choice)); row != rowOfKey.cend())
             m_rows[*row].warnings = made.warnings;
         for (const QString &warning : made.warnings)
-            lines << QStringLiteral("系統 %1（%2）: %3").arg(made.entry.number, made.entry.name, warning);
+            lines << QStringLiteral("系統 %1（%2）: %3").arg(made.number, made.name, warning);
         warned += made.warnings.isEmpty() ? 0 : 1;
     }
     if (!m_rows.isEmpty())

@@ -4,6 +4,7 @@
 #include "routeimport/ImportWork.h"
 
 #include <QAbstractTableModel>
+#include <QByteArrayList>
 #include <QPointer>
 #include <QWidget>
 #include <QSet>
@@ -107,7 +108,7 @@ private:
     {
         int route = 0;
         int pattern = 0; // 0-based
-        QString key;     // the pattern across listings: route id and stops
+        QByteArray key;  // the pattern across listings: of its route id and stops
         bool checked = false;
         int number = 0;
         bool edited = false; // the user typed the number: kept as it is
@@ -135,8 +136,8 @@ private:
     bool checkFolders(const ImportWork::Folders &folders);
     // The end of an import's first pass: asks about the routes held back, writes those
     // wanted on the worker, then reports.
-    void importMade(ImportWork::Outcome outcome, const QStringList &keys, int count);
-    void reportImport(const ImportWork::Outcome &outcome, const QStringList &keys, int count,
+    void importMade(ImportWork::Outcome outcome, const QByteArrayList &keys, int count);
+    void reportImport(const ImportWork::Outcome &outcome, const QByteArrayList &keys, int count,
                       const QStringList &declined);
     bool setStopText(int row, int stop, const QString &text, bool isName);
     // Runs `work` on a worker thread; `done` then runs on this object's thread.

@@ -35,34 +35,28 @@ Outcome importRoutes(GtfsImport::Batch &batch, const QList<Choice> &choices, con
                      const std::function<void(int index)> &starting)
 {
     Outcome outcome;
-    try {
-        RouteStore::removeLeftovers(folders);
-    } catch (const AppError &error) {
-        // Files of a killed run stay where they are; the routes of this one can still be made.
-        outcome.refusals << error.description();
-    }
     outcome.notices = RouteStore::keptRowNotices(folders.fare);
-    for (int i = 0; i < choices.size(); ++i) {
-        if (cancel)
-            break;
-        if (starting)
-            starting(i);
-        const Choice &choice = choices[i];
-        try {
-            GtfsImport::Result made = FeedRoutes::make(batch, choice.routeId, choice.pattern, choice.number, options);
-            applyEdits(made.route, choice.edits);
-            if (cancel)
-                break;
-            if (holdNoFare && made.hasNoFare()) {
-                outcome.held.append({i, std::move(made.route), made.warnings});
-                continue;
-            }
-            RouteStore::write(folders, made.route);
-            outcome.made.append({i, made.route.entry(), made.warnings});
-        } catch (const AppError &error) {
-            outcome.refusals << refusal(choice, error.description());
-        }
-    }
+    QList<FeedRoutes::Job> jobs;
+    for (const Choice &choice : choices)
+        jobs.append({choice.routeId, choice.pattern, choice.number});
+    FeedRoutes::Hooks hooks;
+    hooks.cancel = &cancel;
+    hooks.starting = starting;
+    hooks.take = [&](int i, GtfsImport::Result &made) {
+        applyEdits(made.route, choices[i].edits);
+        if (!holdNoFare || !made.hasNoFare())
+            return true;
+        outcome.held.append({i, std::move(made.route), made.warnings});
+        return false;
+    };
+    hooks.report = [&](const FeedRoutes::Made &made) {
+        if (made.written())
+            outcome.made.append({made.job, made.entry.number, made.entry.name, made.warnings});
+        else
+            outcome.refusals << refusal(choices[made.job],
+                                        made.number == 0 ? QStringLiteral("系統番号がありません。") : made.error);
+    };
+    FeedRoutes::importAll(batch, jobs, folders, options, hooks);
     outcome.cancelled = cancel;
     return outcome;
 }
@@ -76,7 +70,7 @@ void writeHeld(const QList<Held> &routes, const Folders &folders, const std::ato
         }
         try {
             RouteStore::write(folders, held.route);
-            outcome.made.append({held.choice, held.route.entry(), held.warnings});
+            outcome.made.append({held.choice, held.route.number, held.route.description.name, held.warnings});
         } catch (const AppError &error) {
             outcome.refusals << QStringLiteral("系統 %1: %2").arg(held.route.number, error.description());
         }

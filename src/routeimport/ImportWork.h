@@ -2,7 +2,6 @@
 
 #include "fare/RouteData.h"
 #include "fare/RouteStore.h"
-#include "fare/RoutesCsv.h"
 #include "gtfs/GtfsImport.h"
 
 #include <QList>
@@ -38,11 +37,12 @@ struct Choice
     StopEdits edits;
 };
 
-// A route made from a choice, with what the import warned of.
+// A route made from a choice and written, with what the import warned of.
 struct Made
 {
     int choice = 0; // index into the choices
-    RoutesCsv::Entry entry;
+    QString number;
+    QString name;   // the route's name, as routes.csv gives it
     QStringList warnings;
 };
 
@@ -68,12 +68,12 @@ struct Outcome
 // description (edits past its last stop are ignored).
 void applyEdits(RouteData &route, const StopEdits &edits);
 
-// Imports the choices one after another with the options' keepPlatforms and withoutFares.
-// First removes the temporary files a killed run left (RouteStore::removeLeftovers); each
-// route is then written with RouteStore::write (its files and its row of routes.csv as one
-// set), only when its import succeeded and no cancel came before. With `holdNoFare`, a route
-// the feed has no fare for at all is held back instead. `starting` runs (on the calling
-// thread) before each route.
+// Imports the choices one after another with the options' keepPlatforms and withoutFares,
+// as FeedRoutes::importAll does (a killed run's temporary files removed first, the routes
+// written a group at a time, each with its row of routes.csv), only when its import
+// succeeded and no cancel came while it was made. With `holdNoFare`, a route the feed has
+// no fare for at all is held back instead. `starting` runs (on the calling thread) before
+// each route.
 Outcome importRoutes(GtfsImport::Batch &batch, const QList<Choice> &choices, const Folders &folders,
                      const GtfsImport::Request &options, bool holdNoFare, const std::atomic_bool &cancel,
                      const std::function<void(int index)> &starting);

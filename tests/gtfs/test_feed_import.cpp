@@ -468,7 +468,7 @@ private slots:
         QTemporaryDir dir;
         const QString feed = writeFeed(dir, {{"fare_attributes.txt", QByteArray()}, {"fare_rules.txt", QByteArray()}});
         GtfsImport::Batch batch(std::make_unique<GtfsFeed>(feed));
-        QVERIFY(batch.hasNoFareTables());
+        QVERIFY(GtfsImport::hasNoFareTables(batch.feed()));
         GtfsImport::Request request;
         request.routeId = QStringLiteral("R1");
         try {
@@ -489,7 +489,7 @@ private slots:
 
         // A feed with fares is not asked about.
         QTemporaryDir other;
-        QVERIFY(!GtfsImport::Batch(std::make_unique<GtfsFeed>(writeFeed(other, {}))).hasNoFareTables());
+        QVERIFY(!GtfsImport::hasNoFareTables(GtfsFeed(writeFeed(other, {}))));
     }
 };
 

@@ -671,6 +671,28 @@ private slots:
         QCOMPARE(RoutesCsv::read(readFile(dir.filePath("out/routes.csv")), "routes.csv").value(0).name, QStringLiteral("港線"));
     }
 
+    // --all puts routes in place a group at a time: a route whose file cannot be put in
+    // place (a folder where its route description goes) is named and passed over, and the
+    // others of its group are written and listed.
+    void groupWithARouteRefused()
+    {
+        QTemporaryDir dir;
+        writePatternFeed(dir.filePath("feed"));
+        QVERIFY(QDir().mkpath(dir.filePath("out/3route.txt")));
+        const Hy3ToolRun run = runHy3tool({"gtfs", "feed", "--all", "--out", "out"}, dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("hy3tool: 路線「M」を取り込めません: out/3route.txt: "
+                                                 "通常のファイルではないので書き換えません。\n")),
+                 qPrintable(run.err));
+        QCOMPARE(routeRows(dir.filePath("out")),
+                 (QStringList{"1 L 2 0 本町 3 駅前→本町", "2 L 3 1 駅前 2 港→駅前", "7 L 1 0 港 4 駅前→港"}));
+        QStringList found = QDir(dir.filePath("out")).entryList(QDir::Files);
+        found.sort();
+        QCOMPARE(found, (QStringList{"1.hy3", "1route.txt", "1tp.csv", "2.hy3", "2route.txt", "2tp.csv", "7.hy3",
+                                     "7route.txt", "7tp.csv", "routes.csv"}));
+        QVERIFY(run.out.endsWith(QStringLiteral("out/routes.csv: 系統 3 件\n")));
+    }
+
     // A feed without fare tables is refused, naming the option that imports it with
     // every fare 0.
     void feedWithoutFares_data()

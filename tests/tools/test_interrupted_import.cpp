@@ -2,13 +2,16 @@
 // a run never stopped leaves it, the same numbers on the same routes, byte for byte.
 #include "gtfs/FeedRoutes.h"
 #include "gtfs/GtfsFeed.h"
+#include "fare/RoutesCsv.h"
 #include "platform/FileSet.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,18 +90,28 @@ QString outputFolder(const QTemporaryDir &dir, const QString &name)
     return folder;
 }
 
-// Every pattern of the feed into `out`, numbered as hy3tool gtfs --all numbers them;
-// `afterEach` is called after each pattern is done.
-int importAll(const QString &feed, const QString &out, const std::function<void()> &afterEach = {})
+// Every pattern of the feed into `out`, numbered as hy3tool gtfs --all numbers them, with
+// routes put in place in groups of `groupBytes`; `reported` is told of each pattern done.
+int importAll(const QString &feed, const QString &out, qsizetype groupBytes,
+              const std::function<void(const FeedRoutes::Made &)> &reported = {})
 {
     GtfsImport::Batch batch(std::make_unique<GtfsFeed>(feed));
     const QList<FeedRoutes::PatternRef> chosen = FeedRoutes::chosenPatterns(batch.listing(), false);
     const QList<int> numbers =
         FeedRoutes::proposedNumbers(batch.listing(), chosen, FeedRoutes::takenNumbers(out, true));
-    return FeedRoutes::importAll(batch, chosen, numbers, {out, out}, {}, [&](const FeedRoutes::Made &) {
-        if (afterEach)
-            afterEach();
-    });
+    FeedRoutes::Hooks hooks;
+    hooks.groupBytes = groupBytes;
+    hooks.report = reported;
+    return FeedRoutes::importAll(batch, FeedRoutes::jobsOf(batch.listing(), chosen, numbers), {out, out}, {}, hooks);
+}
+
+// The numbers routes.csv lists.
+QSet<QString> listed(const QMap<QString, QByteArray> &files)
+{
+    QSet<QString> numbers;
+    for (const RoutesCsv::Entry &entry : RoutesCsv::read(files.value(RoutesCsv::kFileName), RoutesCsv::kFileName))
+        numbers << entry.number;
+    return numbers;
 }
 
 struct Stopped
@@ -115,52 +128,97 @@ private slots:
     void init() { setFileSetBeforeCommit({}); }
     void cleanup() { setFileSetBeforeCommit({}); }
 
-    // Stopped at one of a route's renames (the file set's hook), with one of our
-    // temporary files left as a killed run leaves it, then run again.
+    // Stopped at one of the renames of a group's file set (the file set's hook), with one
+    // of our temporary files left as a killed run leaves it, then run again. Routes are
+    // put in place in groups as large as routes.csv (the first a route alone), of 8 KiB of
+    // files, or all in one group.
     void stoppedAndRunAgain_data()
     {
-        QTest::addColumn<int>("route");  // the routes finished before the stop
-        QTest::addColumn<int>("rename"); // which rename of the route's file set it stops at
-        QTest::newRow("the first route's first rename") << 0 << 1;
-        QTest::newRow("the 7th route, after routes.csv") << 6 << 2;
-        QTest::newRow("the 21st route's last rename") << 20 << 4;
-        QTest::newRow("the last route's first rename") << 39 << 1;
+        QTest::addColumn<int>("groupBytes");
+        QTest::addColumn<int>("listWrite"); // which write of routes.csv it stops at or after (-1: the last)
+        QTest::addColumn<int>("after");     // the renames after that write's own (-1: the last before the next)
+        QTest::newRow("as routes.csv, the first rename") << 0 << 1 << 0;
+        QTest::newRow("as routes.csv, the 7th group after routes.csv") << 0 << 7 << 1;
+        QTest::newRow("as routes.csv, the 21st group's last rename") << 0 << 21 << -1;
+        QTest::newRow("as routes.csv, the last group's routes.csv") << 0 << -1 << 0;
+        QTest::newRow("groups, the first rename") << 8192 << 1 << 0;
+        QTest::newRow("groups, the second group after routes.csv") << 8192 << 2 << 1;
+        QTest::newRow("groups, the second group's last rename") << 8192 << 2 << -1;
+        QTest::newRow("groups, the last group's routes.csv") << 8192 << -1 << 0;
+        QTest::newRow("one group, its routes.csv") << int(RouteStore::Writer::kGroupBytes) << 1 << 0;
+        QTest::newRow("one group, half way") << int(RouteStore::Writer::kGroupBytes) << 1 << 60;
+        QTest::newRow("one group, the last rename") << int(RouteStore::Writer::kGroupBytes) << 1 << -1;
     }
 
     void stoppedAndRunAgain()
     {
-        QFETCH(int, route);
-        QFETCH(int, rename);
+        QFETCH(int, groupBytes);
+        QFETCH(int, listWrite);
+        QFETCH(int, after);
         QTemporaryDir dir;
         writeFeed(dir.filePath("feed"));
+        // The renames of a run never stopped, in order.
         const QString clean = outputFolder(dir, "clean");
-        QCOMPARE(importAll(dir.filePath("feed"), clean), 0);
-        QCOMPARE(filesIn(clean).size(), 1 + 1 + 40 * 3); // the user's file, routes.csv, 40 routes
+        QStringList renames;
+        setFileSetBeforeCommit([&](const QString &path) { renames << QFileInfo(path).fileName(); });
+        QCOMPARE(importAll(dir.filePath("feed"), clean, groupBytes), 0);
+        setFileSetBeforeCommit({});
+        const QMap<QString, QByteArray> cleanFiles = filesIn(clean);
+        QCOMPARE(cleanFiles.size(), 1 + 1 + 40 * 3); // the user's file, routes.csv, 40 routes
+        QList<int> listWrites;
+        for (int i = 0; i < renames.size(); ++i)
+            if (renames[i] == RoutesCsv::kFileName)
+                listWrites << i;
+        QCOMPARE(renames.size(), listWrites.size() + 40 * 3);
+        // routes.csv is written once a group, fewer times than there are routes, or once in all.
+        if (groupBytes == RouteStore::Writer::kGroupBytes)
+            QCOMPARE(listWrites.size(), 1);
+        else
+            QVERIFY2(listWrites.size() > 2 && listWrites.size() < 40, qPrintable(QString::number(listWrites.size())));
 
+        const int group = listWrite < 0 ? int(listWrites.size()) - 1 : listWrite - 1;
+        const int next = group + 1 < listWrites.size() ? listWrites[group + 1] : int(renames.size());
+        const int stopAt = after < 0 ? next - 1 : listWrites[group] + after;
+        QVERIFY(stopAt < next);
         const QString stopped = outputFolder(dir, "stopped");
-        int done = 0;
-        int renames = 0;
+        int seen = 0;
         setFileSetBeforeCommit([&](const QString &) {
-            if (done == route && ++renames == rename)
+            if (seen++ == stopAt)
                 throw Stopped{};
         });
+        QSet<QString> reported;
         bool wasStopped = false;
         try {
-            importAll(dir.filePath("feed"), stopped, [&] {
-                ++done;
-                renames = 0;
+            importAll(dir.filePath("feed"), stopped, groupBytes, [&](const FeedRoutes::Made &made) {
+                QVERIFY(made.written());
+                reported << made.entry.number;
             });
         } catch (const Stopped &) {
             wasStopped = true;
         }
         setFileSetBeforeCommit({});
         QVERIFY(wasStopped);
-        QCOMPARE(done, route);
-        QVERIFY(filesIn(stopped) != filesIn(clean));
-        writeFile(QDir(stopped).filePath(".7.hy3.fb207-tmp-0badf00d"), "half");
 
-        QCOMPARE(importAll(dir.filePath("feed"), stopped), 0);
-        QCOMPARE(filesIn(stopped), filesIn(clean));
+        // Left behind: every file is whole, as the run never stopped writes it, and routes.csv
+        // lists every route with a file in place, and every route reported.
+        const QMap<QString, QByteArray> files = filesIn(stopped);
+        QVERIFY(files != cleanFiles);
+        const QSet<QString> numbers = listed(files);
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            if (file.key() == RoutesCsv::kFileName || file.key() == "2.hy3")
+                continue;
+            QCOMPARE(file.value(), cleanFiles.value(file.key()));
+            qsizetype digits = 0;
+            while (digits < file.key().size() && file.key()[digits].isDigit())
+                ++digits;
+            QVERIFY2(numbers.contains(file.key().left(digits)), qPrintable(file.key()));
+        }
+        for (const QString &number : std::as_const(reported))
+            QVERIFY2(files.contains(number + ".hy3") && numbers.contains(number), qPrintable(number));
+
+        writeFile(QDir(stopped).filePath(".7.hy3.fb207-tmp-0badf00d"), "half");
+        QCOMPARE(importAll(dir.filePath("feed"), stopped, groupBytes), 0);
+        QCOMPARE(filesIn(stopped), cleanFiles);
         QCOMPARE(filesIn(stopped).value("2.hy3"), QByteArray("mine"));
     }
 

@@ -153,16 +153,11 @@ Options parse(const QStringList &args)
     return options;
 }
 
-bool hasNoFareTables(const GtfsFeed &feed)
-{
-    return !feed.has(QStringLiteral("fare_attributes.txt")) && !feed.has(QStringLiteral("fare_rules.txt"));
-}
-
 // Before any work: a feed without fares is imported only when asked to (every fare 0),
 // and the folder must take files.
 void checkBeforeImport(const GtfsFeed &feed, const Options &options)
 {
-    if (hasNoFareTables(feed)) {
+    if (GtfsImport::hasNoFareTables(feed)) {
         if (!options.request.withoutFares)
             throw AppError(AppError::BadFileFormat,
                            QStringLiteral("%1: 運賃の表（fare_attributes.txt と fare_rules.txt）がありません。"
@@ -178,11 +173,11 @@ void checkBeforeImport(const GtfsFeed &feed, const Options &options)
 
 // The import's warnings, each after `label`, and one for a route that got no fare at all
 // from a feed that has fares (its files are written all the same, every fare 0).
-void warnAbout(const GtfsImport::Result &result, const QString &label, bool feedHasFares)
+void warnAbout(const QStringList &warnings, bool hasNoFare, const QString &label, bool feedHasFares)
 {
-    for (const QString &warning : result.warnings)
+    for (const QString &warning : warnings)
         ToolIo::warn(label + warning);
-    if (feedHasFares && result.hasNoFare())
+    if (feedHasFares && hasNoFare)
         ToolIo::warn(label + QStringLiteral("運賃が 1 つもありません（運賃をすべて 0 にして書きました）。"));
 }
 
@@ -195,10 +190,9 @@ QString patternLabel(const GtfsImport::Route &route, int pattern)
 
 // One line of --all per route written: its files, feed route, name and pattern, and what
 // its row of routes.csv says of that pattern.
-QString madeLine(const GtfsImport::Route &route, const FeedRoutes::Made &made)
+QString madeLine(const GtfsImport::Route &route, int pattern, const FeedRoutes::Made &made)
 {
-    const RouteData &data = made.result.route;
-    const RoutesCsv::Entry entry = data.entry();
+    const RoutesCsv::Entry &entry = made.entry;
     QStringList about;
     if (!entry.direction.isEmpty())
         about << QStringLiteral("方向 %1").arg(entry.direction);
@@ -208,11 +202,11 @@ QString madeLine(const GtfsImport::Route &route, const FeedRoutes::Made &made)
         about << QStringLiteral("%1 便").arg(entry.trips);
     if (!entry.serviceDays.isEmpty())
         about << entry.serviceDays;
-    about << QStringLiteral("停留所 %1 件").arg(data.stops.size())
+    about << QStringLiteral("停留所 %1 件").arg(made.stops)
           << QStringLiteral("%1 → %2").arg(entry.firstStop, entry.lastStop);
     return QStringLiteral("%1: 路線 %2 %3 パターン %4（%5）\n")
-        .arg(fareFileName(QString(), data.number), route.id, GtfsImport::routeName(route))
-        .arg(made.pattern.pattern + 1)
+        .arg(fareFileName(QString(), entry.number), route.id, GtfsImport::routeName(route))
+        .arg(pattern + 1)
         .arg(about.join(QStringLiteral("、")));
 }
 
@@ -223,7 +217,7 @@ int runAll(const Options &options)
 {
     auto feed = std::make_unique<GtfsFeed>(options.feed);
     checkBeforeImport(*feed, options);
-    const bool feedHasFares = !hasNoFareTables(*feed);
+    const bool feedHasFares = !GtfsImport::hasNoFareTables(*feed);
     GtfsImport::Batch batch(std::move(feed), options.request.service);
     const GtfsImport::Listing &listing = batch.listing();
     for (const GtfsImport::Route &route : listing.routes)
@@ -234,9 +228,11 @@ int runAll(const Options &options)
     const QList<int> numbers =
         FeedRoutes::proposedNumbers(listing, chosen, FeedRoutes::takenNumbers(options.out, true), options.first);
     int written = 0;
-    auto report = [&](const FeedRoutes::Made &made) {
-        const GtfsImport::Route &route = listing.routes.at(made.pattern.route);
-        const QString label = patternLabel(route, made.pattern.pattern);
+    FeedRoutes::Hooks hooks;
+    hooks.report = [&](const FeedRoutes::Made &made) {
+        const FeedRoutes::PatternRef &pattern = chosen.at(made.job);
+        const GtfsImport::Route &route = listing.routes.at(pattern.route);
+        const QString label = patternLabel(route, pattern.pattern);
         if (made.number == 0) {
             ToolIo::warn(label + QStringLiteral("に空いた系統番号がないので飛ばしました。"));
             return;
@@ -245,13 +241,14 @@ int runAll(const Options &options)
             ToolIo::printErr(QStringLiteral("hy3tool: %1を取り込めません: %2\n").arg(label, made.error));
             return;
         }
-        warnAbout(made.result, label + QStringLiteral(": "), feedHasFares);
-        ToolIo::printOut(madeLine(route, made));
+        warnAbout(made.warnings, made.hasNoFare, label + QStringLiteral(": "), feedHasFares);
+        ToolIo::printOut(madeLine(route, pattern.pattern, made));
         // Each line as it happens, for a pipe that shows a long run's progress.
         std::fflush(stdout);
         ++written;
     };
-    const int failed = FeedRoutes::importAll(batch, chosen, numbers, {options.out, options.out}, options.request, report);
+    const int failed = FeedRoutes::importAll(batch, FeedRoutes::jobsOf(listing, chosen, numbers),
+                                             {options.out, options.out}, options.request, hooks);
     ToolIo::printOut(QStringLiteral("%1: 系統 %2 件\n").arg(QDir(options.out).filePath(RoutesCsv::kFileName)).arg(written));
     return failed == 0 ? 0 : 1;
 }
@@ -266,7 +263,7 @@ int runOne(const Options &options)
         ToolIo::warn(QStringLiteral("路線「%1」には停車順が %2 通りあります。便の最も多いパターン 1 を使いました（--pattern か --trip で選べます）。")
                          .arg(options.request.routeId)
                          .arg(result.patternCount));
-    warnAbout(result, QString(), !hasNoFareTables(feed));
+    warnAbout(result.warnings, result.hasNoFare(), QString(), !GtfsImport::hasNoFareTables(feed));
     FareCommands::warnAboutRouteSet(result.route.stops, options.feed);
 
     result.route.number = routeNumberText(options.number);
