@@ -2,7 +2,7 @@
 """Time and peak memory of `hy3tool gtfs` on synthetic feeds, to show that the import grows
 linearly with the feed.
 
-    bench/gtfs_import.py [HY3TOOL] [--scales 1,10,100] [--table-limit] [--all]
+    bench/gtfs_import.py [HY3TOOL] [--scales 1,10,100] [--table-limit] [--all] [--window [WINDOW]]
 
 A feed of scale S is S times the demo route's feed (39 stops, about 740 fare rules): S routes
 of 39 stops each with their zone-pair rules, S route-less rules that name no zone, and on the
@@ -11,7 +11,11 @@ demo's size with N patterns and N route-less rules. --table-limit adds a feed wh
 stop_times.txt is just under the 128 MiB table limit, all of it on the imported route.
 --all imports every stop pattern of every route of each feed (`hy3tool gtfs FEED --all`)
 instead of route R0: the S patterns of R0 and one of every other route (a hy3tool that
-writes one pattern per route writes S of them). Each run is one process measured by
+writes one pattern per route writes S of them). --window does what --all does through the
+import window instead (bench/gtfs_import_window, built in build/bench: the window offscreen,
+every row checked and imported); "shown" is what the process held with the window shown
+before the feed was read, and "import" the peak less that, the memory the import took.
+Each run is one process measured by
 /usr/bin/time (elapsed seconds, the CPU seconds of user and system, maximum resident
 size); the peak is also given as a multiple of the feed's largest table. Each route written
 is synced to the disk, so on a busy disk the elapsed time is mostly waiting. "written"
@@ -20,6 +24,7 @@ it could not import.
 """
 import argparse
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -106,6 +111,16 @@ def measure(hy3tool, feed, out, every_route=False):
     return run.returncode, float(seconds), float(user) + float(system), int(kib) / 1024, written, warnings, errors
 
 
+def measure_window(window, feed, out):
+    cmd = ["/usr/bin/time", "-f", "%e %U %S %M", window, feed, out]
+    run = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    seconds, user, system, kib = run.stderr.strip().splitlines()[-1].split()
+    shown = next((int(line.split()[1]) for line in run.stdout.splitlines() if line.startswith("shown: ")), 0)
+    made = re.search(r"(\d+) 系統のうち (\d+) 系統を作りました", run.stdout)
+    written = int(made.group(2)) if made else 0
+    return run.returncode, float(seconds), float(user) + float(system), int(kib) / 1024, shown / 1024, written
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
@@ -115,10 +130,16 @@ def main():
     parser.add_argument("--many", type=int, default=0,
                         help="add a feed of the demo's size with this many patterns and route-less rules")
     parser.add_argument("--all", action="store_true", help="import every route of each feed")
+    parser.add_argument("--window", nargs="?", const=os.path.join(here, "..", "build", "bench", "gtfs_import_window"),
+                        help="import every route of each feed through the import window (this program)")
     args = parser.parse_args()
     with tempfile.TemporaryDirectory() as tmp:
-        print(f"{'feed':>24} {'bytes':>12} {'largest MiB':>11} {'exit':>4} {'seconds':>8} {'cpu s':>7} "
-              f"{'peak MiB':>9} {'peak/largest':>12} {'written':>7} {'warnings':>8} {'errors':>6}")
+        if args.window:
+            print(f"{'feed':>24} {'bytes':>12} {'largest MiB':>11} {'exit':>4} {'seconds':>8} {'cpu s':>7} "
+                  f"{'peak MiB':>9} {'peak/largest':>12} {'shown MiB':>9} {'import/largest':>14} {'written':>7}")
+        else:
+            print(f"{'feed':>24} {'bytes':>12} {'largest MiB':>11} {'exit':>4} {'seconds':>8} {'cpu s':>7} "
+                  f"{'peak MiB':>9} {'peak/largest':>12} {'written':>7} {'warnings':>8} {'errors':>6}")
         cases = [(f"scale {s}", s, 0, 0) for s in map(int, args.scales.split(",")) if s]
         if args.table_limit:
             cases.append(("stop_times at 128 MiB", 1, 128 * 1024 * 1024 - 1, 0))
@@ -130,9 +151,15 @@ def main():
             sizes = [os.path.getsize(os.path.join(feed, n)) for n in os.listdir(feed)]
             largest = max(sizes) / (1024 * 1024)
             out = os.path.join(tmp, f"out{scale}_{limit}_{many}")
+            if args.window:
+                status, seconds, cpu, mib, shown, written = measure_window(args.window, feed, out)
+                print(f"{label:>24} {sum(sizes):>12} {largest:>11.1f} {status:>4} {seconds:>8.2f} {cpu:>7.2f} "
+                      f"{mib:>9.1f} {mib / largest:>12.2f} {shown:>9.1f} {(mib - shown) / largest:>14.2f} {written:>7}",
+                      flush=True)
+                continue
             status, seconds, cpu, mib, written, warnings, errors = measure(args.hy3tool, feed, out, args.all)
             print(f"{label:>24} {sum(sizes):>12} {largest:>11.1f} {status:>4} {seconds:>8.2f} {cpu:>7.2f} "
-                  f"{mib:>9.1f} {mib / largest:>12.1f} {written:>7} {warnings:>8} {errors:>6}", flush=True)
+                  f"{mib:>9.1f} {mib / largest:>12.2f} {written:>7} {warnings:>8} {errors:>6}", flush=True)
 
 
 if __name__ == "__main__":
