@@ -1,17 +1,22 @@
 #include "board/Forms.h"
 
 #include "announce/mdlM_Tape.h"
+#include "board/BoardDisplay.h"
+#include "board/BoardRoutes.h"
 #include "board/Form1.h"
+#include "board/ScreenPlace.h"
 #include "console/RouteSet.h"
+#include "console/SetProp.h"
 #include "console/frmCtl.h"
 #include "fare/DataIo.h"
 #include "fare/RouteFiles.h"
 #include "fare/RouteStore.h"
 #include "platform/Host.h"
-#include "settings/SettingsStore.h"
+#include "settings/LiveSettings.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIo.h"
 #include "sound/mdlSndAPI.h"
+#include "ticket/TicketPreview.h"
 
 namespace {
 
@@ -45,9 +50,7 @@ void playSettingsSound(const QString &path, const QString &tag, bool wait, int p
     PlaySnd(SettingsFile::resolve(path), tag, wait, pauseMs);
 }
 
-Forms::Forms()
-    : m_data(std::make_unique<DataIo>()),
-      m_record(std::make_unique<SettingsRecord>())
+Forms::Forms() : m_data(std::make_unique<DataIo>())
 {
 }
 
@@ -96,14 +99,23 @@ frmCtl &Forms::ctl()
 
 frmOption &Forms::option()
 {
-    if (!m_option)
-        m_option = std::make_unique<frmOption>(*this);
+    if (!m_option) {
+        frmOption::Ties ties{
+            [this]() -> QWidget * { return ctl().picSeirikenPrev(); },
+            [this] { return ctl().Combo1(); },
+            [](QWidget *owner, const SettingsStore &folders) { BoardRoutes::openImportWindow(owner, folders); },
+            [](QWidget *window, const QPoint &inside) { ScreenPlace::placeInside(window, inside); },
+        };
+        m_option = std::make_unique<frmOption>(settings(), *this, std::move(ties));
+    }
     return *m_option;
 }
 
-SettingsStore &Forms::settings()
+LiveSettings &Forms::settings()
 {
-    return option();
+    if (!m_settings)
+        m_settings = std::make_unique<LiveSettings>(host().now().date(), [this] { return board().cellCount(); });
+    return *m_settings;
 }
 
 DataIo &Forms::data()
@@ -113,5 +125,64 @@ DataIo &Forms::data()
 
 SettingsRecord &Forms::record()
 {
-    return *m_record;
+    return settings().record();
+}
+
+int Forms::cellCount()
+{
+    return board().cellCount();
+}
+
+bool Forms::isLcd()
+{
+    return board().model().isLcd();
+}
+
+void Forms::SetProp()
+{
+    ::SetProp(settings(), board(), ctl());
+}
+
+void Forms::applyToCells()
+{
+    applySettingsToCells(settings(), board(), ctl());
+}
+
+void Forms::showBacklight()
+{
+    ctl().Option4_Click(backlightState(ctl()));
+}
+
+void Forms::collectWindowSettings(SettingsRecord &record)
+{
+    const BoardDisplay &display = board();
+    // A board of fewer cells than the file keeps gives the rest cell 1's format.
+    for (int i = 1; i <= kFileDegitFormats; ++i) {
+        const BoardDisplay::CellFormat format = display.cellFormat(i <= display.cellCount() ? i : 1);
+        record.DegitFormat[size_t(i - 1)] = {format.shift, format.zeroMode, format.fillZero};
+    }
+    ctl().GetCtrlDataInfo();
+    display.GetFormInfo(record);
+}
+
+void Forms::showLoadedCells(const SettingsRecord &record)
+{
+    BoardDisplay &display = board();
+    // A board of more cells than the file keeps gives the rest cell 1's format.
+    for (int i = 1; i <= display.cellCount(); ++i) {
+        const DegitFormatEntry &format = record.DegitFormat[size_t(i <= kFileDegitFormats ? i - 1 : 0)];
+        display.setCellFormat(i, {format.ZeroMode, format.Shift, format.FillZero});
+    }
+    const OptionDegitSection &colours = record.OptionDegit;
+    display.setDigitColours({quint32(colours.DegitBackColor), quint32(colours.DegitBaseColor),
+                             quint32(colours.DegitLitColor)});
+    display.blankCells();
+    display.setStripColours(quint32(record.OptionChimei.ChimeiBackColor),
+                            quint32(record.OptionChimei.ChimeiForeColor));
+}
+
+void Forms::placeWindowSettings(const SettingsRecord &record)
+{
+    ctl().SetCtrlDataInfo();
+    board().SetFormInfo(record);
 }

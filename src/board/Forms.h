@@ -1,5 +1,8 @@
 #pragma once
 
+#include "settings/LiveSettings.h"
+#include "settings/SettingsHomes.h"
+
 #include <QString>
 
 #include <memory>
@@ -10,21 +13,20 @@ class Form1;
 class frmCtl;
 class frmOption;
 class mdlM_Tape;
-class SettingsStore;
-struct SettingsRecord;
 
 // PlaySnd for a sound file named in the settings: a relative name counts from the settings
 // file's folder. The console and the announcements play through it.
 void playSettingsSound(const QString &path, const QString &tag, bool wait, int pauseMs);
 
-// Owns the program's windows and module state, and creates each window on first use:
-// the start-up order of the windows depends on when each is first touched. Tests build a
-// fresh one for every case.
-class Forms
+// Owns the program's windows, its settings and module state, and creates each window on
+// first use: the start-up order of the windows depends on when each is first touched.
+// It is the settings' homes and display (settings/SettingsHomes.h) as the settings room
+// sees the windows. Tests build a fresh one for every case.
+class Forms final : public SettingsHomes
 {
 public:
     Forms();
-    ~Forms();
+    ~Forms() override;
     Forms(const Forms &) = delete;
     Forms &operator=(const Forms &) = delete;
 
@@ -35,23 +37,32 @@ public:
     BoardDisplay &board();
     void setBoardDisplay(BoardDisplay *display) { m_display = display; }
     frmCtl &ctl();
-    // The options dialog, created hidden; its controls are the live settings of sections 1 to 6.
-    frmOption &option();
-    SettingsStore &settings();
+    // The options dialog, created hidden: the editor of the settings.
+    frmOption &option() override;
+    // The settings in force, which every part reads (created at first use).
+    LiveSettings &settings() override;
     // The announcement table and speech engine.
     mdlM_Tape &tape();
     // The stop table and run state.
     DataIo &data();
-    // The staging record between the settings' homes and the settings file.
+    // The settings' record: sections 1 to 6 in force, sections 7 to 10 staged for the file.
     SettingsRecord &record();
 
-    // The settings file was refused while loading and could not be kept under another
-    // name: the end of the run leaves it as it is (mdlIniIo.h).
-    bool settingsFileUnread = false;
+    // SettingsDisplay, on the board and the console.
+    int cellCount() override;
+    bool isLcd() override;
+    void SetProp() override;
+    void applyToCells() override;
+    void showBacklight() override;
+
+    // SettingsHomes: the board's cells and place, the console.
+    void collectWindowSettings(SettingsRecord &record) override;
+    void showLoadedCells(const SettingsRecord &record) override;
+    void placeWindowSettings(const SettingsRecord &record) override;
 
 private:
     std::unique_ptr<DataIo> m_data;
-    std::unique_ptr<SettingsRecord> m_record;
+    std::unique_ptr<LiveSettings> m_settings;
     std::unique_ptr<frmOption> m_option;
     std::unique_ptr<mdlM_Tape> m_tape;
     std::unique_ptr<Form1> m_form1;

@@ -1,6 +1,5 @@
 #include "settings/DemoSettings.h"
 
-#include "console/ConsoleLayout.h"
 #include "controls/LedDrawing.h"
 #include "platform/AppError.h"
 #include "platform/BoundedFile.h"
@@ -8,10 +7,20 @@
 #include "platform/Host.h"
 #include "platform/SettingsFolder.h"
 #include "platform/SideSettings.h"
+#include "platform/Twips.h"
 #include "settings/mdlIniIo.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// The console's window as it opens, folded, in twips: that of console/ConsoleLayout.h, which
+// stands above the settings (tests/settings holds the two equal).
+constexpr int kConsoleWidth = 5385;
+constexpr int kConsoleHeight = 2640;
+
+} // namespace
 
 SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const QRect &screen,
                             const QString &routeFolder)
@@ -53,9 +62,8 @@ SettingsRecord demoSettings(const QString &demoFolder, const QDate &today, const
     record.CtlInfo.ScrollSpeed = 5;
     record.CtlInfo.ScrollInterval = 1500;
     if (!screen.isEmpty()) {
-        using namespace ConsoleLayout;
-        record.CtlInfo.CtlLeft = (screen.right() + 1) * kTwipsPerPixel - kClosedWidth;
-        record.CtlInfo.CtlTop = (screen.bottom() + 1) * kTwipsPerPixel - kHeight;
+        record.CtlInfo.CtlLeft = (screen.right() + 1) * kTwipsPerPixel - kConsoleWidth;
+        record.CtlInfo.CtlTop = (screen.bottom() + 1) * kTwipsPerPixel - kConsoleHeight;
     }
     return record;
 }

@@ -3,10 +3,11 @@
 
 #include "settings/frmOption.h"
 
-#include "board/BoardRoutes.h"
 #include "controls/M_Degit.h"
 #include "routeimport/ImportWindow.h"
+#include "settings/LiveSettings.h"
 #include "settings/OptionWidgets.h"
+#include "settings/SettingsStore.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -43,10 +44,10 @@ QPushButton *dotsButton(QWidget *parent)
     return b;
 }
 
-ColourButton *colourButton(quint32 colour, QWidget *parent)
+// A colour button; its colour is the setting's, shown with the rest of the copy.
+ColourButton *colourButton(QWidget *parent)
 {
     auto *b = new ColourButton(parent);
-    b->setBackColor(colour);
     b->setFixedWidth(kColourWidth);
     return b;
 }
@@ -110,7 +111,10 @@ void frmOption::buildPage0(QGroupBox *page)
             // Beside the fare data folder, in the room the row leaves on its right.
             m_importRoutes = new QPushButton(ImportWindowTexts::kMenuEntry, page);
             openRow->addWidget(m_importRoutes);
-            connect(m_importRoutes, &QPushButton::clicked, this, [this] { BoardRoutes::openImportWindow(this, *this); });
+            connect(m_importRoutes, &QPushButton::clicked, this, [this] {
+                if (m_ties.openImportWindow)
+                    m_ties.openImportWindow(this, PlainSettingsStore(shownFolders()));
+            });
         }
         openRow->addStretch();
         layout->addLayout(openRow);
@@ -147,10 +151,9 @@ void frmOption::buildPage1(QGroupBox *page)
     frame3Layout->addWidget(m_label4[1]);
     auto *colours = new QHBoxLayout;
     const char *stateCaptions[] = {"OFF：", "ON1：", "ON2："};
-    const quint32 stateColours[] = {0xFFFFFF, 0xC0FFC0, 0x80C0FF};
     for (int i = 0; i < 3; ++i) {
         m_label4[size_t(i + 2)] = label(QString::fromUtf8(stateCaptions[i]), m_frame3);
-        m_command5[size_t(i)] = colourButton(stateColours[i], m_frame3);
+        m_command5[size_t(i)] = colourButton(m_frame3);
         colours->addWidget(m_label4[size_t(i + 2)]);
         colours->addWidget(m_command5[size_t(i)]);
         colours->addSpacing(4);
@@ -171,15 +174,16 @@ void frmOption::buildPage1(QGroupBox *page)
     // Panel pictures: built-in or one picture per backlight state.
     m_frame4 = new QGroupBox(QStringLiteral("本体パネル"), page);
     auto *frame4Layout = column(m_frame4, 6, 2);
-    m_option3[0] = new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"), m_frame4);
-    m_option3[1] = new QRadioButton(QStringLiteral("個別に設定する"), m_frame4);
-    m_option3[0]->setChecked(true);
-    group(this, {m_option3[0], m_option3[1]});
-    frame4Layout->addWidget(m_option3[0]);
-    frame4Layout->addWidget(m_option3[1]);
+    m_option3[PanelAuto] = new QRadioButton(QStringLiteral("内蔵しているパネルを自動で割り当てる"), m_frame4);
+    m_option3[PanelEach] = new QRadioButton(QStringLiteral("個別に設定する"), m_frame4);
+    m_option3[PanelAuto]->setChecked(true);
+    group(this, {m_option3[PanelAuto], m_option3[PanelEach]});
+    frame4Layout->addWidget(m_option3[PanelAuto]);
+    frame4Layout->addWidget(m_option3[PanelEach]);
     const char16_t *stateFrames[] = {u"バックライトOFF時の画像：", u"ON1の画像：", u"ON2の画像："};
     // Per frame: the built-in option, the user-panel option.
-    const int pairs[3][2] = {{7, 6}, {3, 2}, {4, 5}};
+    const Option3Index pairs[3][2] = {
+        {PanelOffBuiltin, PanelOffUser}, {PanelOn1Builtin, PanelOn1User}, {PanelOn2Builtin, PanelOn2User}};
     for (int k = 0; k < 3; ++k) {
         auto *frame = new QGroupBox(QString::fromUtf16(stateFrames[k]), m_frame4);
         frame->setEnabled(false);
@@ -188,8 +192,8 @@ void frmOption::buildPage1(QGroupBox *page)
         auto *user = new QRadioButton(QStringLiteral("ユーザーパネル"), frame);
         builtin->setChecked(true);
         group(this, {builtin, user});
-        m_option3[size_t(pairs[k][0])] = builtin;
-        m_option3[size_t(pairs[k][1])] = user;
+        m_option3[pairs[k][0]] = builtin;
+        m_option3[pairs[k][1]] = user;
         m_txtSelectPanel[size_t(k)] = new QLineEdit(frame);
         m_command6[size_t(k)] = dotsButton(frame);
         auto *rows = new QGridLayout(frame);
@@ -222,10 +226,9 @@ void frmOption::buildPage2(QGroupBox *page)
     colours->setContentsMargins(8, 6, 8, 6);
     colours->setHorizontalSpacing(4);
     const char16_t *captions[] = {u"背景色：", u"未発光時の文字色：", u"発光時の文字色："};
-    const quint32 designColours[] = {0x808080, 0x969696, 0x72D2F8};
     for (int i = 0; i < 3; ++i) {
         m_label6[size_t(i)] = label(QString::fromUtf16(captions[i]), m_frame5[0]);
-        m_command8[size_t(i)] = colourButton(designColours[i], m_frame5[0]);
+        m_command8[size_t(i)] = colourButton(m_frame5[0]);
         colours->addWidget(m_label6[size_t(i)], i, 0, Qt::AlignRight);
         colours->addWidget(m_command8[size_t(i)], i, 1);
     }
@@ -249,11 +252,11 @@ void frmOption::buildPage2(QGroupBox *page)
     };
     for (int i = 0; i < 5; ++i)
         m_check3[size_t(i)] = new QCheckBox(QString::fromUtf16(checkCaptions[i]), m_frame5[1]);
-    m_check3[4]->setEnabled(false);
+    m_check3[StopOrderFromZero]->setEnabled(false);
     auto *first = new QHBoxLayout;
-    first->addWidget(m_check3[0]);
+    first->addWidget(m_check3[StopOrderOn]);
     first->addSpacing(12);
-    first->addWidget(m_check3[4]);
+    first->addWidget(m_check3[StopOrderFromZero]);
     first->addStretch();
     info->addLayout(first);
     for (int i = 1; i < 4; ++i)
@@ -263,11 +266,11 @@ void frmOption::buildPage2(QGroupBox *page)
         m_combo4[size_t(i)] = dropDown(m_frame5[1]);
         m_combo4[size_t(i)]->setEnabled(false);
     }
-    placeInCaptionGap(m_check3[0], m_combo4[0], 0);
-    placeInCaptionGap(m_check3[1], m_combo4[1], 0);
-    placeInCaptionGap(m_check3[2], m_combo4[2], 0);
-    placeInCaptionGap(m_check3[3], m_combo4[4], 0);
-    placeInCaptionGap(m_check3[3], m_combo4[3], 1);
+    placeInCaptionGap(m_check3[StopOrderOn], m_combo4[StopOrderCell], 0);
+    placeInCaptionGap(m_check3[SeiriNumOn], m_combo4[SeiriNumCell], 0);
+    placeInCaptionGap(m_check3[KeitoOn], m_combo4[KeitoCell], 0);
+    placeInCaptionGap(m_check3[ColumnOn], m_combo4[ColumnNo], 0);
+    placeInCaptionGap(m_check3[ColumnOn], m_combo4[ColumnCell], 1);
     info->addStretch();
     layout->addWidget(m_frame5[1], 1);
 
@@ -284,20 +287,20 @@ void frmOption::buildPage3(QGroupBox *page)
     layout->setVerticalSpacing(10);
     m_label8[0] = label(QStringLiteral("背景色："), page);
     m_label8[1] = label(QStringLiteral("文字色："), page);
-    m_command9[0] = colourButton(0x808080, page);
-    m_command9[1] = colourButton(0x00FFFF, page);
+    m_command9[StripBack] = colourButton(page);
+    m_command9[StripFore] = colourButton(page);
     m_label9 = label(QStringLiteral("フォントオプション："), page);
     m_combo3 = dropDown(page);
-    m_combo3->addItems({QStringLiteral("ゴシック体"), QStringLiteral("明朝体"),
-                        QStringLiteral("漢字はゴシック、それ以外は明朝"),
-                        QStringLiteral("漢字は明朝、それ以外はゴシック"),
-                        QStringLiteral("英数字はゴシック、それ以外は明朝")});
+    const char16_t *fonts[kFontModes] = {u"ゴシック体", u"明朝体", u"漢字はゴシック、それ以外は明朝",
+                                         u"漢字は明朝、それ以外はゴシック", u"英数字はゴシック、それ以外は明朝"};
+    for (const char16_t *font : fonts)
+        m_combo3->addItem(QString::fromUtf16(font));
     m_combo3->setCurrentIndex(-1);
     m_check4 = new QCheckBox(QStringLiteral("太字（表示の不具合はサポート対象外）"), page);
     layout->addWidget(m_label8[0], 0, 0, Qt::AlignRight);
-    layout->addWidget(m_command9[0], 0, 1, Qt::AlignLeft);
+    layout->addWidget(m_command9[StripBack], 0, 1, Qt::AlignLeft);
     layout->addWidget(m_label8[1], 1, 0, Qt::AlignRight);
-    layout->addWidget(m_command9[1], 1, 1, Qt::AlignLeft);
+    layout->addWidget(m_command9[StripFore], 1, 1, Qt::AlignLeft);
     layout->addWidget(m_label9, 2, 0, Qt::AlignRight);
     layout->addWidget(m_combo3, 2, 1, Qt::AlignLeft);
     layout->addWidget(m_check4, 3, 1);
@@ -332,12 +335,12 @@ void frmOption::buildPage4(QGroupBox *page)
     layout->addLayout(top);
 
     // Two switches bring one of two overlapping frames to the front.
-    m_option5[1] = new PageButton(QStringLiteral("送り・戻し時のサウンド..."), page);
-    m_option5[0] = new PageButton(QStringLiteral("放送前のサウンド..."), page);
-    m_option5[1]->setChecked(true);
-    group(this, {m_option5[1], m_option5[0]});
+    m_option5[StepSoundFrame] = new PageButton(QStringLiteral("送り・戻し時のサウンド..."), page);
+    m_option5[PreSoundFrame] = new PageButton(QStringLiteral("放送前のサウンド..."), page);
+    m_option5[StepSoundFrame]->setChecked(true);
+    group(this, {m_option5[StepSoundFrame], m_option5[PreSoundFrame]});
     auto *switches = new QHBoxLayout;
-    for (QPushButton *b : {m_option5[1], m_option5[0]}) {
+    for (QPushButton *b : {m_option5[StepSoundFrame], m_option5[PreSoundFrame]}) {
         b->setFixedSize(170, 22);
         switches->addWidget(b);
     }
@@ -348,22 +351,22 @@ void frmOption::buildPage4(QGroupBox *page)
     layout->addLayout(stack, 1);
 
     // Forward and back: one sound always, or one of three by a fare-data column.
-    m_frame2[1] = new QGroupBox(QStringLiteral("送り・戻し時のサウンド"), page);
+    m_frame2[StepSoundFrame] = new QGroupBox(QStringLiteral("送り・戻し時のサウンド"), page);
     {
-        auto *frame = m_frame2[1];
+        auto *frame = m_frame2[StepSoundFrame];
         auto *v = column(frame, 6, 3);
-        m_option2[0] = new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame);
-        m_option2[1] = new WrapRadioButton(
+        m_option2[StepAlways] = new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame);
+        m_option2[StepByColumn] = new WrapRadioButton(
             QStringLiteral("運賃データ(*.hy3)の特定の列のデータから判断して、以下の指定したサウンドを鳴らす"
                            "（指定した列のデータの内容が1～3以外の場合はサウンドは鳴りません）"),
             frame);
-        m_option2[0]->setChecked(true);
-        group(this, {m_option2[0], m_option2[1]});
-        soundSlot(7, frame);
-        auto *always = slotRow(nullptr, 7);
-        always->insertWidget(0, m_option2[0]);
+        m_option2[StepAlways]->setChecked(true);
+        group(this, {m_option2[StepAlways], m_option2[StepByColumn]});
+        soundSlot(StepSound, frame);
+        auto *always = slotRow(nullptr, StepSound);
+        always->insertWidget(0, m_option2[StepAlways]);
         v->addLayout(always);
-        v->addWidget(m_option2[1]);
+        v->addWidget(m_option2[StepByColumn]);
 
         auto *lower = new QHBoxLayout;
         auto *rows = new QVBoxLayout;
@@ -375,20 +378,20 @@ void frmOption::buildPage4(QGroupBox *page)
         const char16_t *values[] = {u"「1」の場合", u"「2」の場合", u"「3」の場合"};
         for (int n = 0; n < 3; ++n) {
             m_label1[size_t(3 + n)] = label(QString::fromUtf16(values[n]), frame);
-            soundSlot(8 + n, frame);
-            rows->addLayout(slotRow(m_label1[size_t(3 + n)], 8 + n));
+            soundSlot(StepSound1 + n, frame);
+            rows->addLayout(slotRow(m_label1[size_t(3 + n)], StepSound1 + n));
         }
         lower->addLayout(rows, 1);
         m_frame8 = new QGroupBox(QStringLiteral("再生方法"), frame);
         auto *how = column(m_frame8, 4, 1);
-        m_option6[0] = new WrapRadioButton(
+        m_option6[PlaySync] = new WrapRadioButton(
             QStringLiteral("同期再生(サウンドが完全に再生された後で運賃切り替え)"), m_frame8);
-        m_option6[1] = new WrapRadioButton(
+        m_option6[PlayAsync] = new WrapRadioButton(
             QStringLiteral("非同期再生(サウンドを再生しながら運賃切り替え)"), m_frame8);
-        m_option6[1]->setChecked(true);
-        group(this, {m_option6[0], m_option6[1]});
-        how->addWidget(m_option6[0]);
-        how->addWidget(m_option6[1]);
+        m_option6[PlayAsync]->setChecked(true);
+        group(this, {m_option6[PlaySync], m_option6[PlayAsync]});
+        how->addWidget(m_option6[PlaySync]);
+        how->addWidget(m_option6[PlayAsync]);
         how->addStretch();
         m_frame8->setFixedWidth(210);
         lower->addWidget(m_frame8);
@@ -397,24 +400,24 @@ void frmOption::buildPage4(QGroupBox *page)
     }
 
     // Before an announcement: one sound always, or one of three by the announcement's flag.
-    m_frame2[0] = new QGroupBox(
+    m_frame2[PreSoundFrame] = new QGroupBox(
         QStringLiteral("放送前のサウンド：※音声合成放送機能が有効でない場合は以下の設定は意味を持ちません。"),
         page);
     {
-        auto *frame = m_frame2[0];
+        auto *frame = m_frame2[PreSoundFrame];
         auto *v = column(frame, 6, 3);
-        m_option2[2] = new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame);
-        m_option2[3] = new WrapRadioButton(
+        m_option2[PreAlways] = new QRadioButton(QStringLiteral("常に右記のサウンドを鳴らす"), frame);
+        m_option2[PreByFlag] = new WrapRadioButton(
             QStringLiteral("放送データ(*.Tp.csv)内のフラグから判断して、以下の指定したサウンドを鳴らす"
                            "（フラグの内容が1～3以外の場合はサウンドは鳴りません）"),
             frame);
-        m_option2[2]->setChecked(true);
-        group(this, {m_option2[2], m_option2[3]});
-        soundSlot(3, frame);
-        auto *always = slotRow(nullptr, 3);
-        always->insertWidget(0, m_option2[2]);
+        m_option2[PreAlways]->setChecked(true);
+        group(this, {m_option2[PreAlways], m_option2[PreByFlag]});
+        soundSlot(PreSound, frame);
+        auto *always = slotRow(nullptr, PreSound);
+        always->insertWidget(0, m_option2[PreAlways]);
         v->addLayout(always);
-        v->addWidget(m_option2[3]);
+        v->addWidget(m_option2[PreByFlag]);
 
         auto *lower = new QHBoxLayout;
         auto *rows = new QVBoxLayout;
@@ -422,30 +425,30 @@ void frmOption::buildPage4(QGroupBox *page)
         const char16_t *values[] = {u"「1」の場合", u"「2」の場合", u"「3」の場合"};
         for (int n = 0; n < 3; ++n) {
             m_label1[size_t(9 + n)] = label(QString::fromUtf16(values[n]), frame);
-            soundSlot(4 + n, frame);
-            rows->addLayout(slotRow(m_label1[size_t(9 + n)], 4 + n));
+            soundSlot(PreSound1 + n, frame);
+            rows->addLayout(slotRow(m_label1[size_t(9 + n)], PreSound1 + n));
         }
         rows->addStretch();
         lower->addLayout(rows, 1);
         m_frame9 = new QGroupBox(QStringLiteral("再生方法"), frame);
         auto *how = column(m_frame9, 4, 1);
-        m_option7[0] = new WrapRadioButton(
+        m_option7[PlaySync] = new WrapRadioButton(
             QStringLiteral("同期再生(サウンドが完全に再生された後で放送開始)"), m_frame9);
-        m_option7[1] = new WrapRadioButton(
+        m_option7[PlayAsync] = new WrapRadioButton(
             QStringLiteral("非同期再生(サウンドを再生しながら放送開始)"), m_frame9);
-        m_option7[0]->setChecked(true);
-        group(this, {m_option7[0], m_option7[1]});
-        how->addWidget(m_option7[0]);
-        how->addWidget(m_option7[1]);
+        m_option7[PlaySync]->setChecked(true);
+        group(this, {m_option7[PlaySync], m_option7[PlayAsync]});
+        how->addWidget(m_option7[PlaySync]);
+        how->addWidget(m_option7[PlayAsync]);
         how->addStretch();
         m_frame9->setFixedWidth(210);
         lower->addWidget(m_frame9);
         v->addLayout(lower);
         v->addStretch();
     }
-    stack->addWidget(m_frame2[0], 0, 0);
-    stack->addWidget(m_frame2[1], 0, 0);
-    m_frame2[0]->hide();
+    stack->addWidget(m_frame2[PreSoundFrame], 0, 0);
+    stack->addWidget(m_frame2[StepSoundFrame], 0, 0);
+    m_frame2[PreSoundFrame]->hide();
 
     m_label1[7] = label(QStringLiteral("「放送前のサウンド」再生時は、停名のスクロールが停止することがありますので、"
                                        "あらかじめご了承ください。"),
@@ -493,13 +496,13 @@ void frmOption::buildPage5(QGroupBox *page)
     m_frame7->setEnabled(false);
     {
         auto *v = column(m_frame7, 6, 2);
-        m_option4[0] = new QRadioButton(
+        m_option4[DatePrint] = new QRadioButton(
             QStringLiteral("システムの日付を使用（整理券印字と同時に日付を更新、デフォルト）"), m_frame7);
-        m_option4[1] = new QRadioButton(
+        m_option4[DateKeito] = new QRadioButton(
             QStringLiteral("システムの日付を使用（系統設定した時点の日付を保持）"), m_frame7);
-        m_option4[2] = new QRadioButton(QStringLiteral("右記の日付に固定"), m_frame7);
-        m_option4[0]->setChecked(true);
-        group(this, {m_option4[0], m_option4[1], m_option4[2]});
+        m_option4[DateFixed] = new QRadioButton(QStringLiteral("右記の日付に固定"), m_frame7);
+        m_option4[DatePrint]->setChecked(true);
+        group(this, {m_option4[DatePrint], m_option4[DateKeito], m_option4[DateFixed]});
         m_label10 = new QLabel(m_frame7);
         m_label10->setFrameShape(QFrame::Panel);
         m_label10->setFrameShadow(QFrame::Sunken);
@@ -509,11 +512,11 @@ void frmOption::buildPage5(QGroupBox *page)
         m_label14 = label(QStringLiteral("系統設定した際の日付が保持され、日付が途中で変わっても"
                                          "次回系統設定するまで整理券の日付変更を行いません。"),
                           m_frame7, true);
-        v->addWidget(m_option4[0]);
-        v->addWidget(m_option4[1]);
+        v->addWidget(m_option4[DatePrint]);
+        v->addWidget(m_option4[DateKeito]);
         v->addWidget(m_label14);
         auto *fixed = new QHBoxLayout;
-        fixed->addWidget(m_option4[2]);
+        fixed->addWidget(m_option4[DateFixed]);
         fixed->addWidget(m_label10);
         fixed->addWidget(m_command7);
         fixed->addStretch();
@@ -531,9 +534,9 @@ void frmOption::showBoardKind(bool lcd)
     // panel picture and no strip. The page or frame is greyed, not its controls: their own
     // enabled states, which the rules keep running on, come back as they are.
     const std::pair<QWidget *, QString> unused[] = {
-        {m_frame1[1], QStringLiteral("LCD の盤は整理券番号を画面に描き、パネルの画像もないので、このページの設定は使われません")},
+        {m_frame1[PagePanel], QStringLiteral("LCD の盤は整理券番号を画面に描き、パネルの画像もないので、このページの設定は使われません")},
         {m_frame5[0], QStringLiteral("LCD の盤は運賃と時計を画面の配色で描くので、数字の色は使われません")},
-        {m_frame1[3], QStringLiteral("LCD の盤には停留所名の帯がないので、帯の設定は使われません")},
+        {m_frame1[PageChimei], QStringLiteral("LCD の盤には停留所名の帯がないので、帯の設定は使われません")},
     };
     for (const auto &[control, why] : unused) {
         control->setEnabled(!lcd);

@@ -3,8 +3,8 @@
 #include "settings/SettingsRecord.h"
 
 // Where the logic reads the settings of sections 1 to 6, by their record names, at the
-// moment it needs them. The options dialog is the store of the running program; the
-// plain store answers the start-up values and serves tests and the tools.
+// moment it needs them. The running program's store is LiveSettings (settings/LiveSettings.h);
+// the plain store keeps a record with no rules and serves tests and the tools.
 class SettingsStore
 {
 public:
@@ -25,7 +25,9 @@ public:
 class PlainSettingsStore final : public SettingsStore
 {
 public:
+    // The start-up values, the fixed ticket date being `today`.
     explicit PlainSettingsStore(const QDate &today);
+    explicit PlainSettingsStore(SettingsRecord record) : m_record(std::move(record)) {}
 
     QString text(Setting id) const override { return m_record.text(id); }
     qint32 number(Setting id) const override { return m_record.number(id); }

@@ -1,21 +1,17 @@
 #include "settings/frmOption.h"
 
-#include "board/BoardDisplay.h"
-#include "board/Forms.h"
-#include "board/ScreenPlace.h"
-#include "console/frmCtl.h"
 #include "controls/M_Degit.h"
+#include "fare/DataIo.h"
 #include "platform/AppError.h"
 #include "platform/DateText.h"
 #include "platform/Faces.h"
 #include "platform/Host.h"
 #include "platform/ResourceLibrary.h"
-#include "platform/SideSettings.h"
+#include "settings/LiveSettings.h"
 #include "settings/OptionWidgets.h"
+#include "settings/SettingsDisplay.h"
 #include "settings/mdlIniIo.h"
 #include "ticket/PlugInPage.h"
-#include "ticket/TicketPreview.h"
-#include "settings/mdlIniIo.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,8 +29,6 @@
 #include <memory>
 
 namespace {
-
-const QString kUnlitDotsKey = QLatin1String(SideSettings::kUnlitDots);
 
 // Window, page buttons, pages and OK, in pixels (the design's twips / 15).
 constexpr QSize kWindowSize(638, 374);
@@ -69,7 +63,7 @@ struct NumberingEntry
     const char16_t *note;
 };
 
-const NumberingEntry kNumbering[12] = {
+const NumberingEntry kNumbering[kNumberingSchemes] = {
     {u"1,2,3...", 0, u" （既定の表示）"}, {u"0,1,2...", 1, u""},
     {u"「なし」、1,2...", 1, u""},        {u"「なし」、2,3...", 0, u""},
     {u"「無券」、1,2...", 1, u""},        {u"「無券」、2,3...", 0, u""},
@@ -84,17 +78,6 @@ QString numberingText(const NumberingEntry &entry, int cells)
         + QString::fromUtf16(entry.note);
 }
 
-// Section 5 is written with each sync/async pair before the choice it belongs to, so that
-// the choice's handling sees its playing mode already in place.
-const Setting kSoundOrder[] = {
-    Setting::SndKeitoFile, Setting::SndResetFile,
-    Setting::StepSndSync,  Setting::StepSndAsync,  Setting::StepSndAlways, Setting::StepSndByColumn,
-    Setting::StepSndFile,  Setting::StepSndColumn,
-    Setting::StepSndFile1, Setting::StepSndFile2,  Setting::StepSndFile3,
-    Setting::PreSndSync,   Setting::PreSndAsync,   Setting::PreSndAlways,  Setting::PreSndByFlag,
-    Setting::PreSndFile,   Setting::PreSndFile1,   Setting::PreSndFile2,   Setting::PreSndFile3,
-};
-
 QString fileFilter(std::initializer_list<std::pair<const char16_t *, const char16_t *>> pairs)
 {
     // Each item ends with a NUL and the whole list with one more.
@@ -102,14 +85,6 @@ QString fileFilter(std::initializer_list<std::pair<const char16_t *, const char1
     for (const auto &[description, pattern] : pairs)
         filter += QString::fromUtf16(description) + QChar(0) + QString::fromUtf16(pattern) + QChar(0);
     return filter + QChar(0);
-}
-
-[[noreturn]] void refuse(Setting id, qint32 value)
-{
-    throw AppError(AppError::InvalidPropertyValue,
-                   QStringLiteral("プロパティの値が不正です (%1 = %2)")
-                       .arg(QLatin1String(fieldInfo(id).name))
-                       .arg(value));
 }
 
 // Writes an option button's state. Qt refuses to clear the selected button of an exclusive
@@ -147,7 +122,8 @@ void connectClicks(frmOption *dialog, const std::array<Button *, N> &buttons, Ha
 
 } // namespace
 
-frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(forms)
+frmOption::frmOption(LiveSettings &settings, SettingsDisplay &display, Ties ties, QWidget *parent)
+    : QDialog(parent), m_settings(settings), m_display(display), m_ties(std::move(ties))
 {
     setWindowTitle(QStringLiteral("オプション"));
     setFont(Faces::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
@@ -164,19 +140,18 @@ frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
     auto *pages = new QButtonGroup(this);
     for (QPushButton *b : m_option1)
         pages->addButton(b);
-    m_option1[0]->setChecked(true);
+    m_option1[PagePath]->setChecked(true);
 
-    buildPage0(m_frame1[0]);
-    buildPage1(m_frame1[1]);
-    buildPage2(m_frame1[2]);
-    buildPage3(m_frame1[3]);
-    buildPage4(m_frame1[4]);
-    buildPage5(m_frame1[5]);
+    buildPage0(m_frame1[PagePath]);
+    buildPage1(m_frame1[PagePanel]);
+    buildPage2(m_frame1[PageDegit]);
+    buildPage3(m_frame1[PageChimei]);
+    buildPage4(m_frame1[PageSound]);
+    buildPage5(m_frame1[PageSeiriken]);
     // The console is fetched when the ticket page needs it: it is created after this dialog.
     m_plugInPage = std::make_unique<PlugInPage>(PlugInPage::Controls{
         this, m_txtSeiriPlgDir, m_list1, m_txtPlginComment, m_chkUseSeiriPrev, m_frame10, m_frame7,
-        m_label10, [this]() -> QWidget * { return m_forms.ctl().picSeirikenPrev(); },
-        [this] { return m_forms.ctl().Combo1(); },
+        m_label10, m_ties.ticketPreview, m_ties.companies,
         [this](const QString &path) { return acceptSavable(path); }});
 
     m_command4 = new QPushButton(QStringLiteral("OK"), this);
@@ -187,11 +162,21 @@ frmOption::frmOption(Forms &forms, QWidget *parent) : QDialog(parent), m_forms(f
         button->setAutoDefault(false);
 
     bindHomes();
-    m_chkUnlitDots->setChecked(SideSettings::value(kUnlitDotsKey, false).toBool());
+    m_chkUnlitDots->setChecked(m_settings.unlitDots());
     connectHandlers();
     Form_Load();
+    // The copy starts as the store holds it, the rules following each control, and then
+    // follows the store.
+    for (Setting id : transferOrder())
+        showSetting(id);
+    showPreviewColours();
+    connect(&m_settings, &LiveSettings::changed, this, [this](Setting id) {
+        showSetting(id);
+        if (id == Setting::DegitBackColor || id == Setting::DegitBaseColor || id == Setting::DegitLitColor)
+            showPreviewColours();
+    });
     // The first page is in front when the dialog is first shown.
-    Option1_Click(0);
+    Option1_Click(PagePath);
 }
 
 void frmOption::fitBoxes()
@@ -201,7 +186,7 @@ void frmOption::fitBoxes()
         if (list->count() > kPopupRows)
             limitPopup(list, kPopupRows);
     // The plug-in's two boxes, laid out on their page, keep only whole lines.
-    m_frame1[5]->layout()->activate();
+    m_frame1[PageSeiriken]->layout()->activate();
     m_frame10->layout()->activate();
     showWholeLines(m_list1);
     showWholeLines(m_txtPlginComment);
@@ -212,66 +197,66 @@ frmOption::~frmOption() = default;
 void frmOption::bindHomes()
 {
     const std::pair<Setting, QWidget *> homes[] = {
-        {Setting::FareDataDir, m_text2[0]},
-        {Setting::TapeDataDir, m_text2[1]},
+        {Setting::FareDataDir, m_text2[FareFolder]},
+        {Setting::TapeDataDir, m_text2[TapeFolder]},
         {Setting::UseAutoSeiriNum, m_check1},
-        {Setting::SeiriNumColorOff, m_command5[0]},
-        {Setting::SeiriNumColorOn1, m_command5[1]},
-        {Setting::SeiriNumColorOn2, m_command5[2]},
+        {Setting::SeiriNumColorOff, m_command5[BacklightOff]},
+        {Setting::SeiriNumColorOn1, m_command5[BacklightOn1]},
+        {Setting::SeiriNumColorOn2, m_command5[BacklightOn2]},
         {Setting::SeiriNumStyle, m_combo2},
         {Setting::SeiriNumZeroPad, m_check2},
-        {Setting::PanelAuto, m_option3[0]},
-        {Setting::PanelEach, m_option3[1]},
-        {Setting::PanelOffBuiltin, m_option3[7]},
-        {Setting::PanelOffUser, m_option3[6]},
-        {Setting::PanelOn1Builtin, m_option3[3]},
-        {Setting::PanelOn1User, m_option3[2]},
-        {Setting::PanelOn2Builtin, m_option3[4]},
-        {Setting::PanelOn2User, m_option3[5]},
-        {Setting::PanelFileOff, m_txtSelectPanel[0]},
-        {Setting::PanelFileOn1, m_txtSelectPanel[1]},
-        {Setting::PanelFileOn2, m_txtSelectPanel[2]},
-        {Setting::DegitBackColor, m_command8[0]},
-        {Setting::DegitBaseColor, m_command8[1]},
-        {Setting::DegitLitColor, m_command8[2]},
-        {Setting::InfoStopOrderOn, m_check3[0]},
-        {Setting::InfoStopOrderCell, m_combo4[0]},
-        {Setting::InfoStopOrderFromZero, m_check3[4]},
-        {Setting::InfoSeiriNumOn, m_check3[1]},
-        {Setting::InfoSeiriNumCell, m_combo4[1]},
-        {Setting::InfoKeitoOn, m_check3[2]},
-        {Setting::InfoKeitoCell, m_combo4[2]},
-        {Setting::InfoColumnOn, m_check3[3]},
-        {Setting::InfoColumnNo, m_combo4[4]},
-        {Setting::InfoColumnCell, m_combo4[3]},
-        {Setting::ChimeiBackColor, m_command9[0]},
-        {Setting::ChimeiForeColor, m_command9[1]},
+        {Setting::PanelAuto, m_option3[PanelAuto]},
+        {Setting::PanelEach, m_option3[PanelEach]},
+        {Setting::PanelOffBuiltin, m_option3[PanelOffBuiltin]},
+        {Setting::PanelOffUser, m_option3[PanelOffUser]},
+        {Setting::PanelOn1Builtin, m_option3[PanelOn1Builtin]},
+        {Setting::PanelOn1User, m_option3[PanelOn1User]},
+        {Setting::PanelOn2Builtin, m_option3[PanelOn2Builtin]},
+        {Setting::PanelOn2User, m_option3[PanelOn2User]},
+        {Setting::PanelFileOff, m_txtSelectPanel[BacklightOff]},
+        {Setting::PanelFileOn1, m_txtSelectPanel[BacklightOn1]},
+        {Setting::PanelFileOn2, m_txtSelectPanel[BacklightOn2]},
+        {Setting::DegitBackColor, m_command8[DigitBack]},
+        {Setting::DegitBaseColor, m_command8[DigitBase]},
+        {Setting::DegitLitColor, m_command8[DigitLit]},
+        {Setting::InfoStopOrderOn, m_check3[StopOrderOn]},
+        {Setting::InfoStopOrderCell, m_combo4[StopOrderCell]},
+        {Setting::InfoStopOrderFromZero, m_check3[StopOrderFromZero]},
+        {Setting::InfoSeiriNumOn, m_check3[SeiriNumOn]},
+        {Setting::InfoSeiriNumCell, m_combo4[SeiriNumCell]},
+        {Setting::InfoKeitoOn, m_check3[KeitoOn]},
+        {Setting::InfoKeitoCell, m_combo4[KeitoCell]},
+        {Setting::InfoColumnOn, m_check3[ColumnOn]},
+        {Setting::InfoColumnNo, m_combo4[ColumnNo]},
+        {Setting::InfoColumnCell, m_combo4[ColumnCell]},
+        {Setting::ChimeiBackColor, m_command9[StripBack]},
+        {Setting::ChimeiForeColor, m_command9[StripFore]},
         {Setting::ChimeiFontMode, m_combo3},
         {Setting::ChimeiBold, m_check4},
-        {Setting::SndKeitoFile, m_txtSelectSound[0]},
-        {Setting::SndResetFile, m_txtSelectSound[1]},
-        {Setting::StepSndAlways, m_option2[0]},
-        {Setting::StepSndByColumn, m_option2[1]},
-        {Setting::StepSndSync, m_option6[0]},
-        {Setting::StepSndAsync, m_option6[1]},
-        {Setting::StepSndFile, m_txtSelectSound[7]},
+        {Setting::SndKeitoFile, m_txtSelectSound[KeitoSound]},
+        {Setting::SndResetFile, m_txtSelectSound[ResetSound]},
+        {Setting::StepSndAlways, m_option2[StepAlways]},
+        {Setting::StepSndByColumn, m_option2[StepByColumn]},
+        {Setting::StepSndSync, m_option6[PlaySync]},
+        {Setting::StepSndAsync, m_option6[PlayAsync]},
+        {Setting::StepSndFile, m_txtSelectSound[StepSound]},
         {Setting::StepSndColumn, m_combo1},
-        {Setting::StepSndFile1, m_txtSelectSound[8]},
-        {Setting::StepSndFile2, m_txtSelectSound[9]},
-        {Setting::StepSndFile3, m_txtSelectSound[10]},
-        {Setting::PreSndAlways, m_option2[2]},
-        {Setting::PreSndByFlag, m_option2[3]},
-        {Setting::PreSndSync, m_option7[0]},
-        {Setting::PreSndAsync, m_option7[1]},
-        {Setting::PreSndFile, m_txtSelectSound[3]},
-        {Setting::PreSndFile1, m_txtSelectSound[4]},
-        {Setting::PreSndFile2, m_txtSelectSound[5]},
-        {Setting::PreSndFile3, m_txtSelectSound[6]},
+        {Setting::StepSndFile1, m_txtSelectSound[StepSound1]},
+        {Setting::StepSndFile2, m_txtSelectSound[StepSound2]},
+        {Setting::StepSndFile3, m_txtSelectSound[StepSound3]},
+        {Setting::PreSndAlways, m_option2[PreAlways]},
+        {Setting::PreSndByFlag, m_option2[PreByFlag]},
+        {Setting::PreSndSync, m_option7[PlaySync]},
+        {Setting::PreSndAsync, m_option7[PlayAsync]},
+        {Setting::PreSndFile, m_txtSelectSound[PreSound]},
+        {Setting::PreSndFile1, m_txtSelectSound[PreSound1]},
+        {Setting::PreSndFile2, m_txtSelectSound[PreSound2]},
+        {Setting::PreSndFile3, m_txtSelectSound[PreSound3]},
         {Setting::UseSeiriPrev, m_chkUseSeiriPrev},
         {Setting::SeiriPlgPath, m_txtSeiriPlgDir},
-        {Setting::DateModePrint, m_option4[0]},
-        {Setting::DateModeKeito, m_option4[1]},
-        {Setting::DateModeFixed, m_option4[2]},
+        {Setting::DateModePrint, m_option4[DatePrint]},
+        {Setting::DateModeKeito, m_option4[DateKeito]},
+        {Setting::DateModeFixed, m_option4[DateFixed]},
         {Setting::FixedDate, m_label10},
     };
     m_homes.assign(recordFields().size(), nullptr);
@@ -339,8 +324,7 @@ void frmOption::connectHandlers()
     connect(m_chkUseSeiriPrev, &QCheckBox::stateChanged, this,
             [this] { m_plugInPage->chkUseSeiriPrev_Click(); });
     // Kept at once, as the user sets it; the strip takes it with the rest at OK.
-    connect(m_chkUnlitDots, &QCheckBox::toggled, this,
-            [](bool on) { SideSettings::setValue(kUnlitDotsKey, on); });
+    connect(m_chkUnlitDots, &QCheckBox::toggled, this, [this](bool on) { m_settings.setUnlitDots(on); });
 }
 
 void frmOption::Form_Load()
@@ -348,19 +332,19 @@ void frmOption::Form_Load()
     m_mDegit1->setDegitSize(0);
     m_mDegit1->setFixedSize(m_mDegit1->size());
     fitCellLists();
-    for (int n = 1; n <= 150; ++n) {
+    for (int n = 1; n <= kFareColumns; ++n) {
         m_combo1->addItem(QString::number(n));
-        m_combo4[4]->addItem(QString::number(n));
+        m_combo4[ColumnNo]->addItem(QString::number(n));
     }
-    for (QComboBox *list : {m_combo4[0], m_combo4[1], m_combo4[2], m_combo4[3], m_combo4[4], m_combo1})
+    for (QComboBox *list : m_combo4)
         list->setCurrentIndex(0);
+    m_combo1->setCurrentIndex(0);
     AddComboItem();
-    m_label10->setText(DateText::fixedDate(host().now().date()));
 }
 
 void frmOption::AddComboItem()
 {
-    const int cells = m_forms.board().cellCount();
+    const int cells = m_display.cellCount();
     for (const NumberingEntry &entry : kNumbering)
         m_combo2->addItem(numberingText(entry, cells));
     m_combo2->setCurrentIndex(0);
@@ -370,9 +354,9 @@ void frmOption::fitCellLists()
 {
     // One item per cell of the board; a choice of a cell the board no longer has becomes
     // no choice.
-    const int cells = m_forms.board().cellCount();
-    for (int i = 0; i < 4; ++i) {
-        QComboBox *list = m_combo4[size_t(i)];
+    const int cells = m_display.cellCount();
+    for (Combo4Index i : {StopOrderCell, SeiriNumCell, KeitoCell, ColumnCell}) {
+        QComboBox *list = m_combo4[i];
         const int chosen = list->currentIndex();
         while (list->count() > cells)
             list->removeItem(list->count() - 1);
@@ -385,50 +369,36 @@ void frmOption::fitCellLists()
 void frmOption::boardModelChanged()
 {
     fitCellLists();
-    const int cells = m_forms.board().cellCount();
+    m_settings.fitToCells();
+    const int cells = m_display.cellCount();
     for (int i = 0; i < m_combo2->count() && i < int(std::size(kNumbering)); ++i)
         m_combo2->setItemText(i, numberingText(kNumbering[i], cells));
     // The strip keeps what it shows: only the cells and the picture are new.
-    applyToCells();
-    m_forms.ctl().Option4_Click(consoleBacklight());
-    showBoardKind(m_forms.board().model().isLcd());
+    m_display.applyToCells();
+    m_display.showBacklight();
+    showBoardKind(m_display.isLcd());
 }
 
-// ---- the settings store ------------------------------------------------------------------
+// ---- the copy of the settings --------------------------------------------------------------
 
 QWidget *frmOption::home(Setting id) const
 {
     return m_homes.at(size_t(id));
 }
 
-QString frmOption::text(Setting id) const
+QString frmOption::shownText(Setting id) const
 {
     QWidget *control = home(id);
     if (auto *edit = qobject_cast<QLineEdit *>(control))
         return edit->text();
     if (auto *caption = qobject_cast<QLabel *>(control))
         return caption->text();
-    return m_forms.record().text(id);
+    return {};
 }
 
-void frmOption::setText(Setting id, const QString &value)
+qint32 frmOption::shownNumber(Setting id) const
 {
     QWidget *control = home(id);
-    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
-        if (edit->text() != value)
-            edit->setText(value);
-    } else if (auto *caption = qobject_cast<QLabel *>(control)) {
-        caption->setText(value);
-    } else {
-        m_forms.record().setText(id, value);
-    }
-}
-
-qint32 frmOption::number(Setting id) const
-{
-    QWidget *control = home(id);
-    if (!control)
-        return m_forms.record().number(id);
     switch (fieldInfo(id).type) {
     case FieldType::Check16: return static_cast<QCheckBox *>(control)->isChecked() ? 1 : 0;
     case FieldType::Bool16: return static_cast<QAbstractButton *>(control)->isChecked() ? -1 : 0;
@@ -438,29 +408,32 @@ qint32 frmOption::number(Setting id) const
     }
 }
 
-void frmOption::setNumber(Setting id, qint32 value)
+void frmOption::showSetting(Setting id)
 {
     QWidget *control = home(id);
-    if (!control) {
-        m_forms.record().setNumber(id, value);
+    if (!control)
+        return;
+    if (fieldInfo(id).type == FieldType::Text) {
+        const QString value = m_settings.text(id);
+        if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+            if (edit->text() != value)
+                edit->setText(value);
+        } else if (auto *caption = qobject_cast<QLabel *>(control)) {
+            caption->setText(value);
+        }
         return;
     }
+    const qint32 value = m_settings.number(id);
     switch (fieldInfo(id).type) {
     case FieldType::Check16:
-        if (value != 0 && value != 1)
-            refuse(id, value);
         static_cast<QCheckBox *>(control)->setChecked(value == 1);
         break;
     case FieldType::Bool16:
         setSelected(static_cast<QAbstractButton *>(control), value != 0);
         break;
-    case FieldType::Index16: {
-        auto *list = static_cast<QComboBox *>(control);
-        if (value < -1 || value >= list->count())
-            refuse(id, value);
-        list->setCurrentIndex(value);
+    case FieldType::Index16:
+        static_cast<QComboBox *>(control)->setCurrentIndex(value);
         break;
-    }
     case FieldType::Colour:
         static_cast<ColourButton *>(control)->setBackColor(quint32(value));
         break;
@@ -469,65 +442,39 @@ void frmOption::setNumber(Setting id, qint32 value)
     }
 }
 
+SettingsRecord frmOption::shownFolders() const
+{
+    SettingsRecord folders;
+    folders.OptionPath.FareDataDir = shownText(Setting::FareDataDir);
+    folders.OptionPath.TapeDataDir = shownText(Setting::TapeDataDir);
+    return folders;
+}
+
 // ---- transfers -----------------------------------------------------------------------------
 
 void frmOption::GetOptionInfo()
 {
-    SettingsRecord &record = m_forms.record();
-    for (const FieldInfo &info : recordFields()) {
-        if (!isOptionSetting(info.id))
-            continue;
-        if (info.type == FieldType::Text)
-            record.setText(info.id, text(info.id));
+    for (Setting id : transferOrder()) {
+        if (fieldInfo(id).type == FieldType::Text)
+            m_settings.setText(id, shownText(id));
         else
-            record.setNumber(info.id, number(info.id));
+            m_settings.setNumber(id, shownNumber(id));
     }
-}
-
-void frmOption::writeField(Setting id)
-{
-    const SettingsRecord &record = m_forms.record();
-    if (fieldInfo(id).type == FieldType::Text)
-        setText(id, record.text(id));
-    else
-        setNumber(id, record.number(id));
-}
-
-void frmOption::writeFields(Setting first, Setting last)
-{
-    for (int id = int(first); id <= int(last); ++id)
-        writeField(Setting(id));
 }
 
 void frmOption::SetOptionInfo()
 {
-    writeFields(Setting::FareDataDir, Setting::PanelFileOn2);
-    // The panel picture follows the panel settings just written.
-    m_forms.ctl().Option4_Click(consoleBacklight());
-    writeFields(Setting::DegitBackColor, Setting::InfoColumnCell);
+    for (Setting id : transferOrder())
+        showSetting(id);
     showPreviewColours();
-    writeFields(Setting::ChimeiBackColor, Setting::ChimeiBold);
-    for (Setting id : kSoundOrder)
-        writeField(id);
-    writeFields(Setting::UseSeiriPrev, Setting::FixedDate);
     SetPlgin(m_txtSeiriPlgDir->text());
-}
-
-int frmOption::consoleBacklight() const
-{
-    const frmCtl &ctl = m_forms.ctl();
-    if (ctl.Option4(0)->isChecked())
-        return 0;
-    if (ctl.Option4(1)->isChecked())
-        return 1;
-    return 2;
 }
 
 void frmOption::showPreviewColours()
 {
-    m_mDegit1->setBackColor(m_command8[0]->BackColor());
-    m_mDegit1->setBaseForeColor(m_command8[1]->BackColor());
-    m_mDegit1->setDegitForeColor(m_command8[2]->BackColor());
+    m_mDegit1->setBackColor(m_command8[DigitBack]->BackColor());
+    m_mDegit1->setBaseForeColor(m_command8[DigitBase]->BackColor());
+    m_mDegit1->setDegitForeColor(m_command8[DigitLit]->BackColor());
 }
 
 int frmOption::SetPlgin(const QString &path)
@@ -553,10 +500,10 @@ void frmOption::Check3_Click(int Index)
 {
     // The controls that each information check box switches; index 4 switches nothing.
     const std::array<std::vector<QWidget *>, 5> dependants = {{
-        {m_combo4[0], m_check3[4]},
-        {m_combo4[1]},
-        {m_combo4[2]},
-        {m_combo4[3], m_combo4[4]},
+        {m_combo4[StopOrderCell], m_check3[StopOrderFromZero]},
+        {m_combo4[SeiriNumCell]},
+        {m_combo4[KeitoCell]},
+        {m_combo4[ColumnCell], m_combo4[ColumnNo]},
         {},
     }};
     for (QWidget *w : dependants.at(size_t(Index)))
@@ -565,7 +512,7 @@ void frmOption::Check3_Click(int Index)
 
 void frmOption::Option3_Click(int)
 {
-    const bool each = !m_option3[0]->isChecked();
+    const bool each = !m_option3[PanelAuto]->isChecked();
     for (QGroupBox *frame : m_frame6) {
         frame->setEnabled(each);
         frame->setVisible(each);
@@ -632,7 +579,7 @@ void frmOption::cmdSelectSound_Click(int Index)
 void frmOption::GetBtnColor(ColourButton *objBtn)
 {
     quint32 colour = objBtn->BackColor();
-    if (Kd3ChooseColor(this, colour, m_forms.record().CustColors) != 0)
+    if (Kd3ChooseColor(this, colour, m_settings.record().CustColors) != 0)
         objBtn->setBackColor(colour);
 }
 
@@ -654,13 +601,19 @@ void frmOption::Command9_Click(int Index)
 
 void frmOption::reject()
 {
-    // The window manager's close and Escape: the controls already hold the edits (they are
-    // the live settings), so the only way out that keeps the board in step is OK's.
+    // The window manager's close and Escape: there is no Cancel, so the only way out that
+    // keeps the board in step with the dialog is OK's.
     Command4_Click();
+}
+
+void frmOption::SetProp()
+{
+    m_display.SetProp();
 }
 
 void frmOption::Command4_Click()
 {
+    GetOptionInfo();
     try {
         SetProp();
     } catch (const AppError &error) {
@@ -681,8 +634,8 @@ void frmOption::showEvent(QShowEvent *event)
         m_boxesFitted = true;
         fitBoxes();
     }
-    if (m_lastPlace)
-        ScreenPlace::placeInside(this, *m_lastPlace);
+    if (m_lastPlace && m_ties.placeInside)
+        m_ties.placeInside(this, *m_lastPlace);
     QDialog::showEvent(event);
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "settings/SettingsStore.h"
+#include "settings/SettingsRecord.h"
 
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class ColourButton;
-class Forms;
+class LiveSettings;
 class M_Degit;
 class PlugInPage;
 class QAbstractButton;
@@ -24,45 +25,74 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class SettingsDisplay;
+class SettingsStore;
 
 // The options dialog "オプション": six pages of settings chosen by the page buttons on the
-// left, and OK. Its controls are the live settings of sections 1 to 6: every part of the
-// program reads a setting from the control that holds it, at the moment it needs it.
-// Writing a setting behaves as the user's change of that control would (its click handling
-// runs), and writing the value a control already holds runs nothing. The dialog is created
-// once, hidden, and lives as long as the program; closing it only hides it.
-class frmOption : public QDialog, public SettingsStore
+// left, and OK. It is the editor of the settings store (LiveSettings): its controls hold a
+// copy of sections 1 to 6, follow every change of the store, and hand the copy back to the
+// store at OK or when the window is closed any other way, which then does what OK does.
+// Showing the copy in a control behaves as the user's change of that control would (its
+// click handling runs), and showing the value a control already holds runs nothing. The
+// dialog is created once, hidden, and lives as long as the program; closing it only hides it.
+class frmOption : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit frmOption(Forms &forms, QWidget *parent = nullptr);
+    // What the dialog reaches beyond the settings, given by the windows that make it.
+    struct Ties
+    {
+        std::function<QWidget *()> ticketPreview; // the console's preview picture
+        std::function<QComboBox *()> companies;   // the console's company list
+        // The import window on the fare data and announcement folders of `folders`.
+        std::function<void(QWidget *owner, const SettingsStore &folders)> openImportWindow;
+        // Moves a window so that its inside's top-left is at `inside`, kept on the screen.
+        std::function<void(QWidget *window, const QPoint &inside)> placeInside;
+    };
+
+    // Indices of the control arrays, one enum per array.
+    enum PageIndex { PagePath, PagePanel, PageDegit, PageChimei, PageSound, PageSeiriken }; // Option1, Frame1
+    enum FolderIndex { FareFolder, TapeFolder };                         // Text2, Command3, Command10
+    enum BacklightIndex { BacklightOff, BacklightOn1, BacklightOn2 };     // Command5, txtSelectPanel, Command6, Frame6
+    enum Option3Index {
+        PanelAuto = 0, PanelEach = 1, PanelOn1User = 2, PanelOn1Builtin = 3,
+        PanelOn2Builtin = 4, PanelOn2User = 5, PanelOffUser = 6, PanelOffBuiltin = 7,
+    };
+    enum DigitColourIndex { DigitBack, DigitBase, DigitLit };            // Command8
+    enum Check3Index { StopOrderOn, SeiriNumOn, KeitoOn, ColumnOn, StopOrderFromZero };
+    enum Combo4Index { StopOrderCell, SeiriNumCell, KeitoCell, ColumnCell, ColumnNo };
+    enum StripColourIndex { StripBack, StripFore };                      // Command9
+    enum SoundIndex {                                                    // txtSelectSound, cmdSelectSound
+        KeitoSound = 0, ResetSound = 1, PreSound = 3, PreSound1 = 4, PreSound2 = 5, PreSound3 = 6,
+        StepSound = 7, StepSound1 = 8, StepSound2 = 9, StepSound3 = 10,
+    };
+    enum Option2Index { StepAlways, StepByColumn, PreAlways, PreByFlag };
+    enum PlayIndex { PlaySync, PlayAsync };                              // Option6, Option7
+    enum SoundFrameIndex { PreSoundFrame, StepSoundFrame };              // Option5, Frame2
+    enum DateIndex { DatePrint, DateKeito, DateFixed };                  // Option4
+
+    frmOption(LiveSettings &settings, SettingsDisplay &display, Ties ties, QWidget *parent = nullptr);
     ~frmOption() override;
 
-    // The settings store. A value a control cannot take (a list index beyond the list, a
-    // check state other than 0 and 1) raises AppError::InvalidPropertyValue.
-    QString text(Setting id) const override;
-    qint32 number(Setting id) const override;
-    void setText(Setting id, const QString &value) override;
-    void setNumber(Setting id, qint32 value) override;
-
-    // Sections 1 to 6 of the settings record from the controls, and back.
-    void GetOptionInfo();
+    // The copy of sections 1 to 6: every control shows the store's value, in transfer
+    // order, the preview digit its colours, and the ticket page the plug-in chosen
+    // (SetPlgin). Run when the settings file has been read.
     void SetOptionInfo();
+    // The copy handed back: the store takes every control's value, in transfer order.
+    void GetOptionInfo();
     // Fills the ticket-numbering list and selects its first entry.
     void AddComboItem();
-    // The board's model changed: the lists that name cells follow its cell count, and the
-    // display settings are applied to its new cells and picture.
+    // The board's model changed: the lists that name cells follow its cell count (a cell it
+    // no longer has becomes no choice, in the store too), and the display settings are
+    // applied to its new cells and picture.
     void boardModelChanged();
     // What an LCD board does not use is greyed, its tool tip saying why: the panel and
     // ticket-number page, the digit colours and the strip's page. On an LED board they are
     // enabled again, each control as its own rule left it.
     void showBoardKind(bool lcd);
-    // Applies the display settings to the board.
+    // Applies the settings in force to the display (SettingsDisplay::SetProp).
     void SetProp();
-    // The part of them that the cells take: ticket numbers (shown, their texts and colour)
-    // and the digits' colours.
-    void applyToCells();
     // The folder the user chose, or empty when cancelled. The argument is not used.
     QString GetPathString(const QString &strDefPath);
     // Lets the user choose a new face colour for a colour button.
@@ -82,6 +112,7 @@ public:
     void Command5_Click(int Index);
     void Command8_Click(int Index);
     void Command9_Click(int Index);
+    // OK: the copy handed back, the display settings applied, the dialog hidden.
     void Command4_Click();
     void cmdSelectSound_Click(int Index);
     // Closing the window any other way than OK does what OK does.
@@ -191,15 +222,19 @@ private:
     // Lists and boxes sized to what the screen and their lines allow; at the first show.
     void fitBoxes();
 
-    // The control that holds a setting of sections 1 to 6.
+    // The control that holds the copy of a setting of sections 1 to 6.
     QWidget *home(Setting id) const;
-    void writeField(Setting id);
-    void writeFields(Setting first, Setting last);
-    // The console's backlight state: 0 OFF, 1 ON1, otherwise 2.
-    int consoleBacklight() const;
+    // The store's value of `id` shown in its control, and the control's value.
+    void showSetting(Setting id);
+    qint32 shownNumber(Setting id) const;
+    QString shownText(Setting id) const;
+    // The fare and announcement folders as the page shows them.
+    SettingsRecord shownFolders() const;
     void showPreviewColours();
 
-    Forms &m_forms;
+    LiveSettings &m_settings;
+    SettingsDisplay &m_display;
+    Ties m_ties;
     std::vector<QWidget *> m_homes;
 
     std::array<QPushButton *, 6> m_option1{};

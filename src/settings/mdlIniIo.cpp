@@ -1,15 +1,15 @@
 #include "settings/mdlIniIo.h"
 
-#include "board/BoardDisplay.h"
-#include "board/Forms.h"
-#include "console/frmCtl.h"
 #include "platform/AppError.h"
 #include "platform/BoundedFile.h"
 #include "platform/Cp932.h"
+#include "platform/FileSet.h"
 #include "platform/FolderText.h"
 #include "platform/Host.h"
 #include "platform/SettingsFolder.h"
 #include "settings/DemoSettings.h"
+#include "settings/LiveSettings.h"
+#include "settings/SettingsHomes.h"
 #include "settings/frmOption.h"
 
 #include <QBuffer>
@@ -17,9 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QtEndian>
 
 #include <type_traits>
@@ -209,32 +209,25 @@ void writeInPlace(const QString &path, const QByteArray &bytes, const QString &w
                            .arg(path, file.errorString()));
 }
 
+// Why the folder of `path` takes no new file beside it (as a file set writes first), or
+// empty when it does.
+QString newFileRefusal(const QString &path)
+{
+    QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/.XXXXXX.fb207-probe"));
+    return probe.open() ? QString() : probe.errorString();
+}
+
 } // namespace
 
 void save(const QString &path, const SettingsRecord &record)
 {
     const QByteArray bytes = write(record);
+    // A folder that takes no new file (read-only) and a file that may be written.
+    if (QFileInfo(path).isFile())
+        if (const QString refusal = newFileRefusal(path); !refusal.isEmpty())
+            return writeInPlace(path, bytes, refusal);
     // The new file is written beside the old one and replaces it only when complete.
-    // Unbuffered, so that a short write (a full disk, a size limit) shows up here as a
-    // short count: a buffered flush would let the cut-off file through to the commit.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        // A folder that takes no new file (read-only) and a file that may be written.
-        if (QFileInfo(path).isFile())
-            return writeInPlace(path, bytes, file.errorString());
-        throw AppError(AppError::PathFileAccess,
-                       QStringLiteral("設定ファイル「%1」を作れません (%2)").arg(path, file.errorString()));
-    }
-    const qint64 written = file.write(bytes);
-    if (written != bytes.size())
-        throw AppError(AppError::PathFileAccess,
-                       QStringLiteral("設定ファイル「%1」を最後まで書けません (%2 バイトのうち %3 バイト)")
-                           .arg(path)
-                           .arg(bytes.size())
-                           .arg(qMax<qint64>(written, 0)));
-    if (!file.commit())
-        throw AppError(AppError::PathFileAccess,
-                       QStringLiteral("設定ファイル「%1」を置き換えられません (%2)").arg(path, file.errorString()));
+    writeFileSet({{path, bytes}});
 }
 
 QString keepRefused(const QString &path)
@@ -279,27 +272,24 @@ QString resolve(const QString &named)
 
 namespace {
 
-// Hands the record just read to the board, the dialog and the console, then applies it.
-void distribute(Forms &forms)
+// Hands the record just read to the settings' homes, then shows it on the display. The
+// options go into the store, which the options dialog follows; the console's backlight is
+// shown again as soon as the panel settings are in.
+void distribute(SettingsHomes &homes, const SettingsRecord &file)
 {
-    const SettingsRecord &record = forms.record();
-    BoardDisplay &board = forms.board();
-    // A board of more cells than the file keeps gives the rest cell 1's format.
-    for (int i = 1; i <= board.cellCount(); ++i) {
-        const DegitFormatEntry &format = record.DegitFormat[size_t(i <= kFileDegitFormats ? i - 1 : 0)];
-        board.setCellFormat(i, {format.ZeroMode, format.Shift, format.FillZero});
-    }
-    const OptionDegitSection &colours = record.OptionDegit;
-    board.setDigitColours({quint32(colours.DegitBackColor), quint32(colours.DegitBaseColor),
-                           quint32(colours.DegitLitColor)});
-    board.blankCells();
-    board.setStripColours(quint32(record.OptionChimei.ChimeiBackColor),
-                          quint32(record.OptionChimei.ChimeiForeColor));
+    LiveSettings &settings = homes.settings();
+    SettingsRecord &record = settings.record();
+    record.CtlInfo = file.CtlInfo;
+    record.BoardPos = file.BoardPos;
+    record.CustColors = file.CustColors;
+    record.DegitCount = file.DegitCount;
+    record.DegitFormat = file.DegitFormat;
 
-    forms.option().SetOptionInfo();
-    forms.ctl().SetCtrlDataInfo();
-    board.SetFormInfo(record);
-    forms.option().SetProp();
+    homes.showLoadedCells(file);
+    settings.takeOptions(file, [&homes] { homes.showBacklight(); });
+    homes.option().SetOptionInfo();
+    homes.placeWindowSettings(record);
+    homes.SetProp();
 }
 
 } // namespace
@@ -310,16 +300,15 @@ void writeFirstStart()
     writeFirstStartDemoSettings(SettingsFile::path(), screen ? screen->geometry() : QRect());
 }
 
-void LoadIni(Forms &forms)
+void LoadIni(SettingsHomes &homes)
 {
     writeFirstStart();
-    LoadIni(forms, SettingsFile::path());
+    LoadIni(homes, SettingsFile::path());
 }
 
-void LoadIni(Forms &forms, const QString &path)
+void LoadIni(SettingsHomes &homes, const QString &path)
 {
-    SettingsRecord &record = forms.record();
-    record.DegitFormat = {};
+    homes.settings().record().DegitFormat = {};
     // No file yet (the first run): every setting keeps its start-up value.
     if (path.isEmpty() || (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()))
         return;
@@ -344,15 +333,14 @@ void LoadIni(Forms &forms, const QString &path)
             throw AppError(AppError::PathFileAccess,
                            QStringLiteral("設定ファイルを読めません (%1)").arg(file.errorString));
         }
-        record = SettingsFile::read(file.bytes);
-        distribute(forms);
+        distribute(homes, SettingsFile::read(file.bytes));
     } catch (const AppError &error) {
         // What follows the refused value keeps its start-up value, and the end of the run
         // would write those over the file: the file is kept under a name of its own first,
         // or else not written over at all.
         const bool plainFile = QFileInfo(path).isFile();
         const QString kept = plainFile ? SettingsFile::keepRefused(path) : QString();
-        forms.settingsFileUnread = kept.isEmpty();
+        homes.settings().fileUnread = kept.isEmpty();
         const QString keptLine = !kept.isEmpty()
             ? QStringLiteral("この設定ファイルは「%1」として残しました。").arg(kept)
             : plainFile ? QStringLiteral("この設定ファイルは別の名前で残せないので、終了するときにも書き換えません。")
@@ -363,23 +351,17 @@ void LoadIni(Forms &forms, const QString &path)
     }
 }
 
-void SaveIni(Forms &forms)
+void SaveIni(SettingsHomes &homes)
 {
-    SaveIni(forms, SettingsFile::path());
+    SaveIni(homes, SettingsFile::path());
 }
 
-void SaveIni(Forms &forms, const QString &path)
+void SaveIni(SettingsHomes &homes, const QString &path)
 {
-    SettingsRecord &record = forms.record();
-    const BoardDisplay &board = forms.board();
-    // A board of fewer cells than the file keeps gives the rest cell 1's format.
-    for (int i = 1; i <= kFileDegitFormats; ++i) {
-        const BoardDisplay::CellFormat format = board.cellFormat(i <= board.cellCount() ? i : 1);
-        record.DegitFormat[size_t(i - 1)] = {format.shift, format.zeroMode, format.fillZero};
-    }
-    forms.option().GetOptionInfo();
-    forms.ctl().GetCtrlDataInfo();
-    board.GetFormInfo(record);
+    LiveSettings &settings = homes.settings();
+    SettingsRecord &record = settings.record();
+    homes.option().GetOptionInfo();
+    homes.collectWindowSettings(record);
 
     // A text the file cannot hold is written empty; say which.
     QStringList unsavable;
@@ -391,7 +373,7 @@ void SaveIni(Forms &forms, const QString &path)
     if (!unsavable.isEmpty())
         host().messageBox(nullptr, unsavable.join(QStringLiteral("\r\n")));
 
-    if (forms.settingsFileUnread) {
+    if (settings.fileUnread) {
         host().messageBox(nullptr, QStringLiteral("エラー Code:%1\r\n内容:%2")
                                        .arg(AppError::PathFileAccess)
                                        .arg(QStringLiteral("設定ファイル「%1」は始めに読めなかったので、"

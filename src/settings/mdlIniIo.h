@@ -5,8 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
-class Forms;
 class QIODevice;
+class SettingsHomes;
 
 // The settings file: the settings record packed field by field, little-endian, in file
 // order, with no header. A text is its byte length (16 bits) and its CP932 bytes. The
@@ -30,11 +30,13 @@ QByteArray write(const SettingsRecord &record);
 SettingsRecord read(QIODevice &device);
 SettingsRecord read(const QByteArray &bytes);
 
-// Writes `record` to `path`. The new file replaces the old one only once it is complete;
-// in a folder that takes no new file (read-only, the file itself writable) it is written
-// over the old bytes in place, never truncated first, and cut to its length only once
-// complete. Throws AppError naming the file and the cause when the file cannot be made,
-// written or put in place (a short write in place puts the old bytes back).
+// Writes `record` to `path` as a file set (platform/FileSet.h): the new file replaces the
+// old one only once it is complete, and a failure at any point, the last rename included,
+// leaves the old file whole. In a folder that takes no new file (read-only, the file itself
+// writable) it is written over the old bytes in place, never truncated first, and cut to
+// its length only once complete. Throws AppError naming the file and the cause when the
+// file cannot be made, written or put in place (a short write in place puts the old bytes
+// back).
 void save(const QString &path, const SettingsRecord &record);
 
 // Keeps the file at `path`, refused while loading, as `path` + ".refused" (".refused.2",
@@ -60,27 +62,26 @@ QString resolve(const QString &named);
 } // namespace SettingsFile
 
 // Reads the settings file and hands its values to their homes: the board's digit cells and
-// strip, the options dialog, the console and the board's position; then applies them to the
-// display. A missing file changes nothing and says nothing; any other failure (a FIFO or
-// folder in its place, a file larger than any settings file, a value a control refuses)
-// is reported and ends the loading where it happened. A refused file is kept
-// (SettingsFile::keepRefused) before anything can write over it, and the message says
-// under which name; one that cannot be kept is not written at the end of the run.
-// The first start of an installed program writes the demo settings before reading
-// (writeFirstStart).
-void LoadIni(Forms &forms);
-void LoadIni(Forms &forms, const QString &path);
+// strip, the settings store (which the options dialog follows), the console and the board's
+// position; then applies them to the display. A missing file changes nothing and says
+// nothing; any other failure (a FIFO or folder in its place, a file larger than any
+// settings file, a value a setting refuses) is reported and ends the loading where it
+// happened. A refused file is kept (SettingsFile::keepRefused) before anything can write
+// over it, and the message says under which name; one that cannot be kept is not written
+// at the end of the run. The first start of an installed program writes the demo settings
+// before reading (writeFirstStart).
+void LoadIni(SettingsHomes &homes);
+void LoadIni(SettingsHomes &homes, const QString &path);
 
 // On the first start of a program beside its demo data (no settings file yet), writes the
 // demo settings and their side file (DemoSettings.h); does nothing on any later start. The
 // board's loading calls it before it reads any of them.
 void writeFirstStart();
 
-// Collects the settings from their homes and writes the settings file. The new file
-// replaces the old one only once it is complete, so a failed save leaves the previous
-// file as it was; the failure is reported. In a folder that takes no new file the file
-// is written in place (SettingsFile::save). A text that the file cannot hold is written
-// empty, with a message naming it. A file refused while loading and not kept is left
-// as it is, with a message.
-void SaveIni(Forms &forms);
-void SaveIni(Forms &forms, const QString &path);
+// Takes the options dialog's copy back into the store, collects the settings from their
+// homes and writes the settings file (SettingsFile::save), so that a failed save leaves the
+// previous file as it was; the failure is reported. A text that the file cannot hold is
+// written empty, with a message naming it. A file refused while loading and not kept is
+// left as it is, with a message.
+void SaveIni(SettingsHomes &homes);
+void SaveIni(SettingsHomes &homes, const QString &path);

@@ -255,7 +255,7 @@ void TestBoardModels::switchingKeepsTheRide()
     Form1 &board = ride.board;
     Form1Probe::Degit(board, 1)->setShift(1);
     ride.forms.settings().setNumber(Setting::InfoSeiriNumOn, 1);
-    ride.forms.option().Combo4(1)->setCurrentIndex(59);
+    ride.forms.settings().setNumber(Setting::InfoSeiriNumCell, 59);
     QCOMPARE(Form1Probe::ChimeiCtl(board)->chimei(), QStringLiteral("停留所3"));
     ride.ctl.Option4(1)->setChecked(true); // backlight ON1
     const QImage strip = Form1Probe::ChimeiCtl(board)->grab().toImage();
@@ -279,7 +279,7 @@ void TestBoardModels::switchingKeepsTheRide()
     QVERIFY(ride.forms.option().Combo2()->itemText(0).contains(QStringLiteral("90")));
 
     // Back to the standard board: a cell it does not have is no choice.
-    ride.forms.option().Combo4(1)->setCurrentIndex(79);
+    ride.forms.settings().setNumber(Setting::InfoSeiriNumCell, 79);
     board.menu()->chooseModel(BoardModels::standard());
     QCOMPARE(board.cellCount(), 60);
     QCOMPARE(ride.forms.option().Combo4(1)->count(), 60);

@@ -72,8 +72,8 @@ void TestOptionBoardKind::greyedOnLcd()
     frmOption &d = forms.option();
     // Some rules in a state other than the first start's: the pictures one by one, the
     // ticket numbers off.
-    d.setNumber(Setting::PanelEach, -1);
-    d.setNumber(Setting::UseAutoSeiriNum, 0);
+    forms.settings().setNumber(Setting::PanelEach, -1);
+    forms.settings().setNumber(Setting::UseAutoSeiriNum, 0);
     QVERIFY(!d.Frame3()->isEnabled() && d.Frame6(0)->isEnabled());
 
     struct Unused
@@ -118,7 +118,7 @@ void TestOptionBoardKind::greyedOnLcd()
 
     // The rules go on while greyed: the ticket numbers switched on enable their frame once
     // an LED board is back.
-    d.setNumber(Setting::UseAutoSeiriNum, 1);
+    forms.settings().setNumber(Setting::UseAutoSeiriNum, 1);
     forms.form1().setModel(BoardModels::standard());
     for (const Unused &u : unused) {
         QVERIFY(u.control->isEnabled());

@@ -192,7 +192,7 @@ void TestOptionDialog::enablingRules()
     QFETCH(Writes, writes);
     QFETCH(QStringList, expected);
     for (qsizetype i = 0; i + 1 < writes.size(); i += 2)
-        m_dialog->setNumber(Setting(writes[i]), writes[i + 1]);
+        m_forms->settings().setNumber(Setting(writes[i]), writes[i + 1]);
     for (const QString &item : expected) {
         const QString name = item.chopped(1);
         QWidget *w = control(name);
@@ -225,15 +225,16 @@ void TestOptionDialog::refusedValues()
     QFETCH(int, value);
     QFETCH(bool, refused);
     const Setting id = Setting(setting);
-    const qint32 before = m_dialog->number(id);
+    SettingsStore &settings = m_forms->settings();
+    const qint32 before = settings.number(id);
     try {
-        m_dialog->setNumber(id, value);
+        settings.setNumber(id, value);
         QVERIFY(!refused);
-        QCOMPARE(m_dialog->number(id), value);
+        QCOMPARE(settings.number(id), value);
     } catch (const AppError &error) {
         QVERIFY(refused);
         QCOMPARE(error.number(), 380);
-        QCOMPARE(m_dialog->number(id), before);
+        QCOMPARE(settings.number(id), before);
     }
 }
 
@@ -340,7 +341,7 @@ void TestOptionDialog::fileChoosers()
     QFETCH(QString, filter);
     const bool panel = button.startsWith(u'C');
     // The picture buttons can be used once the pictures are chosen one by one.
-    m_dialog->setNumber(Setting::PanelEach, -1);
+    m_forms->settings().setNumber(Setting::PanelEach, -1);
     QAbstractButton *dots = panel ? m_dialog->Command6(1) : m_dialog->cmdSelectSound(9);
     QLineEdit *edit = panel ? m_dialog->txtSelectPanel(1) : m_dialog->txtSelectSound(9);
     edit->setText(QStringLiteral("/前の/ファイル"));
@@ -403,14 +404,14 @@ void TestOptionDialog::colourButtons()
     QCOMPARE(Form1Probe::Degit(board, 1)->DegitForeColor(), boardLit);
 
     // A cancelled chooser keeps the button's colour, and the preview still shows the buttons.
-    m_dialog->setNumber(Setting::DegitBackColor, 0x123456);
+    m_forms->settings().setNumber(Setting::DegitBackColor, 0x123456);
     m_dialog->Command8(0)->click();
     QCOMPARE(m_dialog->Command8(0)->BackColor(), 0x123456u);
     QCOMPARE(m_dialog->M_Degit1()->BackColor(), 0x123456u);
 
     m_host->colours.enqueue(0x00FF00);
     m_dialog->Command9(1)->click();
-    QCOMPARE(m_dialog->number(Setting::ChimeiForeColor), 0x00FF00);
+    QCOMPARE(m_dialog->Command9(1)->BackColor(), 0x00FF00u);
     // The face of a colour button shows its colour.
     const QImage face = m_dialog->Command9(1)->grab().toImage();
     QCOMPARE(face.pixelColor(face.rect().center()), QColor(0, 255, 0));

@@ -90,10 +90,10 @@ void TestSetProp::ticketNumbers()
     QFETCH(QString, first);
     QFETCH(QString, second);
     QFETCH(QString, last);
-    m_dialog->setNumber(Setting::UseAutoSeiriNum, shown);
-    m_dialog->setNumber(Setting::SeiriNumStyle, mode);
-    m_dialog->setNumber(Setting::SeiriNumZeroPad, zeroPad);
-    m_dialog->setNumber(Setting::SeiriNumColorOff, 0x332211);
+    m_forms->settings().setNumber(Setting::UseAutoSeiriNum, shown);
+    m_forms->settings().setNumber(Setting::SeiriNumStyle, mode);
+    m_forms->settings().setNumber(Setting::SeiriNumZeroPad, zeroPad);
+    m_forms->settings().setNumber(Setting::SeiriNumColorOff, 0x332211);
     m_dialog->SetProp();
     const Form1 &board = m_forms->form1();
     for (int i = 1; i <= 60; ++i) {
@@ -103,8 +103,8 @@ void TestSetProp::ticketNumbers()
     QCOMPARE(Form1Probe::lblSeiriNum(board, 1)->text(), first);
     QCOMPARE(Form1Probe::lblSeiriNum(board, 2)->text(), second);
     QCOMPARE(Form1Probe::lblSeiriNum(board, 60)->text(), last);
-    // The dialog keeps its own choice.
-    QCOMPARE(m_dialog->number(Setting::SeiriNumStyle), mode);
+    // The settings keep their own choice.
+    QCOMPARE(m_forms->settings().number(Setting::SeiriNumStyle), mode);
 }
 
 void TestSetProp::numberColourFollowsBacklight_data()
@@ -130,9 +130,9 @@ void TestSetProp::digitColours()
 {
     Form1 &board = m_forms->form1();
     Form1Probe::Degit(board, 0)->setBackColor(0x010101);
-    m_dialog->setNumber(Setting::DegitBackColor, 0x202020);
-    m_dialog->setNumber(Setting::DegitBaseColor, 0x404040);
-    m_dialog->setNumber(Setting::DegitLitColor, 0x0000FF);
+    m_forms->settings().setNumber(Setting::DegitBackColor, 0x202020);
+    m_forms->settings().setNumber(Setting::DegitBaseColor, 0x404040);
+    m_forms->settings().setNumber(Setting::DegitLitColor, 0x0000FF);
     m_dialog->SetProp();
     QList<M_Degit *> digits{Form1Probe::TimeDegit(board, 0), Form1Probe::TimeDegit(board, 1)};
     for (int i = 1; i <= 60; ++i)
@@ -157,10 +157,10 @@ void TestSetProp::strip()
 {
     QFETCH(int, fontMode);
     QFETCH(int, bold);
-    m_dialog->setNumber(Setting::ChimeiBackColor, 0x112233);
-    m_dialog->setNumber(Setting::ChimeiForeColor, 0x00FF00);
-    m_dialog->setNumber(Setting::ChimeiFontMode, fontMode);
-    m_dialog->setNumber(Setting::ChimeiBold, bold);
+    m_forms->settings().setNumber(Setting::ChimeiBackColor, 0x112233);
+    m_forms->settings().setNumber(Setting::ChimeiForeColor, 0x00FF00);
+    m_forms->settings().setNumber(Setting::ChimeiFontMode, fontMode);
+    m_forms->settings().setNumber(Setting::ChimeiBold, bold);
     m_dialog->SetProp();
     const ChimeiCtl_B *strip = Form1Probe::ChimeiCtl(m_forms->form1());
     QCOMPARE(strip->BackColor(), 0x112233u);
