@@ -4,6 +4,7 @@
 #include "announce/mdlM_Tape.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "console/ConsoleLayout.h"
 #include "console/frmCtl.h"
 #include "ticket/TicketPreview.h"
 #include "controls/ChimeiCtl_B.h"
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void buildBesideItsDemoGetsTheDemo();
     void firstLoadShowsTheDemoChoices();
     void demoPreviewShowsTheTicket();
+    void demoConsoleInTheCorner();
 
 private:
     QString installedDemo() const;
@@ -291,6 +293,17 @@ void TestFirstStart::demoPreviewShowsTheTicket()
     blank.fill(shown.pixelColor(0, 0));
     QVERIFY(!shown.isNull());
     QVERIFY(shown != blank);
+}
+
+// The demo's console opens folded in the bottom-right corner of the screen, the board in
+// the top-left: the settings, below the console, hold its folded size as its layout does.
+void TestFirstStart::demoConsoleInTheCorner()
+{
+    const SettingsRecord demo = demoSettings(QString(), QDate(2026, 12, 18), QRect(0, 0, 1920, 1080));
+    QCOMPARE(demo.CtlInfo.CtlLeft, 1920 * 15 - ConsoleLayout::kClosedWidth);
+    QCOMPARE(demo.CtlInfo.CtlTop, 1080 * 15 - ConsoleLayout::kHeight);
+    QCOMPARE(demo.BoardPos.BoardLeft, 0);
+    QCOMPARE(demo.BoardPos.BoardTop, 0);
 }
 
 QTEST_MAIN(TestFirstStart)

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void fileManagerButton();
     void colourButtons();
     void customColoursCarryOver();
+    void editsApplyAtOk();
     void closingOnlyHides();
     void closingAppliesLikeOk_data();
     void longListsOpenFifteenRows_data();
@@ -434,6 +435,34 @@ void TestOptionDialog::customColoursCarryOver()
     QCOMPARE(m_host->customTables[0][16], 0);
     QCOMPARE(m_host->customTables[1][16], 0xABCDEF);
     QCOMPARE(m_forms->record().CustColors[16], 0xABCDEF);
+}
+
+// The dialog edits a copy: what is changed in it reaches the settings, and the board, at OK.
+void TestOptionDialog::editsApplyAtOk()
+{
+    InitPanel(*m_forms);
+    const SettingsStore &settings = m_forms->settings();
+    Form1 &board = m_forms->form1();
+    m_dialog->Text2(frmOption::FareFolder)->setText(QStringLiteral("/編集中"));
+    m_dialog->Check3(frmOption::StopOrderOn)->setChecked(true);
+    m_dialog->Combo4(frmOption::StopOrderCell)->setCurrentIndex(4);
+    m_dialog->Option3(frmOption::PanelEach)->setChecked(true);
+    m_dialog->Check1()->setChecked(false);
+    QCOMPARE(settings.text(Setting::FareDataDir), QString());
+    QVERIFY(!settings.isChecked(Setting::InfoStopOrderOn));
+    QVERIFY(settings.isSelected(Setting::PanelAuto));
+    QVERIFY(!Form1Probe::lblSeiriNum(board, 1)->isHidden());
+
+    m_dialog->show();
+    m_dialog->Command4()->click();
+    QCOMPARE(settings.text(Setting::FareDataDir), QStringLiteral("/編集中"));
+    QVERIFY(settings.isChecked(Setting::InfoStopOrderOn));
+    QCOMPARE(settings.number(Setting::InfoStopOrderCell), 4);
+    QVERIFY(settings.isSelected(Setting::PanelEach) && !settings.isSelected(Setting::PanelAuto));
+    QVERIFY(!settings.isChecked(Setting::UseAutoSeiriNum));
+    QVERIFY(Form1Probe::lblSeiriNum(board, 1)->isHidden());
+    // The controls and their rules are as the user left them.
+    QVERIFY(m_dialog->Combo4(frmOption::StopOrderCell)->isEnabled() && !m_dialog->Frame3()->isEnabled());
 }
 
 void TestOptionDialog::closingOnlyHides()

@@ -7,6 +7,7 @@
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
 #include "platform/Cp932.h"
+#include "platform/FileSet.h"
 #include "settings/OptionWidgets.h"
 #include "settings/frmOption.h"
 #include "settings/mdlIniIo.h"
@@ -182,6 +183,7 @@ private Q_SLOTS:
     void inPlaceSaveCutShortKeepsOldFile_data();
     void inPlaceSaveCutShortKeepsOldFile();
     void savedFileAsBefore();
+    void failedCommitKeepsOldFile();
 
 private:
     std::unique_ptr<ScriptedHost> m_host;
@@ -773,6 +775,39 @@ void TestSettingsFile::savedFileAsBefore()
     if (qEnvironmentVariableIsSet("FB207_WRITE_REFERENCE"))
         writeAll(reference, readAll(m_path));
     QCOMPARE(readAll(m_path), readAll(reference));
+}
+
+// The new file is complete beside the old one, but putting it in place fails: the old file
+// is left whole and the user is told, as for any failed save.
+void TestSettingsFile::failedCommitKeepsOldFile()
+{
+    const QByteArray old(700, 'o');
+    writeAll(m_path, old);
+    Forms forms;
+    forms.settings().setText(Setting::FareDataDir, QStringLiteral("/新しい設定"));
+    const QDir folder(m_host->programFolder());
+    int commits = 0;
+    setFileSetBeforeCommit([&](const QString &path) {
+        ++commits;
+        QCOMPARE(path, m_path);
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+            if (!isFileSetTemporary(name))
+                continue;
+            QCOMPARE(SettingsFile::read(readAll(folder.filePath(name))).text(Setting::FareDataDir),
+                     QStringLiteral("/新しい設定"));
+            QVERIFY(QFile::remove(folder.filePath(name)));
+        }
+    });
+    SaveIni(forms, m_path);
+    setFileSetBeforeCommit({});
+
+    QCOMPARE(commits, 1);
+    QCOMPARE(readAll(m_path), old);
+    QCOMPARE(m_host->messages.size(), 1);
+    QCOMPARE(m_host->messages.first().text,
+             QStringLiteral("エラー Code:75\r\n内容:%1: 書けません（No such file or directory）。").arg(m_path));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("FB-207.in4")),
+             QStringList{QStringLiteral("FB-207.in4")});
 }
 
 QTEST_MAIN(TestSettingsFile)
