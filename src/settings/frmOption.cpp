@@ -3,7 +3,6 @@
 #include "controls/M_Degit.h"
 #include "fare/DataIo.h"
 #include "platform/AppError.h"
-#include "platform/DateText.h"
 #include "platform/Faces.h"
 #include "platform/Host.h"
 #include "platform/ResourceLibrary.h"
