@@ -11,19 +11,6 @@
 
 namespace {
 
-// Every module's entry takes nothing and returns a pointer to its own type of table; only
-// its users know that type, so the entry is called here as returning a plain pointer, the
-// same call on every platform the program builds for. The fuzz build's check that a call
-// goes through the callee's own type is lifted for this one call.
-#if defined(__clang__)
-__attribute__((no_sanitize("function")))
-#endif
-const void *callEntry(void *symbol)
-{
-    using Entry = const void *(*)();
-    return reinterpret_cast<Entry>(symbol)();
-}
-
 ModuleLoader::Loaded loadFirst(const ModuleLoader::Module &module)
 {
     ModuleLoader::Loaded loaded;
@@ -38,7 +25,7 @@ ModuleLoader::Loaded loadFirst(const ModuleLoader::Module &module)
             continue;
         }
         void *entry = dlsym(handle, module.entry);
-        const void *table = entry ? callEntry(entry) : nullptr;
+        const void *table = entry ? module.call(entry) : nullptr;
         if (table && *static_cast<const int *>(table) == module.version) {
             loaded.table = table;
             return loaded;

@@ -14,7 +14,7 @@ namespace {
 // plays nothing, as without a soundfont).
 const MidiSynthTable *synths()
 {
-    return static_cast<const MidiSynthTable *>(SoundModule::table(MidiSynthTable::kModule));
+    return SoundModule::midiSynths();
 }
 
 } // namespace

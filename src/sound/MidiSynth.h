@@ -28,5 +28,6 @@ struct MidiSynthTable
     void (*silence)(void *synth);
 };
 
-// The module's one exported symbol: its table.
+// The module's one exported symbol: its table. The module defines it and the loader calls
+// it through this declaration's type.
 extern "C" const MidiSynthTable *fb207MidiSynth();

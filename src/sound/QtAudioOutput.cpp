@@ -9,7 +9,7 @@ OpenedOutput QtAudioOutput::open()
 {
     if (!QCoreApplication::instance())
         return {};
-    const auto *sinks = static_cast<const QtSinkTable *>(SoundModule::table(QtSinkTable::kModule));
+    const QtSinkTable *sinks = SoundModule::qtSinks();
     const int rate = sinks ? sinks->deviceRate() : 0;
     if (rate <= 0)
         return {};

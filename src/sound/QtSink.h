@@ -41,5 +41,6 @@ struct QtSinkTable
     void (*stop)(void *sink);
 };
 
-// The module's one exported symbol: its table.
+// The module's one exported symbol: its table. The module defines it and the loader calls
+// it through this declaration's type.
 extern "C" const QtSinkTable *fb207QtSink();

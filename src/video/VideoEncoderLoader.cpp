@@ -17,7 +17,8 @@ struct Loaded
 Loaded load()
 {
     const ModuleLoader::Loaded loaded =
-        ModuleLoader::load({QStringLiteral(FB207_VIDEO_MODULE_NAME), VideoModule::kEntry, VideoModule::kVersion,
+        ModuleLoader::load({QStringLiteral(FB207_VIDEO_MODULE_NAME), VideoModule::kEntry,
+                            &ModuleLoader::entryCall<decltype(fb207VideoModule)>, VideoModule::kVersion,
                             QStringLiteral("not this program's encoder module")});
     Loaded video;
     video.module = static_cast<const VideoModule *>(loaded.table);

@@ -29,5 +29,6 @@ struct VideoModule
     bool (*formatFor)(const QString &path, VideoEncoder::Format &format);
 };
 
-// The module's one exported symbol: its table.
+// The module's one exported symbol: its table. The module defines it and the loader calls
+// it through this declaration's type.
 extern "C" const VideoModule *fb207VideoModule();

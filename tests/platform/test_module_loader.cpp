@@ -26,7 +26,8 @@ QString beside(const QString &file)
 
 ModuleLoader::Module videoModule(const QString &file, int version)
 {
-    return {file, VideoModule::kEntry, version, QStringLiteral("not this program's encoder module")};
+    return {file, VideoModule::kEntry, &ModuleLoader::entryCall<decltype(fb207VideoModule)>, version,
+            QStringLiteral("not this program's encoder module")};
 }
 
 } // namespace
