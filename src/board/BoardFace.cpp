@@ -23,13 +23,13 @@ void BoardFace::setLedDrawing(LedDrawing drawing)
     update();
 }
 
-const QImage &BoardFace::largePicture(int scale)
+const QImage &BoardFace::largePicture(qreal scale)
 {
     if (m_largeScale != scale) {
         m_largeScale = scale;
         m_largePicture = m_large ? m_large(scale)
-                                 : m_picture.scaled(m_picture.size() * scale, Qt::IgnoreAspectRatio,
-                                                    Qt::SmoothTransformation);
+                                 : m_picture.scaled(LedLook::scaledSize(m_picture.size(), scale),
+                                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return m_largePicture;
 }
@@ -38,7 +38,7 @@ void BoardFace::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.fillRect(event->rect(), Qt::black);
-    const int scale = LedLook::glowScale(p, m_ledDrawing);
+    const qreal scale = LedLook::lightsScale(p, m_ledDrawing);
     if (scale > 1 && !m_picture.isNull())
         LedLook::drawEnlarged(p, QPoint(), largePicture(scale), m_picture.rect(), scale);
     else

@@ -13,8 +13,8 @@
 class BoardFace : public QWidget
 {
 public:
-    // The panel picture drawn anew 2 or 3 times larger, for the glow look.
-    using LargePicture = std::function<QImage(int scale)>;
+    // The panel picture drawn anew `scale` (any, above 1) times larger, for the glow look.
+    using LargePicture = std::function<QImage(qreal scale)>;
 
     explicit BoardFace(QWidget *parent);
 
@@ -28,12 +28,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    const QImage &largePicture(int scale);
+    const QImage &largePicture(qreal scale);
 
     QImage m_picture;
     LargePicture m_large;
     LedDrawing m_ledDrawing = LedDrawing::Pixels;
     // The picture at the scale last asked for in the glow look.
     QImage m_largePicture;
-    int m_largeScale = 0;
+    qreal m_largeScale = 0;
 };

@@ -452,7 +452,7 @@ void Form1::setPicture(const QImage &picture)
     // enlarged smoothly.
     for (int s = 0; s < int(m_imgRes.size()); ++s) {
         if (!picture.isNull() && picture.cacheKey() == m_imgRes.at(size_t(s)).cacheKey()) {
-            m_face->setPicture(picture, [model = m_model, s](int scale) {
+            m_face->setPicture(picture, [model = m_model, s](qreal scale) {
                 return builtInPanelPicture(model, s, scale);
             });
             return;
@@ -735,7 +735,7 @@ QColor Form1::dotColour() const
 
 void Form1::drawPicture(QPainter &painter, const QRect &target, const QRegion &parts)
 {
-    // The controls draw themselves at the painter's scale (the glow look at 2 or 3).
+    // The controls draw themselves at the painter's scale (the glow look at any scale).
     const QSize size = pictureSize();
     const QRegion drawn = parts.isEmpty() ? QRegion(QRect(QPoint(0, 0), size)) : parts;
     painter.save();

@@ -1,6 +1,7 @@
 #include "board/PanelPicture.h"
 
 #include "boardmodel/BoardModel.h"
+#include "controls/LedDrawing.h"
 #include "controls/SegmentFace.h"
 #include "platform/Colour.h"
 #include "platform/Faces.h"
@@ -8,6 +9,7 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -124,9 +126,9 @@ void drawPageCaption(QPainter &p, const BoardModel &model)
 
 // Everything printed on the film (captions, rule, note) in white on transparent, `scale`
 // times larger.
-QImage printLayer(const BoardModel &model, int scale)
+QImage printLayer(const BoardModel &model, qreal scale)
 {
-    QImage print(model.picture * scale, QImage::Format_ARGB32_Premultiplied);
+    QImage print(LedLook::scaledSize(model.picture, scale), QImage::Format_ARGB32_Premultiplied);
     print.fill(Qt::transparent);
     QPainter p(&print);
     p.scale(scale, scale);
@@ -167,12 +169,12 @@ std::vector<int> spread(const QImage &print, int radius)
 // Lays the print over `picture` in `ink`; with `glow`, a soft halo of the same colour
 // first, as light through a film spreads around its print. The cells are not touched.
 void lay(QImage &picture, const BoardModel &model, const QImage &print, const QColor &ink, bool glow,
-         int scale)
+         qreal scale)
 {
     QRegion cells;
     for (int cell = 1; cell <= model.cellsPerPage(); ++cell) {
         const QRect r = model.labelRect(cell).united(model.degitRect(cell)).adjusted(-3, -2, 4, 3);
-        cells += QRect(r.topLeft() * scale, r.size() * scale);
+        cells += QRectF(QPointF(r.topLeft()) * scale, QSizeF(r.size()) * scale).toAlignedRect();
     }
     QImage tinted(print.size(), QImage::Format_ARGB32_Premultiplied);
     tinted.fill(Qt::transparent);
@@ -187,7 +189,7 @@ void lay(QImage &picture, const BoardModel &model, const QImage &print, const QC
     if (glow) {
         constexpr int kRadius = 2;
         constexpr double kStrength = 0.55;
-        const std::vector<int> halo = spread(print, kRadius * scale);
+        const std::vector<int> halo = spread(print, int(std::lround(kRadius * scale)));
         QImage light(print.size(), QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < light.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(light.scanLine(y));
@@ -203,11 +205,11 @@ void lay(QImage &picture, const BoardModel &model, const QImage &print, const QC
 
 } // namespace
 
-QImage builtInPanelPicture(const BoardModel &model, int backlight, int scale)
+QImage builtInPanelPicture(const BoardModel &model, int backlight, qreal scale)
 {
-    scale = qBound(1, scale, 3);
+    scale = qBound(1.0, scale, LedLook::kMostGlowScale);
     const bool glowLook = scale > 1;
-    QImage picture(model.picture * scale, QImage::Format_RGB32);
+    QImage picture(LedLook::scaledSize(model.picture, scale), QImage::Format_RGB32);
     picture.fill(kGround);
     {
         QPainter p(&picture);

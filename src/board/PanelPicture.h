@@ -18,6 +18,7 @@ inline constexpr std::array<quint32, 3> kBacklightTints{0xFFFFFF, 0xC0FFC0, 0x80
 // caption of its page range. With the backlight off the print is white on
 // black; lit, the print glows in the state's tint as a backlit film does, and the cells
 // stay as they are.
-// At `scale` 2 or 3, the same panel for the glow look of the enlarged board: drawn at that
-// size (the print sharp, the dim digits smoothed) and the strip's window black.
-QImage builtInPanelPicture(const BoardModel &model, int backlight = 0, int scale = 1);
+// At a `scale` above 1 (any, up to LedLook::kMostGlowScale), the same panel for the glow look
+// of the enlarged board: drawn at that size (the print sharp, the dim digits smoothed) and
+// the strip's window black.
+QImage builtInPanelPicture(const BoardModel &model, int backlight = 0, qreal scale = 1);

@@ -32,17 +32,6 @@ qreal lightsScale(const QPainter &p, LedDrawing drawing)
     return std::min(sx, kMostGlowScale);
 }
 
-int glowScale(const QPainter &p, LedDrawing drawing)
-{
-    if (drawing != LedDrawing::Glow)
-        return 1;
-    const QTransform t = p.deviceTransform();
-    if (t.type() > QTransform::TxScale || !qFuzzyCompare(t.m11(), t.m22()))
-        return 1;
-    const int scale = qRound(t.m11());
-    return (scale == 2 || scale == 3) && qFuzzyCompare(t.m11(), qreal(scale)) ? scale : 1;
-}
-
 QSize scaledSize(QSize size, qreal scale)
 {
     return {int(std::ceil(size.width() * scale - 1e-9)), int(std::ceil(size.height() * scale - 1e-9))};

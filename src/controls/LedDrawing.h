@@ -32,15 +32,11 @@ LedDrawing fromKey(const QString &key);
 constexpr qreal kLeastGlowScale = 1.5;
 constexpr qreal kMostGlowScale = 16;
 
-// The scale the lights (the digits and the strip) draw at with `p` in `drawing`: for Glow
-// the painter's scale onto its device when it enlarges by kLeastGlowScale or more, evenly
-// (its two scales within 0.5 %: a target rounded to whole pixels), without turning; at most
-// kMostGlowScale. Otherwise 1: draw as always.
+// The scale the board's lights (the digits, the strip) and its panel draw at with `p` in
+// `drawing`: for Glow the painter's scale onto its device when it enlarges by
+// kLeastGlowScale or more, evenly (its two scales within 0.5 %: a target rounded to whole
+// pixels), without turning; at most kMostGlowScale. Otherwise 1: draw as always.
 qreal lightsScale(const QPainter &p, LedDrawing drawing);
-
-// The whole scale the panel picture draws its glow look at with `p`: the painter's scale
-// when `drawing` is Glow and the painter enlarges exactly 2 or 3 times, otherwise 1.
-int glowScale(const QPainter &p, LedDrawing drawing);
 
 // The pixels of a picture of `size` board pixels drawn `scale` times larger (rounded up).
 QSize scaledSize(QSize size, qreal scale);

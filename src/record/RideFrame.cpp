@@ -14,31 +14,6 @@ constexpr int kTile = 32;
 // The glow look's halos reach this far (board pixels) beyond a lit dot or segment.
 constexpr int kHaloReach = 2;
 
-bool drawsGlowAt(int scale)
-{
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QPainter p(&probe);
-    p.scale(scale, scale);
-    return LedLook::glowScale(p, LedDrawing::Glow) == scale;
-}
-
-// The whole scale to draw the glow look at for a board shown at `scale`: that scale when
-// the lights are drawn at it, else the least larger one they are drawn at (the picture is
-// then made smaller, which keeps the dots' shape), else the largest.
-int glowDrawScale(qreal scale)
-{
-    constexpr int kMost = 8;
-    int largest = 1;
-    for (int k = 2; k <= kMost; ++k) {
-        if (!drawsGlowAt(k))
-            continue;
-        largest = k;
-        if (k >= scale - 1e-9)
-            return k;
-    }
-    return largest;
-}
-
 QRegion grown(const QRegion &region, int by, const QRect &within)
 {
     QRegion result;
@@ -104,9 +79,7 @@ FrameLayout frameLayout(QSize board, int bandHeight, FrameSize size, int scale, 
     layout.frame = video;
     // The pixel look keeps whole scales, unless the board is larger than the frame.
     layout.scale = glow || anySize || fits < 1 ? fits : std::floor(fits + 1e-9);
-    layout.drawScale = glow ? glowDrawScale(layout.scale) : std::max(1, int(layout.scale));
-    if (glow && std::abs(layout.scale - std::round(layout.scale)) < 1e-9 && drawsGlowAt(int(std::round(layout.scale))))
-        layout.drawScale = int(std::round(layout.scale));
+    layout.drawScale = glow ? std::max<qreal>(1, layout.scale) : std::max(1, int(layout.scale));
     const QSize shown(std::min(video.width(), int(std::lround(board.width() * layout.scale))),
                       std::min(video.height(), int(std::lround(board.height() * layout.scale))));
     const int bandShown = bandHeight > 0
@@ -171,27 +144,32 @@ void FramePainter::drawBoard(BoardDisplay &board, const QImage &small, const QRe
         return;
     }
     const bool glow = board.ledDrawing() == LedDrawing::Glow && l.drawScale > 1;
-    const bool exact = qreal(l.drawScale) == l.scale;
+    const bool exact = l.drawScale == l.scale;
     // The pixel look (and any look at the board's own size): the board's pixels enlarged.
     if (exact && !glow) {
         for (const QRect &r : parts) {
-            enlarge(small, r, m_frame, origin, l.drawScale);
-            m_changed |= QRect(origin + r.topLeft() * l.drawScale, r.size() * l.drawScale);
+            const int k = int(l.drawScale);
+            enlarge(small, r, m_frame, origin, k);
+            m_changed |= QRect(origin + r.topLeft() * k, r.size() * k);
         }
         return;
     }
     const QRegion drawn = glow ? grown(parts, kHaloReach, small.rect()) : parts;
     if (exact) {
+        // The lights drawn at the frame's own scale, into where the board lands.
         QPainter p(&m_frame);
-        board.drawPicture(p, QRect(origin, small.size() * l.drawScale), drawn);
-        const QRect r = drawn.boundingRect();
-        m_changed |= QRect(origin + r.topLeft() * l.drawScale, r.size() * l.drawScale);
+        board.drawPicture(p, l.board, drawn);
+        const QRectF r = drawn.boundingRect();
+        const qreal sx = qreal(l.board.width()) / small.width(), sy = qreal(l.board.height()) / small.height();
+        m_changed |= QRectF(origin.x() + r.x() * sx, origin.y() + r.y() * sy, r.width() * sx, r.height() * sy)
+                         .toAlignedRect() & l.board;
         return;
     }
     // Drawn at a whole scale and fitted: the parts drawn anew, then the frame's pixels over
     // them made again from the whole drawing, so that the seams sample their neighbours.
-    if (m_large.size() != small.size() * l.drawScale) {
-        m_large = QImage(small.size() * l.drawScale, QImage::Format_RGB32);
+    const QSize large = small.size() * int(l.drawScale);
+    if (m_large.size() != large) {
+        m_large = QImage(large, QImage::Format_RGB32);
         m_large.fill(Qt::black);
     }
     {

@@ -20,9 +20,10 @@ struct FrameLayout
     qreal scale = 1;     // of the board and the band in it
     QRect board;         // where the board lands
     QRect band;          // where the band lands, under the board; empty without one
-    // The whole scale the board is drawn at; when it differs from `scale` the drawing is
-    // fitted to `board` smoothly (the glow look draws only at whole scales).
-    int drawScale = 1;
+    // The scale the board is drawn at: `scale` in the glow look (its lights drawn at any
+    // scale), else a whole one, and where that differs from `scale` (a board larger than the
+    // frame) the drawing is fitted to `board` smoothly.
+    qreal drawScale = 1;
     // The board draws itself into `board` at the frame's resolution (the LCD's screens).
     bool anySize = false;
 };

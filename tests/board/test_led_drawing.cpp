@@ -4,6 +4,7 @@
 #include "board/BoardPicture.h"
 #include "board/Form1.h"
 #include "board/Forms.h"
+#include "board/PanelPicture.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
 #include "platform/Colour.h"
@@ -205,6 +206,24 @@ void TestLedDrawing::lightsAtAnyScale()
         for (int x = int(digits.left() * sx); x < int(digits.right() * sx); ++x)
             core += qRed(picture.pixel(x, y)) == qRed(lit) && qGreen(picture.pixel(x, y)) > qGreen(lit) + 20;
     QVERIFY2(core > 10, qPrintable(QString::number(core)));
+
+    // The panel's note under the rule is printed at that scale, as sharp as the panel drawn
+    // there (not the board's own pixels enlarged).
+    const BoardModel &model = board.model();
+    const QImage panel = builtInPanelPicture(model, 0, sx);
+    const int ruleY = model.degitRect(model.cellsPerPage()).bottom() + 10;
+    const QRect note(int(model.degitRect(1).left() * sx), int((ruleY + 6) * sy),
+                     int((model.degitRect(model.columns).right() - model.degitRect(1).left()) * sx), int(24 * sy));
+    int ink = 0, apart = 0;
+    for (int y = note.top(); y <= note.bottom(); ++y) {
+        for (int x = note.left(); x <= note.right(); ++x) {
+            const int shownLevel = qGray(picture.pixel(x, y)), printed = qGray(panel.pixel(x, y));
+            ink += printed > 128;
+            apart += std::abs(shownLevel - printed) > 32;
+        }
+    }
+    QVERIFY(ink > 200);
+    QVERIFY2(apart < ink / 20, qPrintable(QStringLiteral("%1 of %2 pixels apart").arg(apart).arg(ink)));
 }
 
 void TestLedDrawing::windowShowsWhatASnapshotShows()

@@ -95,22 +95,21 @@ void TestLedGlow::lightsScaleOfAPainter_data()
     QTest::addColumn<int>("drawing"); // 0 pixels, 1 glow
     QTest::addColumn<QTransform>("transform");
     QTest::addColumn<qreal>("lights");
-    QTest::addColumn<int>("panel"); // the whole scale the panel picture is drawn at
 
-    QTest::newRow("pixels look") << 0 << QTransform::fromScale(2, 2) << 1.0 << 1;
-    QTest::newRow("own size") << 1 << QTransform() << 1.0 << 1;
-    QTest::newRow("moved only") << 1 << QTransform::fromTranslate(3.5, 7) << 1.0 << 1;
-    QTest::newRow("below the least") << 1 << QTransform::fromScale(1.4, 1.4) << 1.0 << 1;
-    QTest::newRow("the least") << 1 << QTransform::fromScale(1.5, 1.5) << 1.5 << 1;
-    QTest::newRow("2x") << 1 << QTransform::fromScale(2, 2) << 2.0 << 2;
-    QTest::newRow("3x, moved") << 1 << QTransform(3, 0, 0, 3, 20, 7) << 3.0 << 3;
-    QTest::newRow("1080p, moved") << 1 << QTransform(3.375, 0, 0, 3.375, 120.5, 3) << 3.375 << 1;
+    QTest::newRow("pixels look") << 0 << QTransform::fromScale(2, 2) << 1.0;
+    QTest::newRow("own size") << 1 << QTransform() << 1.0;
+    QTest::newRow("moved only") << 1 << QTransform::fromTranslate(3.5, 7) << 1.0;
+    QTest::newRow("below the least") << 1 << QTransform::fromScale(1.4, 1.4) << 1.0;
+    QTest::newRow("the least") << 1 << QTransform::fromScale(1.5, 1.5) << 1.5;
+    QTest::newRow("2x") << 1 << QTransform::fromScale(2, 2) << 2.0;
+    QTest::newRow("3x, moved") << 1 << QTransform(3, 0, 0, 3, 20, 7) << 3.0;
+    QTest::newRow("1080p, moved") << 1 << QTransform(3.375, 0, 0, 3.375, 120.5, 3) << 3.375;
     // A target rounded to whole pixels: 690 x 317 board pixels in 1918 x 881.
-    QTest::newRow("nearly even") << 1 << QTransform::fromScale(1918.0 / 690, 881.0 / 317) << 1918.0 / 690 << 1;
-    QTest::newRow("uneven") << 1 << QTransform::fromScale(2, 3) << 1.0 << 1;
-    QTest::newRow("mirrored") << 1 << QTransform::fromScale(-2, 2) << 1.0 << 1;
-    QTest::newRow("turned") << 1 << QTransform().rotate(90).scale(2, 2) << 1.0 << 1;
-    QTest::newRow("past the most") << 1 << QTransform::fromScale(40, 40) << LedLook::kMostGlowScale << 1;
+    QTest::newRow("nearly even") << 1 << QTransform::fromScale(1918.0 / 690, 881.0 / 317) << 1918.0 / 690;
+    QTest::newRow("uneven") << 1 << QTransform::fromScale(2, 3) << 1.0;
+    QTest::newRow("mirrored") << 1 << QTransform::fromScale(-2, 2) << 1.0;
+    QTest::newRow("turned") << 1 << QTransform().rotate(90).scale(2, 2) << 1.0;
+    QTest::newRow("past the most") << 1 << QTransform::fromScale(40, 40) << LedLook::kMostGlowScale;
 }
 
 void TestLedGlow::lightsScaleOfAPainter()
@@ -118,13 +117,11 @@ void TestLedGlow::lightsScaleOfAPainter()
     QFETCH(int, drawing);
     QFETCH(QTransform, transform);
     QFETCH(qreal, lights);
-    QFETCH(int, panel);
     QImage device(4, 4, QImage::Format_RGB32);
     QPainter p(&device);
     p.setTransform(transform);
     const LedDrawing look = drawing ? LedDrawing::Glow : LedDrawing::Pixels;
     QCOMPARE(LedLook::lightsScale(p, look), lights);
-    QCOMPARE(LedLook::glowScale(p, look), panel);
 }
 
 void TestLedGlow::stripDotsAtAnyScale_data()

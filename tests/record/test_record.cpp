@@ -7,6 +7,7 @@
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/LcdScreens.h"
+#include "board/PanelPicture.h"
 #include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
 #include "fare/Hy3File.h"
@@ -810,6 +811,27 @@ void TestRecord::sizes()
     // Black around: above the board and below the band.
     QVERIFY(litRows(picture, QRect(0, 0, frame.width(), at.origin.y())).rows.isEmpty());
     QVERIFY(litRows(picture, QRect(0, band.bottom() + 1, frame.width(), frame.height() - band.bottom() - 1)).rows.isEmpty());
+    if (led != u"glow")
+        return;
+    // Glowing, the board is drawn at the frame's own scale: the panel's note under the rule
+    // as sharp as the panel printed at that scale (not drawn at a whole one and fitted).
+    const BoardModel &model = BoardModels::standard();
+    const qreal scale = std::lround(model.boardPixels().width() * at.scale) / qreal(model.boardPixels().width());
+    const QImage panel = builtInPanelPicture(model, 0, scale);
+    const int ruleY = model.degitRect(model.cellsPerPage()).bottom() + 10;
+    const QRect note(int(model.degitRect(1).left() * scale), int((ruleY + 6) * scale),
+                     int((model.degitRect(model.columns).right() - model.degitRect(1).left()) * scale),
+                     int(24 * scale));
+    int ink = 0, apart = 0;
+    for (int y = note.top(); y <= note.bottom(); ++y) {
+        for (int x = note.left(); x <= note.right(); ++x) {
+            const int printed = qGray(panel.pixel(x, y));
+            ink += printed > 128;
+            apart += std::abs(qGray(picture.pixel(at.origin + QPoint(x, y))) - printed) > 32;
+        }
+    }
+    QVERIFY(ink > 200);
+    QVERIFY2(apart < ink / 20, qPrintable(QStringLiteral("%1 of %2 pixels apart").arg(apart).arg(ink)));
 }
 
 // Route 310's long destination with the stop's number growing from one digit to two, at the
