@@ -1,6 +1,6 @@
 #include "board/LcdScreens.h"
 
-#include "platform/Faces.h"
+#include "platform_gui/Faces.h"
 
 #include <QFontMetrics>
 #include <QPainter>

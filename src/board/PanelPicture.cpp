@@ -3,9 +3,9 @@
 #include "boardmodel/BoardModel.h"
 #include "controls/LedDrawing.h"
 #include "controls/SegmentFace.h"
-#include "platform/Colour.h"
-#include "platform/Faces.h"
 #include "platform/Twips.h"
+#include "platform_gui/Colour.h"
+#include "platform_gui/Faces.h"
 
 #include <QPainter>
 

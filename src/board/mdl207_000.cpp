@@ -6,7 +6,7 @@
 #include "settings/frmOption.h"
 #include "controls/M_Degit.h"
 #include "platform/AppError.h"
-#include "platform/Faces.h"
+#include "platform_gui/Faces.h"
 #include "platform/Host.h"
 #include "settings/SettingsStore.h"
 

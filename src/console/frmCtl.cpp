@@ -15,7 +15,7 @@
 #include "fare/RouteFiles.h"
 #include "fare/RouteStore.h"
 #include "platform/AppError.h"
-#include "platform/Faces.h"
+#include "platform_gui/Faces.h"
 #include "platform/Guide.h"
 #include "platform/Host.h"
 #include "platform/ResourceLibrary.h"

@@ -4,8 +4,8 @@
 #include "controls/DotFont.h"
 #include "controls/LedDrawing.h"
 #include "controls/StripOnX.h"
-#include "platform/Colour.h"
 #include "platform/Host.h"
+#include "platform_gui/Colour.h"
 
 #include <QFrame>
 #include <QGuiApplication>

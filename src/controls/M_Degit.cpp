@@ -2,8 +2,8 @@
 
 #include "controls/DegitText.h"
 #include "controls/SegmentFace.h"
-#include "platform/Colour.h"
 #include "platform/ResourceLibrary.h"
+#include "platform_gui/Colour.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "controls/SegmentFace.h"
 
 #include "controls/LedDrawing.h"
-#include "platform/Colour.h"
+#include "platform_gui/Colour.h"
 
 #include <QHash>
 #include <QPainter>

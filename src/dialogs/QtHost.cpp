@@ -2,8 +2,8 @@
 
 #include "dialogs/AboutDialog.h"
 #include "dialogs/CellFormatDialog.h"
-#include "platform/Colour.h"
 #include "platform/ResourceLibrary.h"
+#include "platform_gui/Colour.h"
 
 #include <QCalendarWidget>
 #include <QColorDialog>

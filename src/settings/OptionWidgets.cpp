@@ -1,6 +1,6 @@
 #include "settings/OptionWidgets.h"
 
-#include "platform/Colour.h"
+#include "platform_gui/Colour.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>

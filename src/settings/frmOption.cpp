@@ -3,7 +3,7 @@
 #include "controls/M_Degit.h"
 #include "fare/DataIo.h"
 #include "platform/AppError.h"
-#include "platform/Faces.h"
+#include "platform_gui/Faces.h"
 #include "platform/Host.h"
 #include "platform/ResourceLibrary.h"
 #include "settings/LiveSettings.h"

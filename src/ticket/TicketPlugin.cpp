@@ -1,7 +1,7 @@
 #include "ticket/TicketPlugin.h"
 
-#include "platform/Faces.h"
 #include "platform/JsonRules.h"
+#include "platform_gui/Faces.h"
 #include "ticket/TicketBarcode.h"
 
 #include <QJsonArray>

@@ -7,7 +7,7 @@
 #include "board/PanelPicture.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
-#include "platform/Colour.h"
+#include "platform_gui/Colour.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "board/mdl207_000.h"
 #include "boardmodel/BoardModels.h"
 #include "controls/M_Degit.h"
-#include "platform/Faces.h"
+#include "platform_gui/Faces.h"
 
 #include <QLabel>
 #include <QRegion>

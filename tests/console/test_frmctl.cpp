@@ -18,7 +18,7 @@
 #include "fare/Hy3File.h"
 #include "platform/AppError.h"
 #include "platform/Cp932.h"
-#include "platform/Faces.h"
+#include "platform_gui/Faces.h"
 #include "platform/FolderText.h"
 #include "settings/SettingsStore.h"
 #include "settings/frmOption.h"

@@ -1,7 +1,7 @@
 #include "DegitReader.h"
 
 #include "controls/M_Degit.h"
-#include "platform/Colour.h"
+#include "platform_gui/Colour.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,5 +1,5 @@
 #include "controls/ChimeiCtl_B.h"
-#include "platform/Colour.h"
+#include "platform_gui/Colour.h"
 
 #include "ScriptedHost.h"
 

@@ -1,6 +1,6 @@
 #include "controls/ChimeiCtl_B.h"
 #include "controls/DotFont.h"
-#include "platform/Colour.h"
+#include "platform_gui/Colour.h"
 
 #include "ScriptedHost.h"
 

@@ -7,7 +7,7 @@
 #include "controls/LedDrawing.h"
 #include "controls/M_Degit.h"
 #include "controls/SegmentFace.h"
-#include "platform/Colour.h"
+#include "platform_gui/Colour.h"
 
 #include <QFrame>
 #include <QPainter>

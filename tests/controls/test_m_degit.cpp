@@ -4,7 +4,7 @@
 #include "controls/DegitText.h"
 #include "controls/M_Degit.h"
 #include "controls/SegmentFace.h"
-#include "platform/Colour.h"
+#include "platform_gui/Colour.h"
 
 #include <QSignalSpy>
 #include <QtTest>

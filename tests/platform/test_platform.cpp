@@ -1,9 +1,9 @@
 #include "platform/BoundedFile.h"
 #include "platform/ByteString.h"
-#include "platform/Colour.h"
 #include "platform/Cp932.h"
 #include "platform/ResourceLibrary.h"
 #include "platform/SideSettings.h"
+#include "platform_gui/Colour.h"
 #include "settings/mdlIniIo.h"
 
 #include "ScriptedHost.h"

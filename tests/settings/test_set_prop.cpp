@@ -5,7 +5,7 @@
 #include "console/frmCtl.h"
 #include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
-#include "platform/Colour.h"
+#include "platform_gui/Colour.h"
 #include "platform/SideSettings.h"
 #include "settings/OptionWidgets.h"
 #include "settings/frmOption.h"

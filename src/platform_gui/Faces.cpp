@@ -1,4 +1,4 @@
-#include "platform/Faces.h"
+#include "platform_gui/Faces.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "video/VideoEncoder.h"
 
-#include "video/GifPalette.h"
+#include "video/encoder/GifPalette.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "video/GifPalette.h"
+#include "video/encoder/GifPalette.h"
 
 #include <algorithm>
 #include <unordered_map>
