@@ -184,6 +184,7 @@ private Q_SLOTS:
     void inPlaceSaveCutShortKeepsOldFile();
     void savedFileAsBefore();
     void failedCommitKeepsOldFile();
+    void loadingShowsThePanelTwice();
 
 private:
     std::unique_ptr<ScriptedHost> m_host;
@@ -808,6 +809,35 @@ void TestSettingsFile::failedCommitKeepsOldFile()
              QStringLiteral("エラー Code:75\r\n内容:%1: 書けません（No such file or directory）。").arg(m_path));
     QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("FB-207.in4")),
              QStringList{QStringLiteral("FB-207.in4")});
+}
+
+// Loading shows the console's backlight again once the panel settings are in, and SetProp
+// shows it once more at the end: a user panel that is no picture is reported twice.
+void TestSettingsFile::loadingShowsThePanelTwice()
+{
+    const QString panel = QDir(m_host->programFolder()).filePath(QStringLiteral("off.bmp"));
+    writeAll(panel, "not a picture");
+    SettingsRecord record = startupOptionRecord(QDate(2026, 12, 18));
+    record.OptionPanel.PanelAuto = 0;
+    record.OptionPanel.PanelEach = -1;
+    record.OptionPanel.PanelOffBuiltin = 0;
+    record.OptionPanel.PanelOffUser = -1;
+    record.OptionPanel.PanelFileOff = panel;
+    {
+        // A console section as the console writes it.
+        Forms donor;
+        donor.ctl().GetCtrlDataInfo();
+        record.CtlInfo = donor.record().CtlInfo;
+    }
+    writeAll(m_path, SettingsFile::write(record));
+
+    Forms forms;
+    InitPanel(forms);
+    QVERIFY(m_host->messages.isEmpty());
+    LoadIni(forms, m_path);
+    QCOMPARE(m_host->messages.size(), 2);
+    for (const ScriptedHost::Message &message : std::as_const(m_host->messages))
+        QVERIFY2(message.text.contains(QStringLiteral("エラーコード：481")), qPrintable(message.text));
 }
 
 QTEST_MAIN(TestSettingsFile)
