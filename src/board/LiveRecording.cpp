@@ -4,6 +4,8 @@
 #include "sound/AudioEngine.h"
 #include "sound/Mixer.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFramesPerSecond = 30;
@@ -98,11 +100,17 @@ void LiveRecording::tick()
     // The title card's time is silent too.
     addSilenceUntil((videoMs - kSoundLagMs) * m_rate / 1000);
     // Each picture due is the one of its own time: the title card's, then the board as it
-    // is now (a late tick repeats it, which costs the encoder next to nothing).
+    // is now. Either stands still for the rest of this tick (the title card's 3 s at the
+    // start, a late tick), so it is drawn once and repeated: one entry for the encoder,
+    // however many pictures, and this thread never waits for their encoding.
     const qint64 due = videoMs * kFramesPerSecond / 1000 + 1;
-    for (; m_frames < due; ++m_frames) {
+    const qint64 titleFrames = (qint64(m_pictures->titleMs()) * kFramesPerSecond + 999) / 1000;
+    while (m_frames < due) {
+        const qint64 until = m_frames < titleFrames ? std::min(due, titleFrames) : due;
         const QImage &picture = m_pictures->picture(m_frames * 1000 / kFramesPerSecond);
         m_encoder.addFrame(picture.constBits(), picture.bytesPerLine(), m_pictures->changed());
+        m_encoder.repeatFrame(int(until - m_frames - 1));
+        m_frames = until;
     }
     emit ticked(elapsed);
 }

@@ -17,7 +17,8 @@ bool EncoderThread::open(const QString &target, const VideoEncoder::Options &opt
     const bool opened = m_encoder.open(target, options);
     m_part = m_encoder.partPath();
     m_error = m_encoder.error();
-    m_ending = m_dropping = m_finished = false;
+    m_ending = m_dropping = m_finished = m_held = false;
+    m_waits = 0;
     if (opened)
         m_thread = std::thread(&EncoderThread::run, this);
     return opened;
@@ -60,8 +61,29 @@ void EncoderThread::addFrame(const uchar *bgra, qsizetype stride, const QRect &c
     for (int y = 0; y < item.part.height(); ++y)
         std::memcpy(item.pixels.data() + size_t(y) * row,
                     bgra + (item.part.top() + y) * stride + item.part.left() * 4, row);
+    queuePicture(std::move(item));
+}
+
+void EncoderThread::repeatFrame(int times)
+{
+    if (m_first || times < 1)
+        return;
+    Item item;
+    item.picture = true;
+    item.times = times;
+    queuePicture(std::move(item));
+}
+
+void EncoderThread::queuePicture(Item item)
+{
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_pictures < kQueuedPictures || !m_error.isEmpty(); });
+    const auto room = [this] { return m_pictures < kQueuedPictures || !m_error.isEmpty(); };
+    if (!room()) {
+        ++m_waits;
+        m_held = false;
+        m_changed.notify_all();
+        m_changed.wait(lock, room);
+    }
     if (!m_thread.joinable() || !m_error.isEmpty())
         return;
     m_queue.push_back(std::move(item));
@@ -82,13 +104,29 @@ void EncoderThread::addAudio(const float *stereo, int frames)
     m_changed.notify_all();
 }
 
+void EncoderThread::encodePicture(const Item &item)
+{
+    if (!m_encoder.addFrame(item.pixels.data(), qsizetype(item.part.width()) * 4, item.part))
+        return;
+    // Repeats of a title card run into hundreds: an abort need not wait for them.
+    for (int k = 1; k < item.times; ++k) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_dropping)
+                return;
+        }
+        if (!m_encoder.addFrame(nullptr, 0, QRect()))
+            return;
+    }
+}
+
 void EncoderThread::run()
 {
     for (;;) {
         Item item;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return !m_queue.empty() || m_ending; });
+            m_changed.wait(lock, [this] { return (!m_queue.empty() && !m_held) || m_ending; });
             if (m_dropping || (m_queue.empty() && m_ending))
                 break;
             item = std::move(m_queue.front());
@@ -98,7 +136,7 @@ void EncoderThread::run()
             m_changed.notify_all();
         }
         if (item.picture)
-            m_encoder.addFrame(item.pixels.data(), qsizetype(item.part.width()) * 4, item.part);
+            encodePicture(item);
         else
             m_encoder.addAudio(item.sound.data(), int(item.sound.size() / 2));
         const QString error = m_encoder.error();
@@ -128,6 +166,7 @@ void EncoderThread::stopThread(bool finishing)
         std::lock_guard lock(m_mutex);
         m_ending = true;
         m_dropping = !finishing;
+        m_held = false;
         m_changed.notify_all();
     }
     m_thread.join();
@@ -160,4 +199,23 @@ QString EncoderThread::error() const
 {
     std::lock_guard lock(m_mutex);
     return m_error;
+}
+
+int EncoderThread::waitsForRoom() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_waits;
+}
+
+int EncoderThread::queuedPictures() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_pictures;
+}
+
+void EncoderThread::holdEncoding(bool held)
+{
+    std::lock_guard lock(m_mutex);
+    m_held = held;
+    m_changed.notify_all();
 }

@@ -30,9 +30,12 @@ struct Decoder
 QImage toImage(const AVFrame *frame)
 {
     QImage image(frame->width, frame->height, QImage::Format_RGB32);
+    // Accurate rounding keeps swscale off its quick YUV-to-RGB path, which converts whole
+    // groups of 8 pixels only and leaves the last columns of a width like 1380 as the
+    // memory was (often the picture decoded before).
     SwsContext *sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format),
-                                     frame->width, frame->height, AV_PIX_FMT_BGRA, SWS_POINT,
-                                     nullptr, nullptr, nullptr);
+                                     frame->width, frame->height, AV_PIX_FMT_BGRA,
+                                     SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     uint8_t *planes[] = {image.bits()};
     const int strides[] = {int(image.bytesPerLine())};
     sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
