@@ -50,6 +50,7 @@ private:
     QSize m_frameSize;
     const BoardDisplay *m_laidOutFor = nullptr;
     QSize m_laidOutSize; // of the board's picture
+    LedDrawing m_laidOutDrawing = LedDrawing::Pixels;
     // Pixels of the board's picture to one of its own: the LED board's picture is the
     // window as shown (its scale), the LCD draws itself anew at any size (1).
     int m_unit = 1;
@@ -69,6 +70,7 @@ void LivePictures::layOut()
     BoardDisplay &board = display();
     m_laidOutFor = &board;
     m_laidOutSize = board.pictureSize();
+    m_laidOutDrawing = board.ledDrawing();
     const int own = std::max(1, board.model().boardPixels().width());
     m_unit = std::max(1, int(std::lround(qreal(m_laidOutSize.width()) / own)));
     // At the board's size, the scale it is shown at.
@@ -129,7 +131,10 @@ const QImage &LivePictures::picture(qint64 videoMs)
         m_changed = m_painter->changed();
         return card;
     }
-    const bool again = &display() != m_laidOutFor || display().pictureSize() != m_laidOutSize;
+    // Another look leaves the board's own pixels as they were, so only a new layout (drawn
+    // whole) shows it.
+    const bool again = &display() != m_laidOutFor || display().pictureSize() != m_laidOutSize
+        || display().ledDrawing() != m_laidOutDrawing;
     if (again)
         layOut();
     const QImage &picture = m_painter->picture(display(), band());
