@@ -172,6 +172,8 @@ private Q_SLOTS:
     void recordsAt1080pInTheRecordersLayout_data();
     void recordsAt1080pInTheRecordersLayout();
     void keepsTheChoicesForTheNextStart();
+    void aLookChosenWhileRecordingIsRecorded_data();
+    void aLookChosenWhileRecordingIsRecorded();
     void cancelRecordsNothing_data();
     void cancelRecordsNothing();
     void unwritableFolderIsAskedAgain_data();
@@ -382,6 +384,51 @@ void TestRecordDialog::keepsTheChoicesForTheNextStart()
     const int narrowWidth = narrow.boardPixels().width();
     QVERIFY(lit(media.frame, QRect(0, 0, narrowWidth, board.height())) > 3000);
     QCOMPARE(lit(media.frame, QRect(narrowWidth + 8, 0, 200, board.height())), 0);
+}
+
+void TestRecordDialog::aLookChosenWhileRecordingIsRecorded_data()
+{
+    QTest::addColumn<bool>("fullHd");
+    QTest::newRow("1080p") << true;
+    QTest::newRow("the board's size") << false;
+}
+
+void TestRecordDialog::aLookChosenWhileRecordingIsRecorded()
+{
+    // The board glowing at 2x, then shown as pixels half a second in: the board's own
+    // pixels stay as they were, yet the video's last picture is the new look, as a
+    // recording started in it shows it.
+    QFETCH(bool, fullHd);
+    Desk desk;
+    const QString during = QDir(desk.videos).filePath(QStringLiteral("during.mp4"));
+    const QString after = QDir(desk.videos).filePath(QStringLiteral("after.mp4"));
+    {
+        Program program(desk);
+        program.setRoute(10);
+        program.board.setLedDrawing(LedDrawing::Glow);
+        program.board.setScale(2);
+        for (const QString &path : {during, after}) {
+            whenTheDialogShows([fullHd](RecordDialog &dialog) { choose(dialog, fullHd, false, true); });
+            desk.host.files.enqueue(path);
+            program.capture().startRecording();
+            QVERIFY(program.recording().isRecording());
+            record(desk.host, 1000, [&program](int ms) {
+                if (ms >= 500)
+                    program.board.setLedDrawing(LedDrawing::Pixels);
+            });
+            program.capture().stopRecording();
+        }
+    }
+    QVERIFY(desk.host.messages.isEmpty());
+    const MediaReadBack last = MediaReadBack::read(during, 0.95);
+    const MediaReadBack fresh = MediaReadBack::read(after, 0.95);
+    QVERIFY(last.opened && fresh.opened);
+    QCOMPARE(last.frame.size(), fresh.frame.size());
+    int apart = 0;
+    for (int y = 0; y < last.frame.height(); ++y)
+        for (int x = 0; x < last.frame.width(); ++x)
+            apart += std::abs(qGray(last.frame.pixel(x, y)) - qGray(fresh.frame.pixel(x, y))) > 40;
+    QCOMPARE(apart, 0);
 }
 
 void TestRecordDialog::cancelRecordsNothing_data()
