@@ -544,6 +544,9 @@ void Form1::setLedDrawing(LedDrawing drawing)
 
 void Form1::showStripIn()
 {
+    // Behind an LCD the strip is hidden: on X its window is the server's own, which the
+    // server shows above the LCD's screens whatever the widgets' order.
+    m_chimeiCtl->setVisible(!m_lcd);
     const bool shown = m_scale > 1 && !m_lcd;
     m_chimeiCtl->setShownIn(shown ? this : nullptr, m_model.stripRect().topLeft() * m_scale, m_scale);
 }

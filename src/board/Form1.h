@@ -200,7 +200,8 @@ private:
     // The drawing in force handed to the face, the cells, the clock and the strip.
     void applyLedDrawing();
     // Scaled, the strip is drawn off the screen into the face's picture: it is told where
-    // the board shows it and how large (nowhere at scale 1, or while an LCD covers it).
+    // the board shows it and how large (nowhere at scale 1, or while an LCD covers it). It
+    // is hidden while an LCD is hosted.
     void showStripIn();
     // Scaled: draws what the face drew anew into the picture of it, and asks for it all anew.
     void renderFace();

@@ -14,6 +14,7 @@
 #include "boardmodel/BoardModelFile.h"
 #include "boardmodel/BoardModels.h"
 #include "console/frmCtl.h"
+#include "controls/ChimeiCtl_B.h"
 #include "controls/M_Degit.h"
 #include "fare/Hy3File.h"
 #include "fare/RouteDescription.h"
@@ -320,6 +321,14 @@ void TestLcdDisplay::boardWindowHostsTheLcd()
     QVERIFY(lcd);
     QVERIFY(entry(id)->isChecked());
     QVERIFY(!entry(QStringLiteral("standard"))->isChecked());
+    // The LED strip is hidden behind it (on X a strip shown has a window of the server's
+    // own, which would stand over the LCD's left screen), at either scale.
+    const ChimeiCtl_B &strip = *Form1Probe::ChimeiCtl(board);
+    QVERIFY(strip.isHidden());
+    board.setScale(2);
+    QVERIFY(strip.isHidden());
+    board.setScale(1);
+    QVERIFY(strip.isHidden());
     {
         // The choice is kept: the next start shows the LCD, its strip options greyed.
         Forms next;
@@ -367,6 +376,7 @@ void TestLcdDisplay::boardWindowHostsTheLcd()
     QVERIFY(!board.lcd());
     QCOMPARE(&ride.forms.board(), static_cast<BoardDisplay *>(&board));
     QCOMPARE(board.size(), BoardModels::standard().boardPixels());
+    QVERIFY(!strip.isHidden());
     QVERIFY(ride.forms.option().Frame1(3)->isEnabled());
     QCOMPARE(ride.forms.option().Combo4(0)->count(), 60);
     for (int k = 1; k <= 5; ++k)
