@@ -1,7 +1,8 @@
-// The strip's lit dots in Full HD and 4K snapshots of the glow look: between two lit
-// neighbours of a stroke the picture falls darker than 40 % of their centres, so the dots
-// read as separate LEDs and a stroke never as a bar. Snapshots of the real program, laid
-// over the board's own pixels by the recorder's own layout.
+// The strip's lit dots in snapshots of the glow look (the board at 2x, Full HD, 4K): between
+// two lit neighbours of a stroke the picture falls to a true dark gap, under 15 % of their
+// centres (a halo that joins them, as a third of their brightness did, makes a stroke read as
+// a bar), so the dots read as separate LEDs. Snapshots of the real program, laid over the
+// board's own pixels by the recorder's own layout.
 #include "boardmodel/BoardModels.h"
 #include "controls/LedDrawing.h"
 #include "record/RideFrame.h"
@@ -60,24 +61,27 @@ private:
 
 void TestRecordDots::litNeighboursHaveADarkValley_data()
 {
-    QTest::addColumn<QString>("size");
+    QTest::addColumn<QStringList>("size");
     QTest::addColumn<int>("frameSize");
-    QTest::newRow("1080p") << "1080p" << int(FrameSize::Hd1080);
-    QTest::newRow("4k") << "4k" << int(FrameSize::Uhd4k);
+    QTest::addColumn<int>("scale");
+    QTest::newRow("board at 2x") << QStringList{"--size", "board", "--scale", "2"} << int(FrameSize::Board) << 2;
+    QTest::newRow("1080p") << QStringList{"--size", "1080p"} << int(FrameSize::Hd1080) << 1;
+    QTest::newRow("4k") << QStringList{"--size", "4k"} << int(FrameSize::Uhd4k) << 1;
 }
 
 void TestRecordDots::litNeighboursHaveADarkValley()
 {
-    QFETCH(QString, size);
+    QFETCH(QStringList, size);
     QFETCH(int, frameSize);
+    QFETCH(int, scale);
 
     // Which dots are lit: the board at its own size, where a dot is a pixel every second one.
     const QImage board = snapshot(m_dir.path(), QStringLiteral("board.png"),
                                   {QStringLiteral("--size"), QStringLiteral("board"), QStringLiteral("--scale"),
                                    QStringLiteral("1")});
-    const QImage frame = snapshot(m_dir.path(), size + QStringLiteral(".png"), {QStringLiteral("--size"), size});
+    const QImage frame = snapshot(m_dir.path(), QStringLiteral("frame.png"), size);
     QVERIFY(!board.isNull() && !frame.isNull());
-    const FrameLayout layout = frameLayout(board.size(), 0, FrameSize(frameSize), 1, LedDrawing::Glow);
+    const FrameLayout layout = frameLayout(board.size(), 0, FrameSize(frameSize), scale, LedDrawing::Glow);
     QCOMPARE(frame.size(), layout.frame);
     const qreal sx = qreal(layout.board.width()) / board.width(), sy = qreal(layout.board.height()) / board.height();
     const auto inFrame = [&](QPointF p) {
@@ -105,7 +109,7 @@ void TestRecordDots::litNeighboursHaveADarkValley()
                 }
                 ++pairs;
                 worst = std::max(worst, double(valley) / std::max(centres, 1));
-                QVERIFY2(valley < 0.4 * centres,
+                QVERIFY2(valley < 0.15 * centres,
                          qPrintable(QStringLiteral("dots (%1, %2) and (%3, %4): valley %5 between centres of %6")
                                         .arg(x).arg(y).arg(next.x()).arg(next.y()).arg(valley).arg(centres)));
             }
