@@ -11,8 +11,10 @@
 
 namespace {
 
-// Brightness of the backlight's states: off is dim, not dark (the screens still show).
-constexpr int kBrightness[] = {55, 80, 100};
+// Brightness (percent) of the backlight's states. OFF is the daytime state, and the one
+// every start, snapshot and recording is in: an LCD runs at full brightness by day. ON1 and
+// ON2, lit for the evening and the night, dim the screens in steps.
+constexpr int kBrightness[] = {100, 85, 70};
 
 } // namespace
 

@@ -269,12 +269,36 @@ void TestLcdDisplay::clearAndBacklight()
 {
     Ride ride(6);
     ride.setRoute();
-    ride.forms.ctl().Option4(2)->click();
-    const QRgb bright = ride.lcd.screens().pixel(1920 + 5, 1070);
+    // OFF, the daytime state every start is in, shows the style's own colours (its white
+    // ticket numbers full white); ON1 and ON2, lit for the evening and the night, dim the
+    // whole picture to 85 % and 70 %.
+    auto brightest = [](const QImage &image) {
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                most = std::max(most, qGray(image.pixel(x, y)));
+        return most;
+    };
+    auto mean = [](const QImage &image) {
+        double sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                sum += qGray(image.pixel(x, y));
+        return sum / (double(image.width()) * image.height());
+    };
     ride.forms.ctl().Option4(0)->click();
-    const QRgb dim = ride.lcd.screens().pixel(1920 + 5, 1070);
-    QVERIFY(qGray(dim) < qGray(bright) || (qGray(bright) == 0 && qGray(dim) == 0));
-    QVERIFY(dim != bright || qGray(bright) == 0);
+    const QImage off = ride.lcd.screens();
+    QCOMPARE(brightest(off), 255);
+    for (const auto &[state, level] : {std::pair{1, 0.85}, std::pair{2, 0.7}}) {
+        ride.forms.ctl().Option4(state)->click();
+        const QImage lit = ride.lcd.screens();
+        const QString seen = QStringLiteral("state %1: brightest %2, mean %3 of %4")
+                                 .arg(state).arg(brightest(lit)).arg(mean(lit)).arg(mean(off));
+        QVERIFY2(std::abs(brightest(lit) - 255 * level) <= 3, qPrintable(seen));
+        QVERIFY2(std::abs(mean(lit) / mean(off) - level) < 0.03, qPrintable(seen));
+    }
+    ride.forms.ctl().Option4(0)->click();
+    QCOMPARE(brightest(ride.lcd.screens()), 255);
 
     // 表示消去: both screens blank, then the stop again.
     ride.forms.ctl().Check1()->setChecked(true);
