@@ -37,7 +37,8 @@ public:
     BoardDisplay &board();
     void setBoardDisplay(BoardDisplay *display) { m_display = display; }
     frmCtl &ctl();
-    // The options dialog, created hidden: the editor of the settings.
+    // The options dialog, created hidden: the editor of the settings. Its controls are
+    // built when first used, so the start does not make them.
     frmOption &option() override;
     // The settings in force, which every part reads (created at first use).
     LiveSettings &settings() override;

@@ -3,7 +3,6 @@
 #include "board/Form1.h"
 #include "board/Forms.h"
 #include "board/PanelPicture.h"
-#include "settings/frmOption.h"
 #include "controls/M_Degit.h"
 #include "platform/AppError.h"
 #include "platform_gui/Faces.h"
@@ -115,5 +114,5 @@ void InitPanel(Forms &forms)
     board.useBuiltInPictures();
     board.setPicture(board.imgRes(0));
 
-    forms.option().SetProp();
+    forms.SetProp();
 }

@@ -530,6 +530,9 @@ void frmOption::buildPage5(QGroupBox *page)
 
 void frmOption::showBoardKind(bool lcd)
 {
+    m_lcd = lcd;
+    if (!m_built)
+        return;
     // The LCD draws its own ticket numbers, fares and clock in its style's colours, has no
     // panel picture and no strip. The page or frame is greyed, not its controls: their own
     // enabled states, which the rules keep running on, come back as they are.

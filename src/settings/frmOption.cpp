@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -86,6 +87,13 @@ QString fileFilter(std::initializer_list<std::pair<const char16_t *, const char1
     return filter + QChar(0);
 }
 
+// The settings of the panel pictures' option buttons: selecting any of them runs the rule
+// that shows the pictures' frames.
+constexpr Setting kPanelOptions[] = {
+    Setting::PanelAuto, Setting::PanelEach, Setting::PanelOffBuiltin, Setting::PanelOffUser,
+    Setting::PanelOn1Builtin, Setting::PanelOn1User, Setting::PanelOn2Builtin, Setting::PanelOn2User,
+};
+
 // Writes an option button's state. Qt refuses to clear the selected button of an exclusive
 // group, so the group's exclusivity is lifted for that write.
 void setSelected(QAbstractButton *button, bool selected)
@@ -122,11 +130,42 @@ void connectClicks(frmOption *dialog, const std::array<Button *, N> &buttons, Ha
 } // namespace
 
 frmOption::frmOption(LiveSettings &settings, SettingsDisplay &display, Ties ties, QWidget *parent)
-    : QDialog(parent), m_settings(settings), m_display(display), m_ties(std::move(ties))
+    : QDialog(parent), m_copy(settings.record()), m_settings(settings), m_display(display),
+      m_ties(std::move(ties))
 {
     setWindowTitle(QStringLiteral("オプション"));
-    setFont(Faces::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     setFixedSize(kWindowSize);
+    // The copy follows the store, in its controls once they are built.
+    connect(&m_settings, &LiveSettings::changed, this, [this](Setting id) {
+        showSetting(id);
+        const bool digitColour =
+            id == Setting::DegitBackColor || id == Setting::DegitBaseColor || id == Setting::DegitLitColor;
+        if (m_built && digitColour)
+            showPreviewColours();
+    });
+}
+
+const frmOption &frmOption::built() const
+{
+    const_cast<frmOption *>(this)->build();
+    return *this;
+}
+
+void frmOption::setVisible(bool visible)
+{
+    if (visible)
+        build();
+    QDialog::setVisible(visible);
+}
+
+void frmOption::build()
+{
+    // Made when first used rather than at the program's start: some 5 ms of widgets and
+    // their texts' first shaping on the way to the windows, for a dialog that may never open.
+    if (m_built)
+        return;
+    m_built = true;
+    setFont(Faces::pixelFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
 
     for (int i = 0; i < 6; ++i) {
         auto *button = new PageButton(QString::fromUtf16(kPageButtonCaptions[i]), this);
@@ -147,7 +186,7 @@ frmOption::frmOption(LiveSettings &settings, SettingsDisplay &display, Ties ties
     buildPage3(m_frame1[PageChimei]);
     buildPage4(m_frame1[PageSound]);
     buildPage5(m_frame1[PageSeiriken]);
-    // The console is fetched when the ticket page needs it: it is created after this dialog.
+    // The console is fetched when the ticket page needs it: it may be created after this dialog.
     m_plugInPage = std::make_unique<PlugInPage>(PlugInPage::Controls{
         this, m_txtSeiriPlgDir, m_list1, m_txtPlginComment, m_chkUseSeiriPrev, m_frame10, m_frame7,
         m_label10, m_ties.ticketPreview, m_ties.companies,
@@ -164,16 +203,22 @@ frmOption::frmOption(LiveSettings &settings, SettingsDisplay &display, Ties ties
     m_chkUnlitDots->setChecked(m_settings.unlitDots());
     connectHandlers();
     Form_Load();
-    // The copy starts as the store holds it, the rules following each control, and then
-    // follows the store.
+    // The controls take the copy, the rules following each control. A rule that leaves what
+    // it last saw runs again as it last ran before the controls were built; the others
+    // (which flip a control at each change, or follow the control's state) are where the
+    // copy's values alone leave them.
     for (Setting id : transferOrder())
-        showSetting(id);
+        showValue(id, m_copy);
     showPreviewColours();
-    connect(&m_settings, &LiveSettings::changed, this, [this](Setting id) {
-        showSetting(id);
-        if (id == Setting::DegitBackColor || id == Setting::DegitBaseColor || id == Setting::DegitLitColor)
-            showPreviewColours();
-    });
+    if (m_panelRuleSaw)
+        showPanelFrames(*m_panelRuleSaw);
+    if (m_previewRuleDue)
+        m_plugInPage->chkUseSeiriPrev_Click();
+    // What the dialog was told before: the board's kind, the plug-in on the ticket page (the
+    // console took it then).
+    showBoardKind(m_lcd);
+    if (m_plugInShown)
+        m_plugInPage->describe(*m_plugInShown);
     // The first page is in front when the dialog is first shown.
     Option1_Click(PagePath);
 }
@@ -343,6 +388,7 @@ void frmOption::Form_Load()
 
 void frmOption::AddComboItem()
 {
+    build();
     const int cells = m_display.cellCount();
     for (const NumberingEntry &entry : kNumbering)
         m_combo2->addItem(numberingText(entry, cells));
@@ -367,11 +413,15 @@ void frmOption::fitCellLists()
 
 void frmOption::boardModelChanged()
 {
-    fitCellLists();
+    // Not built yet, the lists are made for the board in use when they are.
+    if (m_built)
+        fitCellLists();
     m_settings.fitToCells();
-    const int cells = m_display.cellCount();
-    for (int i = 0; i < m_combo2->count() && i < int(std::size(kNumbering)); ++i)
-        m_combo2->setItemText(i, numberingText(kNumbering[i], cells));
+    if (m_built) {
+        const int cells = m_display.cellCount();
+        for (int i = 0; i < m_combo2->count() && i < int(std::size(kNumbering)); ++i)
+            m_combo2->setItemText(i, numberingText(kNumbering[i], cells));
+    }
     // The strip keeps what it shows: only the cells and the picture are new.
     m_display.applyToCells();
     m_display.showBacklight();
@@ -387,6 +437,8 @@ QWidget *frmOption::home(Setting id) const
 
 QString frmOption::shownText(Setting id) const
 {
+    if (!m_built)
+        return m_copy.text(id);
     QWidget *control = home(id);
     if (auto *edit = qobject_cast<QLineEdit *>(control))
         return edit->text();
@@ -397,6 +449,8 @@ QString frmOption::shownText(Setting id) const
 
 qint32 frmOption::shownNumber(Setting id) const
 {
+    if (!m_built)
+        return m_copy.number(id);
     QWidget *control = home(id);
     switch (fieldInfo(id).type) {
     case FieldType::Check16: return static_cast<QCheckBox *>(control)->isChecked() ? 1 : 0;
@@ -409,11 +463,33 @@ qint32 frmOption::shownNumber(Setting id) const
 
 void frmOption::showSetting(Setting id)
 {
+    if (m_built) {
+        showValue(id, m_settings.record());
+        return;
+    }
+    // The copy is a record until the controls are built. What a control would have done on
+    // taking the value is noted for build(): showing the value it holds runs nothing.
+    if (fieldInfo(id).type == FieldType::Text) {
+        m_copy.setText(id, m_settings.text(id));
+        return;
+    }
+    const qint32 value = m_settings.number(id);
+    if (m_copy.number(id) == value)
+        return;
+    m_copy.setNumber(id, value);
+    if (id == Setting::UseSeiriPrev)
+        m_previewRuleDue = true;
+    else if (value != 0 && std::ranges::find(kPanelOptions, id) != std::end(kPanelOptions))
+        m_panelRuleSaw = m_copy.number(Setting::PanelAuto) != 0;
+}
+
+void frmOption::showValue(Setting id, const SettingsRecord &from)
+{
     QWidget *control = home(id);
     if (!control)
         return;
     if (fieldInfo(id).type == FieldType::Text) {
-        const QString value = m_settings.text(id);
+        const QString value = from.text(id);
         if (auto *edit = qobject_cast<QLineEdit *>(control)) {
             if (edit->text() != value)
                 edit->setText(value);
@@ -422,7 +498,7 @@ void frmOption::showSetting(Setting id)
         }
         return;
     }
-    const qint32 value = m_settings.number(id);
+    const qint32 value = from.number(id);
     switch (fieldInfo(id).type) {
     case FieldType::Check16:
         static_cast<QCheckBox *>(control)->setChecked(value == 1);
@@ -465,8 +541,17 @@ void frmOption::SetOptionInfo()
 {
     for (Setting id : transferOrder())
         showSetting(id);
-    showPreviewColours();
-    SetPlgin(m_txtSeiriPlgDir->text());
+    if (m_built) {
+        showPreviewColours();
+        SetPlgin(m_txtSeiriPlgDir->text());
+        return;
+    }
+    // The console takes the plug-in now, as SetPlgin gives it; the page describes it when
+    // it is built.
+    const QString path = SettingsFile::resolve(shownText(Setting::SeiriPlgPath));
+    if (PlugInPage::showOnConsole(path, m_ties.ticketPreview ? m_ties.ticketPreview() : nullptr,
+                                  m_ties.companies ? m_ties.companies() : nullptr) != 0)
+        m_plugInShown = path;
 }
 
 void frmOption::showPreviewColours()
@@ -478,6 +563,7 @@ void frmOption::showPreviewColours()
 
 int frmOption::SetPlgin(const QString &path)
 {
+    build();
     return m_plugInPage->SetPlgin(SettingsFile::resolve(path));
 }
 
@@ -485,6 +571,7 @@ int frmOption::SetPlgin(const QString &path)
 
 void frmOption::Option1_Click(int Index)
 {
+    build();
     for (int i = 0; i < 6; ++i)
         m_frame1[size_t(i)]->setVisible(i == Index);
     m_frame1[size_t(Index)]->raise();
@@ -492,11 +579,13 @@ void frmOption::Option1_Click(int Index)
 
 void frmOption::Check1_Click()
 {
+    build();
     flipEnabled(m_frame3);
 }
 
 void frmOption::Check3_Click(int Index)
 {
+    build();
     // The controls that each information check box switches; index 4 switches nothing.
     const std::array<std::vector<QWidget *>, 5> dependants = {{
         {m_combo4[StopOrderCell], m_check3[StopOrderFromZero]},
@@ -511,7 +600,13 @@ void frmOption::Check3_Click(int Index)
 
 void frmOption::Option3_Click(int)
 {
-    const bool each = !m_option3[PanelAuto]->isChecked();
+    build();
+    showPanelFrames(m_option3[PanelAuto]->isChecked());
+}
+
+void frmOption::showPanelFrames(bool automatic)
+{
+    const bool each = !automatic;
     for (QGroupBox *frame : m_frame6) {
         frame->setEnabled(each);
         frame->setVisible(each);
@@ -520,6 +615,7 @@ void frmOption::Option3_Click(int)
 
 void frmOption::Option5_Click(int Index)
 {
+    build();
     for (int i = 0; i < 2; ++i)
         m_frame2[size_t(i)]->setVisible(i == Index);
     m_frame2[size_t(Index)]->raise();
@@ -534,6 +630,7 @@ QString frmOption::GetPathString(const QString &)
 
 void frmOption::Command3_Click(int Index)
 {
+    build();
     const QString folder = GetPathString(QString());
     if (!folder.isEmpty() && acceptSavable(folder))
         m_text2.at(size_t(Index))->setText(folder);
@@ -541,6 +638,7 @@ void frmOption::Command3_Click(int Index)
 
 void frmOption::Command10_Click(int Index)
 {
+    build();
     // The folder as the program reads from it: a relative name counts from the settings
     // file's folder.
     const QString folder = SettingsFile::resolve(m_text2.at(size_t(Index))->text());
@@ -557,6 +655,7 @@ void frmOption::Command10_Click(int Index)
 
 void frmOption::Command6_Click(int Index)
 {
+    build();
     const QString filter = fileFilter({{u"ビットマップ(*.bmp)", u"*.bmp"},
                                        {u"GIF画像(*.gif)", u"*.gif"},
                                        {u"JPEG画像(*.jpg)", u"*.jpg"}});
@@ -567,6 +666,7 @@ void frmOption::Command6_Click(int Index)
 
 void frmOption::cmdSelectSound_Click(int Index)
 {
+    build();
     const QString filter = fileFilter({{u"Waveサウンド(*.wav)", u"*.wav"},
                                        {u"MP3サウンド(*.mp3)", u"*.mp3"},
                                        {u"MIDIシーケンス(*.mid)", u"*.mid"}});
@@ -584,17 +684,20 @@ void frmOption::GetBtnColor(ColourButton *objBtn)
 
 void frmOption::Command5_Click(int Index)
 {
+    build();
     GetBtnColor(m_command5.at(size_t(Index)));
 }
 
 void frmOption::Command8_Click(int Index)
 {
+    build();
     GetBtnColor(m_command8.at(size_t(Index)));
     showPreviewColours();
 }
 
 void frmOption::Command9_Click(int Index)
 {
+    build();
     GetBtnColor(m_command9.at(size_t(Index)));
 }
 
@@ -626,9 +729,8 @@ void frmOption::Command4_Click()
 
 void frmOption::showEvent(QShowEvent *event)
 {
-    // Fitted when first shown rather than made: the program makes the dialog at its start
-    // (its controls are the live settings), where fitting cost some 6 ms of style sheets and
-    // layouts for a dialog that may never open.
+    // Fitted when first shown rather than built: a control asked for builds the dialog
+    // without showing it, and fitting costs some 6 ms of style sheets and layouts.
     if (!m_boxesFitted) {
         m_boxesFitted = true;
         fitBoxes();

@@ -35,6 +35,11 @@ class SettingsStore;
 // Showing the copy in a control behaves as the user's change of that control would (its
 // click handling runs), and showing the value a control already holds runs nothing. The
 // dialog is created once, hidden, and lives as long as the program; closing it only hides it.
+// Its controls are built at their first use (the dialog shown, a control or a handler asked
+// for), not at the program's start: until then the copy is a record that follows the store,
+// and what the dialog is told on the way (the board's kind and cells, the plug-in) and the
+// states its rules would have left are shown once the controls are built, as a dialog
+// built before would show them.
 class frmOption : public QDialog
 {
     Q_OBJECT
@@ -77,9 +82,12 @@ public:
 
     // The copy of sections 1 to 6: every control shows the store's value, in transfer
     // order, the preview digit its colours, and the ticket page the plug-in chosen
-    // (SetPlgin). Run when the settings file has been read.
+    // (SetPlgin). Run when the settings file has been read. Before the controls are built
+    // only the console takes the plug-in (its preview's size, its companies); the page
+    // describes it when built.
     void SetOptionInfo();
-    // The copy handed back: the store takes every control's value, in transfer order.
+    // The copy handed back: the store takes every control's value (before the controls are
+    // built, the copy's record), in transfer order.
     void GetOptionInfo();
     // Fills the ticket-numbering list and selects its first entry.
     void AddComboItem();
@@ -95,6 +103,8 @@ public:
     void SetProp();
     // The folder the user chose, or empty when cancelled. The argument is not used.
     QString GetPathString(const QString &strDefPath);
+    // Builds the controls first when they are not yet.
+    void setVisible(bool visible) override;
     // Lets the user choose a new face colour for a colour button.
     void GetBtnColor(ColourButton *objBtn);
     // Shows what the ticket plug-in at `path` offers on the ticket page.
@@ -119,81 +129,81 @@ public:
     void reject() override;
 
     // The page buttons, the pages and OK.
-    QPushButton *Option1(int i) const { return m_option1.at(size_t(i)); }
-    QGroupBox *Frame1(int i) const { return m_frame1.at(size_t(i)); }
-    QPushButton *Command4() const { return m_command4; }
+    QPushButton *Option1(int i) const { return built().m_option1.at(size_t(i)); }
+    QGroupBox *Frame1(int i) const { return built().m_frame1.at(size_t(i)); }
+    QPushButton *Command4() const { return built().m_command4; }
 
     // Page 0: data folders.
-    QLabel *Label3(int i) const { return m_label3.at(size_t(i)); }
-    QLineEdit *Text2(int i) const { return m_text2.at(size_t(i)); }
-    QPushButton *Command3(int i) const { return m_command3.at(size_t(i)); }
-    QPushButton *Command10(int i) const { return m_command10.at(size_t(i)); }
+    QLabel *Label3(int i) const { return built().m_label3.at(size_t(i)); }
+    QLineEdit *Text2(int i) const { return built().m_text2.at(size_t(i)); }
+    QPushButton *Command3(int i) const { return built().m_command3.at(size_t(i)); }
+    QPushButton *Command10(int i) const { return built().m_command10.at(size_t(i)); }
     // 「GTFS-JP から系統を作る...」 beside the fare data folder: the import window on the
     // folders the page shows.
-    QPushButton *importRoutesButton() const { return m_importRoutes; }
+    QPushButton *importRoutesButton() const { return built().m_importRoutes; }
 
     // Page 1: panel and ticket numbers.
-    QCheckBox *Check1() const { return m_check1; }
-    QGroupBox *Frame3() const { return m_frame3; }
-    QLabel *Label4(int i) const { return m_label4.at(size_t(i)); }
-    QComboBox *Combo2() const { return m_combo2; }
-    QCheckBox *Check2() const { return m_check2; }
-    ColourButton *Command5(int i) const { return m_command5.at(size_t(i)); }
-    QLabel *Label15() const { return m_label15; }
-    QGroupBox *Frame4() const { return m_frame4; }
-    QRadioButton *Option3(int i) const { return m_option3.at(size_t(i)); }
-    QGroupBox *Frame6(int i) const { return m_frame6.at(size_t(i)); }
-    QLineEdit *txtSelectPanel(int i) const { return m_txtSelectPanel.at(size_t(i)); }
-    QPushButton *Command6(int i) const { return m_command6.at(size_t(i)); }
-    QLabel *Label5(int i) const { return m_label5.at(size_t(i)); }
+    QCheckBox *Check1() const { return built().m_check1; }
+    QGroupBox *Frame3() const { return built().m_frame3; }
+    QLabel *Label4(int i) const { return built().m_label4.at(size_t(i)); }
+    QComboBox *Combo2() const { return built().m_combo2; }
+    QCheckBox *Check2() const { return built().m_check2; }
+    ColourButton *Command5(int i) const { return built().m_command5.at(size_t(i)); }
+    QLabel *Label15() const { return built().m_label15; }
+    QGroupBox *Frame4() const { return built().m_frame4; }
+    QRadioButton *Option3(int i) const { return built().m_option3.at(size_t(i)); }
+    QGroupBox *Frame6(int i) const { return built().m_frame6.at(size_t(i)); }
+    QLineEdit *txtSelectPanel(int i) const { return built().m_txtSelectPanel.at(size_t(i)); }
+    QPushButton *Command6(int i) const { return built().m_command6.at(size_t(i)); }
+    QLabel *Label5(int i) const { return built().m_label5.at(size_t(i)); }
 
     // Page 2: digit colours and information digits.
-    QGroupBox *Frame5(int i) const { return m_frame5.at(size_t(i)); }
-    QLabel *Label6(int i) const { return m_label6.at(size_t(i)); }
-    ColourButton *Command8(int i) const { return m_command8.at(size_t(i)); }
-    M_Degit *M_Degit1() const { return m_mDegit1; }
-    QCheckBox *Check3(int i) const { return m_check3.at(size_t(i)); }
-    QComboBox *Combo4(int i) const { return m_combo4.at(size_t(i)); }
-    QLabel *Label7() const { return m_label7; }
+    QGroupBox *Frame5(int i) const { return built().m_frame5.at(size_t(i)); }
+    QLabel *Label6(int i) const { return built().m_label6.at(size_t(i)); }
+    ColourButton *Command8(int i) const { return built().m_command8.at(size_t(i)); }
+    M_Degit *M_Degit1() const { return built().m_mDegit1; }
+    QCheckBox *Check3(int i) const { return built().m_check3.at(size_t(i)); }
+    QComboBox *Combo4(int i) const { return built().m_combo4.at(size_t(i)); }
+    QLabel *Label7() const { return built().m_label7; }
 
     // Page 3: stop-name strip.
-    QLabel *Label8(int i) const { return m_label8.at(size_t(i)); }
-    ColourButton *Command9(int i) const { return m_command9.at(size_t(i)); }
-    QLabel *Label9() const { return m_label9; }
-    QComboBox *Combo3() const { return m_combo3; }
-    QCheckBox *Check4() const { return m_check4; }
+    QLabel *Label8(int i) const { return built().m_label8.at(size_t(i)); }
+    ColourButton *Command9(int i) const { return built().m_command9.at(size_t(i)); }
+    QLabel *Label9() const { return built().m_label9; }
+    QComboBox *Combo3() const { return built().m_combo3; }
+    QCheckBox *Check4() const { return built().m_check4; }
     // Ours: the unlit dots of the strip, kept in the side settings file.
-    QCheckBox *chkUnlitDots() const { return m_chkUnlitDots; }
+    QCheckBox *chkUnlitDots() const { return built().m_chkUnlitDots; }
 
     // Page 4: sounds. Slots 0, 1 and 3 to 10 exist (there is no slot 2).
-    QLabel *Label1(int i) const { return m_label1.at(size_t(i)); }
-    QLineEdit *txtSelectSound(int i) const { return m_txtSelectSound.at(size_t(i)); }
-    QPushButton *cmdSelectSound(int i) const { return m_cmdSelectSound.at(size_t(i)); }
-    QPushButton *Option5(int i) const { return m_option5.at(size_t(i)); }
-    QGroupBox *Frame2(int i) const { return m_frame2.at(size_t(i)); }
-    QRadioButton *Option2(int i) const { return m_option2.at(size_t(i)); }
-    QGroupBox *Frame8() const { return m_frame8; }
-    QRadioButton *Option6(int i) const { return m_option6.at(size_t(i)); }
-    QGroupBox *Frame9() const { return m_frame9; }
-    QRadioButton *Option7(int i) const { return m_option7.at(size_t(i)); }
-    QComboBox *Combo1() const { return m_combo1; }
+    QLabel *Label1(int i) const { return built().m_label1.at(size_t(i)); }
+    QLineEdit *txtSelectSound(int i) const { return built().m_txtSelectSound.at(size_t(i)); }
+    QPushButton *cmdSelectSound(int i) const { return built().m_cmdSelectSound.at(size_t(i)); }
+    QPushButton *Option5(int i) const { return built().m_option5.at(size_t(i)); }
+    QGroupBox *Frame2(int i) const { return built().m_frame2.at(size_t(i)); }
+    QRadioButton *Option2(int i) const { return built().m_option2.at(size_t(i)); }
+    QGroupBox *Frame8() const { return built().m_frame8; }
+    QRadioButton *Option6(int i) const { return built().m_option6.at(size_t(i)); }
+    QGroupBox *Frame9() const { return built().m_frame9; }
+    QRadioButton *Option7(int i) const { return built().m_option7.at(size_t(i)); }
+    QComboBox *Combo1() const { return built().m_combo1; }
 
     // Page 5: ticket preview (its handlers belong to the ticket preview).
-    QCheckBox *chkUseSeiriPrev() const { return m_chkUseSeiriPrev; }
-    QGroupBox *Frame10() const { return m_frame10; }
-    QLabel *Label2() const { return m_label2; }
-    QLineEdit *txtSeiriPlgDir() const { return m_txtSeiriPlgDir; }
-    QPushButton *Command1() const { return m_command1; }
-    QPushButton *Command11() const { return m_command11; }
-    QLabel *Label11() const { return m_label11; }
-    QListWidget *List1() const { return m_list1; }
-    QLabel *Label13() const { return m_label13; }
-    QPlainTextEdit *txtPlginComment() const { return m_txtPlginComment; }
-    QGroupBox *Frame7() const { return m_frame7; }
-    QRadioButton *Option4(int i) const { return m_option4.at(size_t(i)); }
-    QLabel *Label10() const { return m_label10; }
-    QPushButton *Command7() const { return m_command7; }
-    QLabel *Label14() const { return m_label14; }
+    QCheckBox *chkUseSeiriPrev() const { return built().m_chkUseSeiriPrev; }
+    QGroupBox *Frame10() const { return built().m_frame10; }
+    QLabel *Label2() const { return built().m_label2; }
+    QLineEdit *txtSeiriPlgDir() const { return built().m_txtSeiriPlgDir; }
+    QPushButton *Command1() const { return built().m_command1; }
+    QPushButton *Command11() const { return built().m_command11; }
+    QLabel *Label11() const { return built().m_label11; }
+    QListWidget *List1() const { return built().m_list1; }
+    QLabel *Label13() const { return built().m_label13; }
+    QPlainTextEdit *txtPlginComment() const { return built().m_txtPlginComment; }
+    QGroupBox *Frame7() const { return built().m_frame7; }
+    QRadioButton *Option4(int i) const { return built().m_option4.at(size_t(i)); }
+    QLabel *Label10() const { return built().m_label10; }
+    QPushButton *Command7() const { return built().m_command7; }
+    QLabel *Label14() const { return built().m_label14; }
 
 protected:
     // Shown again, the dialog opens where it was when it was last hidden: Qt would put it
@@ -204,6 +214,22 @@ protected:
 private:
     std::optional<QPoint> m_lastPlace; // the inside's top-left when the dialog was last hidden
     bool m_boxesFitted = false;        // fitBoxes() ran, at the first show
+    bool m_built = false;              // build() ran
+    bool m_lcd = false;                // the board's kind as last told (showBoardKind)
+    // Until build(): the copy of sections 1 to 6, what the panel rule saw when a panel option
+    // was last selected (the automatic choice's state), whether the preview switch changed,
+    // and the plug-in the console took.
+    SettingsRecord m_copy;
+    std::optional<bool> m_panelRuleSaw;
+    bool m_previewRuleDue = false;
+    std::optional<QString> m_plugInShown;
+
+    // Makes the pages and their controls, once: they show the copy's values and the rules'
+    // states, the board's kind and the plug-in told before.
+    void build();
+    // The dialog with its controls built, for the accessors (building is not a change of
+    // what the dialog holds, so const ones may do it).
+    const frmOption &built() const;
 
     void buildPage0(QGroupBox *page);
     void buildPage1(QGroupBox *page);
@@ -219,13 +245,17 @@ private:
     void Form_Load();
     // The information cells' lists hold one item per cell of the board.
     void fitCellLists();
+    // The panel rule: the pictures' frames shown and enabled unless the choice is automatic.
+    void showPanelFrames(bool automatic);
     // Lists and boxes sized to what the screen and their lines allow; at the first show.
     void fitBoxes();
 
     // The control that holds the copy of a setting of sections 1 to 6.
     QWidget *home(Setting id) const;
-    // The store's value of `id` shown in its control, and the control's value.
+    // The store's value of `id` shown in its control (or kept in the copy before build()),
+    // a record's value shown in the control, and the value the copy holds.
     void showSetting(Setting id);
+    void showValue(Setting id, const SettingsRecord &from);
     qint32 shownNumber(Setting id) const;
     QString shownText(Setting id) const;
     // The fare and announcement folders as the page shows them.

@@ -67,19 +67,33 @@ PlugInPage::PlugInPage(Controls controls) : m_c(std::move(controls)) {}
 
 int PlugInPage::SetPlgin(const QString &path)
 {
-    if (path.isEmpty())
+    if (describe(path) == 0)
         return 0;
+    showOnConsole(path, m_c.picSeirikenPrev ? m_c.picSeirikenPrev() : nullptr, consoleCompanies());
+    return 2;
+}
+
+int PlugInPage::describe(const QString &path)
+{
     PlgInfo info;
-    if (KD4_GetPlgInfo(path, info) == 0)
+    if (path.isEmpty() || KD4_GetPlgInfo(path, info) == 0)
         return 0;
     KD4_SetPlgComment(path, m_c.txtPlginComment);
     m_c.List1->clear();
     m_c.List1->addItems(plugInPropertyLines(info));
-    if (QWidget *picture = m_c.picSeirikenPrev ? m_c.picSeirikenPrev() : nullptr)
+    return 1;
+}
+
+int PlugInPage::showOnConsole(const QString &path, QWidget *picture, QComboBox *companies)
+{
+    PlgInfo info;
+    if (path.isEmpty() || KD4_GetPlgInfo(path, info) == 0)
+        return 0;
+    if (picture)
         picture->resize(ticketPixelSize(info));
     if (info[PlgInfo::CompanySwitch] >= 1)
-        KD4_SetCorpAddList(path, consoleCompanies());
-    return 2;
+        KD4_SetCorpAddList(path, companies);
+    return 1;
 }
 
 void PlugInPage::Command1_Click()

@@ -46,6 +46,11 @@ public:
     // Describes the plug-in at `path` on the page and sizes the console's preview for it.
     // 2 when accepted, 0 for an empty path or a file that is not a plug-in (nothing changes).
     int SetPlgin(const QString &path);
+    // SetPlgin's two halves, each 0 when nothing changes: the page's (the plug-in's comment
+    // and properties), and the console's, which needs no page: its preview `picture` sized
+    // for the plug-in and the plug-in's companies added to `companies` (either may be null).
+    int describe(const QString &path);
+    static int showOnConsole(const QString &path, QWidget *picture, QComboBox *companies);
 
     // "...": choose a plug-in; a file that is not one is refused with a message and the
     // former choice stays.

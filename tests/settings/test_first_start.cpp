@@ -9,7 +9,10 @@
 #include "ticket/TicketPreview.h"
 #include "controls/ChimeiCtl_B.h"
 #include "fare/DataIo.h"
+#include "boardmodel/BoardModels.h"
 #include "settings/DemoSettings.h"
+#include "settings/OptionWidgets.h"
+#include "settings/frmOption.h"
 #include "settings/SettingsStore.h"
 #include "settings/mdlIniIo.h"
 
@@ -17,11 +20,18 @@
 
 #include "ScriptedHost.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -47,6 +57,8 @@ private Q_SLOTS:
     void buildBesideItsDemoGetsTheDemo();
     void firstLoadShowsTheDemoChoices();
     void demoPreviewShowsTheTicket();
+    void optionsOpenedLaterShowTheStart_data();
+    void optionsOpenedLaterShowTheStart();
     void demoConsoleInTheCorner();
 
 private:
@@ -72,6 +84,65 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class SilentSpeech final : public SpeechEngine
+{
+public:
+    bool start() override { return false; }
+    void stop() override {}
+    void speak(const QString &) override {}
+    int state() const override { return Idle; }
+    void showSettings(QWidget *, const QString &) override {}
+};
+
+// What the options dialog shows, opened: each control's caption, value and state (enabled
+// as its rules leave it, hidden, its tool tip), then the console's company list and preview
+// size, which the plug-in chosen sets.
+QStringList openedOptions(Forms &forms)
+{
+    frmOption &dialog = forms.option();
+    dialog.show();
+    QStringList shown;
+    for (const QWidget *w : dialog.findChildren<QWidget *>()) {
+        QString value;
+        if (auto *colour = qobject_cast<const ColourButton *>(w))
+            value = QString::number(colour->BackColor(), 16);
+        else if (auto *button = qobject_cast<const QAbstractButton *>(w))
+            value = button->text() + (button->isChecked() ? u'*' : u' ');
+        else if (auto *label = qobject_cast<const QLabel *>(w))
+            value = label->text();
+        else if (auto *box = qobject_cast<const QGroupBox *>(w))
+            value = box->title();
+        else if (auto *edit = qobject_cast<const QLineEdit *>(w))
+            value = edit->text();
+        else if (auto *list = qobject_cast<const QComboBox *>(w))
+            value = QStringLiteral("%1 of %2, %3")
+                        .arg(list->currentIndex())
+                        .arg(list->count())
+                        .arg(list->itemText(0));
+        else if (auto *items = qobject_cast<const QListWidget *>(w))
+            for (int i = 0; i < items->count(); ++i)
+                value += items->item(i)->text() + u'|';
+        else if (auto *text = qobject_cast<const QPlainTextEdit *>(w))
+            value = text->toPlainText();
+        else
+            continue;
+        shown << QStringLiteral("%1 %2%3%4 %5 [%6]")
+                     .arg(QString::fromLatin1(w->metaObject()->className()), value,
+                          w->isEnabledTo(w->parentWidget()) ? QStringLiteral(" +") : QStringLiteral(" -"),
+                          w->isHidden() ? QStringLiteral(" hidden") : QString(), w->toolTip())
+                     .arg(shown.size());
+    }
+    const QComboBox *companies = forms.ctl().Combo1();
+    QStringList names;
+    for (int i = 0; i < companies->count(); ++i)
+        names << companies->itemText(i);
+    shown << QStringLiteral("companies %1, chosen %2")
+                 .arg(names.join(u','), QString::number(companies->currentIndex()));
+    const QSize preview = forms.ctl().picSeirikenPrev()->size();
+    shown << QStringLiteral("preview %1 x %2").arg(preview.width()).arg(preview.height());
+    return shown;
 }
 
 } // namespace
@@ -268,16 +339,7 @@ void TestFirstStart::demoPreviewShowsTheTicket()
     ScriptedHost host;
     host.setProgramFolder(build.path());
     Forms forms;
-    class Silent final : public SpeechEngine
-    {
-    public:
-        bool start() override { return false; }
-        void stop() override {}
-        void speak(const QString &) override {}
-        int state() const override { return Idle; }
-        void showSettings(QWidget *, const QString &) override {}
-    };
-    forms.tape().setSpeechFactory([] { return std::make_unique<Silent>(); });
+    forms.tape().setSpeechFactory([] { return std::make_unique<SilentSpeech>(); });
     frmCtl &console = forms.ctl();
     console.setSoundPlayer([](const QString &, const QString &, bool, int) {});
     forms.form1().Form_Load();
@@ -293,6 +355,87 @@ void TestFirstStart::demoPreviewShowsTheTicket()
     blank.fill(shown.pixelColor(0, 0));
     QVERIFY(!shown.isNull());
     QVERIFY(shown != blank);
+}
+
+// The options dialog is made when it is first used, not on the way to the windows. Opened
+// after the start and what followed it, it shows what a dialog made before the start shows:
+// the settings file's values, the board's kind and cells, the plug-in described and taken
+// once by the console, and each rule's state as its runs left it (the pictures' frames and
+// the preview's frames are left by the last run, not by the values alone).
+void TestFirstStart::optionsOpenedLaterShowTheStart_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("the demo's start") << QStringList{};
+    QTest::newRow("pictures one by one, then automatic") << QStringList{"PanelEach", "PanelAuto"};
+    QTest::newRow("preview off") << QStringList{"preview off"};
+    QTest::newRow("ticket numbers off and a route cell on") << QStringList{"numbers off", "route cell on"};
+    QTest::newRow("an LCD board") << QStringList{"lcd-white"};
+    QTest::newRow("a cell of the large board, then the standard one")
+        << QStringList{"large", "cell 80", "standard"};
+    QTest::newRow("a settings file read again") << QStringList{"read again"};
+}
+
+void TestFirstStart::optionsOpenedLaterShowTheStart()
+{
+    QFETCH(QStringList, steps);
+    // Each start in a build of its own beside the demo, the options made before it or not.
+    QTemporaryDir builds[2];
+    for (const QTemporaryDir &build : builds) {
+        QVERIFY(QDir(build.path()).mkpath(QStringLiteral("data")));
+        QVERIFY(QFile::link(QStringLiteral(FB207_DEMO_DIR), build.filePath(QStringLiteral("data/demo"))));
+    }
+    bool builtUnasked = false;
+    const auto run = [&](const QTemporaryDir &build, bool madeFirst) {
+        ScriptedHost host;
+        host.setProgramFolder(build.path());
+        Forms forms;
+        forms.tape().setSpeechFactory([] { return std::make_unique<SilentSpeech>(); });
+        forms.ctl().setSoundPlayer([](const QString &, const QString &, bool, int) {});
+        // Made where the start made it before: once the first start's files are written.
+        if (madeFirst) {
+            writeFirstStart();
+            forms.option().Frame3();
+        }
+        forms.form1().Form_Load();
+        SettingsStore &settings = forms.settings();
+        for (const QString &step : steps) {
+            if (step == u"PanelEach")
+                settings.setNumber(Setting::PanelEach, -1);
+            else if (step == u"PanelAuto")
+                settings.setNumber(Setting::PanelAuto, -1);
+            else if (step == u"preview off")
+                settings.setNumber(Setting::UseSeiriPrev, 0);
+            else if (step == u"numbers off")
+                settings.setNumber(Setting::UseAutoSeiriNum, 0);
+            else if (step == u"route cell on")
+                settings.setNumber(Setting::InfoKeitoOn, 1);
+            else if (step == u"cell 80")
+                settings.setNumber(Setting::InfoKeitoCell, 79);
+            else if (step == u"read again") {
+                SettingsRecord file = forms.record();
+                file.OptionSeiriken.UseSeiriPrev = 0;
+                file.OptionPanel.PanelAuto = 0;
+                file.OptionPanel.PanelEach = -1;
+                file.OptionDegit.InfoColumnOn = 1;
+                file.OptionDegit.InfoColumnNo = 7;
+                const QString path = build.filePath(QStringLiteral("again.in4"));
+                SettingsFile::save(path, file);
+                LoadIni(forms, path);
+            } else {
+                forms.form1().setModel(BoardModels::find(step, QString()).value());
+            }
+        }
+        if (!madeFirst)
+            builtUnasked = !forms.option().findChildren<QWidget *>().isEmpty();
+        QStringList shown = openedOptions(forms);
+        for (const ScriptedHost::Message &message : host.messages)
+            shown << message.text;
+        return shown;
+    };
+    const QStringList before = run(builds[0], true);
+    const QStringList after = run(builds[1], false);
+    QVERIFY(!builtUnasked);
+    QCOMPARE(after, before);
 }
 
 // The demo's console opens folded in the bottom-right corner of the screen, the board in
