@@ -788,8 +788,8 @@ void Form1::Form_Load()
 
     InitDegits(*this);
     InitPanel(m_forms);
-    // The options dialog already exists (InitPanel touched it): from here on its controls
-    // are the live settings.
+    // The options dialog is told the board's kind now; it builds its controls only when it is
+    // first opened, and shows the kind then.
     m_forms.option().showBoardKind(chosenModel().isLcd());
 
     frmCtl &ctl = m_forms.ctl();
