@@ -49,16 +49,24 @@ xsession_start() {
     pids+=($xvfb)
     wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"
-    openbox >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    # On a loaded machine openbox can take a while to claim the screen.
-    if ! wait_until 30 wmctrl -m >/dev/null 2>&1; then
+    # The server takes connections before the window manager is asked to come.
+    wait_until 10 xdotool getdisplaygeometry >/dev/null 2>&1 ||
+        fail "Xvfb on $DISPLAY takes no connection$(sed 's/^/; Xvfb: /' "$work/xvfb.log")"
+    # On a loaded machine openbox can take a while to claim the screen, and now and then one
+    # gives up on a display that takes connections: a second one is started once.
+    local tries
+    for tries in 1 2; do
+        openbox >"$work/openbox.log" 2>&1 &
+        local wm=$!
+        pids+=($wm)
+        wait_until 30 wmctrl -m >/dev/null 2>&1 && return 0
         sed "s/^/$xsession_name: openbox: /" "$work/openbox.log" >&2
-        # Whether the display itself went away (the X server ended) or openbox failed on it.
-        kill -0 "$xvfb" 2>/dev/null || echo "$xsession_name: Xvfb on $DISPLAY has ended" >&2
-        sed "s/^/$xsession_name: Xvfb: /" "$work/xvfb.log" >&2
-        fail "openbox did not start"
-    fi
+        kill -0 "$wm" 2>/dev/null && break
+    done
+    # Whether the display itself went away (the X server ended) or openbox failed on it.
+    kill -0 "$xvfb" 2>/dev/null || echo "$xsession_name: Xvfb on $DISPLAY has ended" >&2
+    sed "s/^/$xsession_name: Xvfb: /" "$work/xvfb.log" >&2
+    fail "openbox did not start"
 }
 
 board_title='ファレボード - 型番:FB-207'
