@@ -43,7 +43,9 @@ wait_until() {
     return 1
 }
 
-xsession_start() {
+# One X server with openbox on it; false, with what each said on standard error, when openbox
+# did not claim the screen.
+xsession_try() {
     Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
     pids+=($xvfb)
@@ -51,22 +53,28 @@ xsession_start() {
     export DISPLAY=":$(head -n1 "$work/display")"
     # The server takes connections before the window manager is asked to come.
     wait_until 10 xdotool getdisplaygeometry >/dev/null 2>&1 ||
-        fail "Xvfb on $DISPLAY takes no connection$(sed 's/^/; Xvfb: /' "$work/xvfb.log")"
-    # On a loaded machine openbox can take a while to claim the screen, and now and then one
-    # gives up on a display that takes connections: a second one is started once.
-    local tries
-    for tries in 1 2; do
-        openbox >"$work/openbox.log" 2>&1 &
-        local wm=$!
-        pids+=($wm)
-        wait_until 30 wmctrl -m >/dev/null 2>&1 && return 0
-        sed "s/^/$xsession_name: openbox: /" "$work/openbox.log" >&2
-        kill -0 "$wm" 2>/dev/null && break
-    done
+        echo "$xsession_name: Xvfb on $DISPLAY takes no connection" >&2
+    openbox >"$work/openbox.log" 2>&1 &
+    wm=$!
+    pids+=($wm)
+    # On a loaded machine openbox can take a while to claim the screen.
+    wait_until 30 wmctrl -m >/dev/null 2>&1 && return 0
+    sed "s/^/$xsession_name: openbox: /" "$work/openbox.log" >&2
     # Whether the display itself went away (the X server ended) or openbox failed on it.
     kill -0 "$xvfb" 2>/dev/null || echo "$xsession_name: Xvfb on $DISPLAY has ended" >&2
     sed "s/^/$xsession_name: Xvfb: /" "$work/xvfb.log" >&2
-    fail "openbox did not start"
+    return 1
+}
+
+# Now and then, with the whole suite running on two cores, openbox gives up on a new display
+# at once; the session is then made once more on an X server of its own.
+xsession_start() {
+    xsession_try "$1" && return 0
+    kill "$wm" "$xvfb" 2>/dev/null
+    wait "$wm" "$xvfb" 2>/dev/null
+    rm -f "$work/display"
+    echo "$xsession_name: starting the X session again" >&2
+    xsession_try "$1" || fail "openbox did not start"
 }
 
 board_title='ファレボード - 型番:FB-207'
