@@ -43,6 +43,10 @@ wait_until() {
     return 1
 }
 
+xsession_wm_settled() {
+    wmctrl -m >/dev/null 2>&1 || ! kill -0 "$wm" 2>/dev/null
+}
+
 # One X server with openbox on it; false, with what each said on standard error, when openbox
 # did not claim the screen.
 xsession_try() {
@@ -57,8 +61,10 @@ xsession_try() {
     openbox >"$work/openbox.log" 2>&1 &
     wm=$!
     pids+=($wm)
-    # On a loaded machine openbox can take a while to claim the screen.
-    wait_until 30 wmctrl -m >/dev/null 2>&1 && return 0
+    # On a loaded machine openbox can take a while to claim the screen; one that gave up has
+    # ended at once.
+    wait_until 30 xsession_wm_settled
+    wmctrl -m >/dev/null 2>&1 && return 0
     sed "s/^/$xsession_name: openbox: /" "$work/openbox.log" >&2
     # Whether the display itself went away (the X server ended) or openbox failed on it.
     kill -0 "$xvfb" 2>/dev/null || echo "$xsession_name: Xvfb on $DISPLAY has ended" >&2
