@@ -214,7 +214,10 @@ void TestChimeiOnX::enlargedElsewhere()
         const int top = strip->stripTop();
         m_host->advance(ChimeiCtl_B::kFrameMs);
         moves += strip->stripTop() != top;
-        QVERIFY2(onScreen() == enlarged(), qPrintable(QStringLiteral("frame %1, top %2").arg(n).arg(strip->stripTop())));
+        // The server is a process of its own: on a loaded machine a frame's copy may reach the
+        // screen a moment after the grab asks for it. The virtual clock stands still meanwhile.
+        QTRY_VERIFY2_WITH_TIMEOUT(onScreen() == enlarged(),
+                                  qPrintable(QStringLiteral("frame %1, top %2").arg(n).arg(strip->stripTop())), 2000);
     }
     QCOMPARE(moves, 30);
     strip->setShownIn(nullptr, QPoint(), 1);
