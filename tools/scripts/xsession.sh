@@ -50,7 +50,9 @@ xsession_wm_settled() {
 # One X server with openbox on it; false, with what each said on standard error, when openbox
 # did not claim the screen.
 xsession_try() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    # -noreset: a server that resets when its last client leaves (the check below) refuses
+    # connections meanwhile.
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
     pids+=($xvfb)
     wait_until 10 test -s "$work/display" || fail "Xvfb did not start"
